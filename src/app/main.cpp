@@ -1,0 +1,53 @@
+// The `orn` program: runs a game on the headless engine and prepares its data.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/run_command.h"
+
+namespace {
+
+const char* const kUsage = R"(usage: orn <command> [arguments]
+
+Runs a Lua-scripted game on the host's headless engine and prepares its data.
+
+commands:
+  run [DATA_DIR] [options]   boot the game whose persistent data folder is DATA_DIR
+                             (default: the bundled demo) and drive frames until the
+                             frame budget runs out or a script calls
+                             Engine.Application.quit(code); exits with the quit code,
+                             or 1 when the boot fails
+      --streaming DIR        read-only streaming-assets folder (default DATA_DIR/streaming)
+      --frames N             stop after N frames (default: run until a script quits)
+      --fps N                frame rate of the fixed step (default 30)
+      --realtime             step in real time instead of as fast as possible
+      --platform P           target platform announced at boot: android (default), ios, win, mac
+  help, --help, -h           show this text
+)";
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "orn: %s\n(run 'orn --help' for usage)\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usageError("no command given");
+    const std::string command = args.front();
+    args.erase(args.begin());
+
+    if (command == "help" || command == "--help" || command == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == "run") {
+        std::string error;
+        auto options = orn::app::parseRunOptions(args, error);
+        if (!options) return usageError(error);
+        return orn::app::runHost(*options);
+    }
+    return usageError("unknown command '" + command + "'");
+}

@@ -1,0 +1,107 @@
+#include "app/run_command.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "app/terminal_log.h"
+#include "core/app.h"
+#include "core/start.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+
+namespace orn::app {
+
+namespace {
+
+template <class N>
+bool parseNumber(const std::string& text, N& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<OrnPlatform::PlatformName> parsePlatform(const std::string& name) {
+    using P = OrnPlatform::PlatformName;
+    if (name == "android") return P::Android;
+    if (name == "ios") return P::Ios;
+    if (name == "win") return P::Window;
+    if (name == "mac") return P::Mac;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
+    RunOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 < args.size()) return &args[++i];
+            error = arg + " needs " + what;
+            return nullptr;
+        };
+        if (arg == "--streaming") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            options.streamingDir = *v;
+        } else if (arg == "--frames") {
+            auto v = value("a frame count");
+            if (!v || !parseNumber(*v, options.frames) || options.frames < 0) {
+                if (error.empty()) error = "--frames needs a whole number >= 0, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--fps") {
+            auto v = value("a frame rate");
+            if (!v || !parseNumber(*v, options.fps) || !(options.fps > 0)) {
+                if (error.empty()) error = "--fps needs a number > 0, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--platform") {
+            auto v = value("android, ios, win or mac");
+            if (!v) return std::nullopt;
+            auto platform = parsePlatform(*v);
+            if (!platform) {
+                error = "--platform must be android, ios, win or mac, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.platform = *platform;
+        } else if (!arg.empty() && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        } else if (options.dataDir.empty()) {
+            options.dataDir = arg;
+        } else {
+            error = "only one DATA_DIR may be given (saw '" + options.dataDir + "' and '" + arg + "')";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int runHost(const RunOptions& options) {
+    TerminalLog log(stdout);
+    auto& settings = engine::Application::settings();
+    settings.persistentDataPath = options.dataDir;
+    settings.streamingAssetsPath = options.streamingDir.empty() ? options.dataDir + "/streaming" : options.streamingDir;
+    OrnStart::bootPlatform = options.platform;
+
+    // The first scene: an "App" object carrying the boot component, which boots on creation.
+    auto app = engine::SceneObject::create("App");
+    auto start = app->addComponent<OrnStart>();
+    if (!start->booted()) {
+        std::fprintf(stderr, "orn: the game did not boot from %s (see the log above)\n", options.dataDir.c_str());
+        engine::Engine::instance().reset();
+        return 1;
+    }
+    engine::RunOptions frames;
+    frames.frames = options.frames;
+    frames.fps = options.fps;
+    frames.realtime = options.realtime;
+    int code = engine::Engine::instance().run(frames);
+    engine::Engine::instance().reset();  // destroys the boot scene, which releases the framework
+    return code;
+}
+
+}  // namespace orn::app

@@ -1,0 +1,28 @@
+#pragma once
+// `orn run`: boots the first scene and drives frames until the frame budget runs out or a
+// script quits.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform.h"
+
+namespace orn::app {
+
+struct RunOptions {
+    std::string dataDir;       // persistent data path; empty: the bundled demo
+    std::string streamingDir;  // streaming-assets path; empty: <dataDir>/streaming
+    int frames = -1;           // -1: until a script quits
+    float fps = 30.0f;
+    bool realtime = false;
+    OrnPlatform::PlatformName platform = OrnPlatform::PlatformName::Android;
+};
+
+// Parses the arguments after "run"; on a mistake returns nullopt and sets `error`.
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
+
+// Boots and runs; returns the process exit code (the quit code, or 1 when the boot failed).
+int runHost(const RunOptions& options);
+
+}  // namespace orn::app

@@ -1,0 +1,88 @@
+#include "app/terminal_log.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <optional>
+#include <unordered_map>
+
+#include "engine/log.h"
+
+namespace orn::app {
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::optional<Rgb> parseColour(std::string_view c) {
+    static const std::unordered_map<std::string_view, Rgb> named = {
+        {"yellow", {255, 255, 0}}, {"pink", {255, 192, 203}}, {"white", {255, 255, 255}},
+        {"red", {255, 0, 0}},      {"green", {0, 255, 0}},     {"blue", {0, 0, 255}},
+        {"cyan", {0, 255, 255}},   {"black", {0, 0, 0}},       {"grey", {128, 128, 128}},
+        {"orange", {255, 165, 0}},
+    };
+    if (auto it = named.find(c); it != named.end()) return it->second;
+    if (c.size() == 7 && c[0] == '#') {
+        try {
+            unsigned long v = std::stoul(std::string(c.substr(1)), nullptr, 16);
+            return Rgb{int(v >> 16 & 0xff), int(v >> 8 & 0xff), int(v & 0xff)};
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The escape a tag stands for ("" to drop it), or nullopt when it is not a tag we know.
+std::optional<std::string> tagEscape(std::string_view tag, bool colour) {
+    if (tag == "b") return colour ? "\x1b[1m" : "";
+    if (tag == "/b") return colour ? "\x1b[22m" : "";
+    if (tag == "/color") return colour ? "\x1b[39m" : "";
+    if (tag.starts_with("color=")) {
+        auto rgb = parseColour(tag.substr(6));
+        if (!rgb || !colour) return std::string();  // an unknown colour keeps the default
+        return fmt::format("\x1b[38;2;{};{};{}m", rgb->r, rgb->g, rgb->b);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string richTextToTerminal(std::string_view text, bool colour) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            size_t close = text.find('>', i + 1);
+            if (close != std::string_view::npos) {
+                if (auto escape = tagEscape(text.substr(i + 1, close - i - 1), colour)) {
+                    out += *escape;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    if (colour && out.find('\x1b') != std::string::npos) out += "\x1b[0m";
+    return out;
+}
+
+TerminalLog::TerminalLog(std::FILE* out) {
+    bool colour = isatty(fileno(out)) != 0;
+    mListener = engine::Log::addListener([out, colour](engine::LogSeverity severity, const std::string& text) {
+        std::string_view prefix = severity == engine::LogSeverity::Error     ? "error: "
+                                  : severity == engine::LogSeverity::Warning ? "warning: "
+                                                                             : "";
+        std::string line = std::string(prefix) + richTextToTerminal(text, colour) + "\n";
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fflush(out);
+    });
+}
+
+TerminalLog::~TerminalLog() { engine::Log::removeListener(mListener); }
+
+}  // namespace orn::app

@@ -1,0 +1,64 @@
+#pragma once
+// The three references host code holds to script-side things. The core uses only these
+// interfaces; the script host implements them over Lua, tests implement them in C++.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/value.h"
+
+namespace orn {
+
+// Results of a script call: nullopt means "no call happened" (no function, cleared
+// handle); an empty vector means the function returned nothing.
+using CallResult = std::optional<Values>;
+
+// A script function.
+class IOrnFunction : public HostObject {
+public:
+    // Calls the function with `p` in order. Errors raised by the script reach the caller.
+    virtual CallResult call(const Values& p) = 0;
+    // Drops the function reference; later calls return nullopt.
+    virtual void clear() = 0;
+};
+
+// A key-value table handed over by the scripts (or a host-side map with the same face).
+class IOrnTable : public HostObject {
+public:
+    virtual bool isValid() const = 0;
+    virtual bool isScriptTable() const = 0;
+    // The underlying value: the script table itself, or the host map object. Passed as the
+    // first argument of every method call on the table (the script-call convention).
+    virtual Value getData() const = 0;
+    virtual int32_t getCount() const = 0;
+    virtual Value getValue(const std::string& key) const = 0;
+    virtual void setValue(const std::string& key, const Value& value) = 0;
+    virtual void addValue(const std::string& key, const Value& value) = 0;
+    virtual bool containsValue(const std::string& key) const = 0;
+    virtual bool tryGetValue(const std::string& key, Value& value) const = 0;
+    // The indexer's getter and setter.
+    virtual Value index(const std::string& key) const = 0;
+    virtual void setIndex(const std::string& key, const Value& value) = 0;
+    // Never null: a handle whose call returns nullopt when the table has no such function.
+    // May be null only when the table cannot have functions at all (a host map, a cleared table).
+    virtual FunctionPtr getTableFunction(const std::string& funcName) = 0;
+    virtual void clear() = 0;
+};
+
+// The script manager, registered in the object registry as "GAME_GOD".
+class IOrnScripts {
+public:
+    virtual ~IOrnScripts() = default;
+    virtual Values doFile(const std::string& path) = 0;
+    virtual Values doString(const std::string& content) = 0;
+    // The first element names the sender.
+    virtual void postMessage(const Values& obj) = 0;
+    virtual bool init() = 0;
+    virtual bool reload() = 0;
+    virtual void clear() = 0;
+    virtual std::optional<std::vector<uint8_t>> readFile(const std::string& fileName) = 0;
+};
+
+}  // namespace orn
