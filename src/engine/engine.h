@@ -1,0 +1,131 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/object_list.h"
+#include "engine/object_registry.h"
+
+namespace orn::engine {
+
+class Behaviour;
+class Object;
+class SceneObject;
+
+struct RunOptions {
+    int frames = -1;  // negative: until Application::quit
+    float fps = 30;   // frames per second; <= 0 falls back to 30 (logged)
+    bool realtime = false;
+};
+
+// The process-wide engine: the object table, the frame loop and the broadcasts.
+// Main thread only.
+class Engine {
+public:
+    static Engine& instance();
+
+    // Destroys every object (with their notifications) and restores the fresh state of
+    // the engine, Time, Input, Application and the log history; Random is seeded anew.
+    // Refused (logged) while the engine is running something.
+    void reset();
+
+    // One frame: advance Time, latch input, start() the behaviours due, update() then
+    // lateUpdate() on every started active-and-enabled behaviour in creation order,
+    // step the routines, then destroy what destroy() asked for during the frame.
+    // A negative or non-finite dt counts as 0 (logged); a call from inside a frame is
+    // refused (logged).
+    void step(float dtSeconds);
+
+    // Steps frames until options.frames have run or Application::quit was called, at a
+    // fixed dt of 1/fps or, with realtime, sleeping to the rate and measuring dt. Either
+    // way it ends with quitApplication(). Returns the quit code, 0 when the frames ran out;
+    // a call from inside a frame is refused (logged, returns 1).
+    int run(const RunOptions& options);
+
+    // Broadcasts onApplicationPause / onApplicationFocus to every live behaviour
+    // (enabled or not) when the state changes.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    void setFocus(bool focused);
+    bool focused() const { return focused_; }
+    // Broadcasts onApplicationQuit to every live behaviour.
+    void quitApplication();
+
+    // At once, even during a frame: destroys every root scene object that does not
+    // survive scene changes, then sends onLevelWasLoaded(index) to every live behaviour.
+    void loadScene(int index);
+    int loadedSceneIndex() const { return sceneIndex_; }
+
+    // True from the first step() (or run()) on, until reset().
+    bool isPlaying() const { return playing_; }
+    bool inFrame() const { return inFrame_; }
+
+    // For trigger volumes: onTriggerEnter/onTriggerExit(other) to the active and enabled
+    // behaviours of receiver.
+    void sendTriggerEnter(SceneObject& receiver, SceneObject& other);
+    void sendTriggerExit(SceneObject& receiver, SceneObject& other);
+
+    // While one is alive the engine counts as busy, so destroy() waits; the pending
+    // destructions run when the outermost scope ends. Every frame, notification and
+    // destruction runs inside one; the host may open one around its own passes.
+    class WorkScope {
+    public:
+        explicit WorkScope(Engine& engine) : engine_(engine) { ++engine_.busyDepth_; }
+        ~WorkScope() { engine_.endWork(); }
+        WorkScope(const WorkScope&) = delete;
+        WorkScope& operator=(const WorkScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+    bool busy() const { return busyDepth_ > 0; }
+
+    // Runs one notification of target: what it throws is logged as an error naming the
+    // behaviour and the notification, and the caller goes on. Returns false when it threw.
+    template <class Call>
+    bool deliver(Behaviour& target, std::string_view notification, Call&& call) {
+        WorkScope work(*this);
+        try {
+            call();
+            return true;
+        } catch (...) {
+            reportFailure(target, notification, std::current_exception());
+            return false;
+        }
+    }
+
+private:
+    friend class Object;
+    friend class SceneObject;
+    friend class Behaviour;
+    friend void destroy(std::shared_ptr<Object> object);
+    friend void destroyImmediate(std::shared_ptr<Object> object);
+
+    Engine() = default;
+
+    void endWork();
+    void runDestroys();
+    void reportFailure(Behaviour& target, std::string_view notification, std::exception_ptr failure);
+    template <class Notify>
+    void broadcast(Notify&& notify);
+    void framePass(std::string_view notification, void (Behaviour::*notify)());
+    void sendToActive(SceneObject& receiver, std::string_view notification, void (Behaviour::*notify)(SceneObject&),
+                      SceneObject& other);
+
+    ObjectRegistry objects_;
+    ObjectList<SceneObject> sceneObjects_;
+    ObjectList<Behaviour> behaviours_;
+    std::vector<std::shared_ptr<Object>> pendingDestroys_;
+    int busyDepth_ = 0;
+    bool runningDestroys_ = false;
+    bool destroyedSinceCompaction_ = false;
+    bool inFrame_ = false;
+    bool playing_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
+    int sceneIndex_ = 0;
+};
+
+}  // namespace orn::engine

@@ -1,0 +1,41 @@
+#include "engine/object.h"
+
+#include "engine/engine.h"
+
+namespace orn::engine {
+
+bool Object::exists(const Object* object) {
+    return object && (object->stage_ == Stage::Live || object->stage_ == Stage::Destroying);
+}
+
+std::shared_ptr<Object> Object::findByInstanceId(int32_t id) { return Engine::instance().objects_.find(id); }
+
+std::size_t Object::liveCount() { return Engine::instance().objects_.size(); }
+
+void Object::adopt(const std::shared_ptr<Object>& object) {
+    if (object->stage_ != Stage::Unadopted) return;
+    object->id_ = Engine::instance().objects_.add(object);
+    object->stage_ = Stage::Live;
+}
+
+void destroy(std::shared_ptr<Object> object) {
+    if (!Object::exists(object)) return;
+    Engine& engine = Engine::instance();
+    if (engine.busy())
+        engine.pendingDestroys_.push_back(std::move(object));
+    else
+        destroyImmediate(std::move(object));
+}
+
+void destroyImmediate(std::shared_ptr<Object> object) {
+    if (!object || object->stage_ != Object::Stage::Live || !object->mayDestroy()) return;
+    Engine& engine = Engine::instance();
+    Engine::WorkScope work(engine);
+    object->stage_ = Object::Stage::Destroying;
+    object->tearDown();
+    object->stage_ = Object::Stage::Destroyed;
+    engine.objects_.remove(object->id_);
+    engine.destroyedSinceCompaction_ = true;
+}
+
+}  // namespace orn::engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/host_object.h"
+
+namespace orn::engine {
+
+// Root of everything the engine keeps in its object table: scene objects, components,
+// assets. Objects live in shared_ptr; the table holds the owning reference from the
+// moment a factory (SceneObject::create, addComponent, TextAsset::create, ...) adopts
+// them until they are destroyed. A destroyed object stays a valid C++ object for
+// whoever still holds it: it keeps its id and name and reports destroyed.
+class Object : public HostObject, public std::enable_shared_from_this<Object> {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Positive, unique among live objects; 0 only before the object was adopted.
+    int32_t instanceId() const { return id_; }
+    virtual const std::string& name() const { return name_; }
+    virtual void setName(std::string name) { name_ = std::move(name); }
+    bool destroyed() const { return stage_ == Stage::Destroyed; }
+    // While its destruction runs (its onDisable/onDestroy); exists() is still true then.
+    bool beingDestroyed() const { return stage_ == Stage::Destroying; }
+
+    // Not null, adopted and not destroyed: the test scripts make on a held reference.
+    static bool exists(const Object* object);
+    static bool exists(const std::shared_ptr<Object>& object) { return exists(object.get()); }
+    // Live objects only.
+    static std::shared_ptr<Object> findByInstanceId(int32_t id);
+    static std::size_t liveCount();
+
+    template <class T>
+    std::shared_ptr<T> sharedAs() {
+        return std::dynamic_pointer_cast<T>(shared_from_this());
+    }
+
+protected:
+    explicit Object(std::string name) : name_(std::move(name)) {}
+
+    // Enters a freshly made object into the engine's table and gives it its id.
+    static void adopt(const std::shared_ptr<Object>& object);
+
+    // false keeps the object alive through a destroy request (the override logs why).
+    virtual bool mayDestroy() const { return true; }
+    // The subclass's part of destruction, run once, before the object reports destroyed.
+    virtual void tearDown() {}
+
+private:
+    friend void destroyImmediate(std::shared_ptr<Object> object);
+
+    enum class Stage { Unadopted, Live, Destroying, Destroyed };
+
+    int32_t id_ = 0;
+    std::string name_;
+    Stage stage_ = Stage::Unadopted;
+};
+
+// Destroys the object once the engine is done with what it is running: at the end of
+// the frame when called during Engine::step, right after the notification when called
+// from one outside a frame, and at once when the engine is running nothing.
+void destroy(std::shared_ptr<Object> object);
+// Destroys the object now, notifications included. Null or already destroyed: nothing.
+void destroyImmediate(std::shared_ptr<Object> object);
+
+}  // namespace orn::engine
