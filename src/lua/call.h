@@ -1,0 +1,42 @@
+#pragma once
+
+// Host-to-script calls. A failure throws orn::lua::Error carrying the script's message and the
+// traceback of the failing stack; the Lua stack is then as it was before the function was pushed.
+
+#include "lua/error.h"
+#include "lua/module_path.h"
+#include "lua/stack.h"
+
+#include <lua.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace orn::lua {
+
+// Calls the function below its nargs arguments in protected mode with a traceback handler and
+// leaves nresults results (LUA_MULTRET: all; returns how many).
+int pcall(lua_State* L, int nargs, int nresults);
+
+// Compiles a chunk and pushes it as a function. chunkName follows Lua: "@file.lua" for files,
+// "=label" for a literal label. Throws Error (without traceback) on a syntax error.
+void loadBuffer(lua_State* L, std::string_view code, const std::string& chunkName);
+
+// Compiles and runs a chunk; returns the number of results left on the stack.
+int doString(lua_State* L, std::string_view code, const std::string& chunkName = "=(string)",
+             int nresults = 0);
+
+// Calls the function at a dotted global path ("Update", "Game.onEvent") with args converted by
+// Stack; returns the number of results left. Throws Error when the path holds no function.
+template <class... A>
+int callGlobal(lua_State* L, std::string_view path, int nresults, const A&... args) {
+    pushPath(L, path);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        throw Error("'" + std::string(path) + "' is not a function");
+    }
+    (Stack<A>::push(L, args), ...);
+    return pcall(L, static_cast<int>(sizeof...(A)), nresults);
+}
+
+}  // namespace orn::lua

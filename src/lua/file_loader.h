@@ -1,0 +1,23 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orn::lua {
+
+// Finds a script by relative path ("ui/button"; the loader adds the ".lua" itself) and returns
+// its bytes, or nullopt when there is none.
+using FileLoader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)>;
+
+// Routes require, loadfile and dofile through loader. require("a.b") asks for "a/b" (after
+// package.preload, which stays; the file-system searchers go); loadfile and dofile pass their
+// name unchanged. Chunks are named "@" + name so tracebacks show it. A module the loader lacks
+// fails with Lua's usual "module 'a.b' not found" error; loadfile returns nil and a message.
+void setFileLoader(lua_State* L, FileLoader loader);
+
+}  // namespace orn::lua

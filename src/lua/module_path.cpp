@@ -1,0 +1,59 @@
+#include "lua/module_path.h"
+
+#include "lua/stack.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace orn::lua {
+
+namespace {
+
+// Calls visit(part) for each dotted part of a non-empty path.
+template <class Visit>
+void forEachPart(std::string_view path, Visit visit) {
+    while (!path.empty()) {
+        std::size_t dot = path.find('.');
+        visit(path.substr(0, dot));
+        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    }
+}
+
+}  // namespace
+
+void pushModule(lua_State* L, std::string_view path) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    forEachPart(path, [&](std::string_view part) {
+        lua_pushlstring(L, part.data(), part.size());
+        lua_rawget(L, -2);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushlstring(L, part.data(), part.size());
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        } else if (!lua_istable(L, -1)) {
+            std::string type = typeNameAt(L, -1);
+            lua_pop(L, 2);
+            throw std::invalid_argument("'" + std::string(path) + "': '" + std::string(part) + "' is a " + type +
+                                        ", not a table");
+        }
+        lua_remove(L, -2);
+    });
+}
+
+void pushPath(lua_State* L, std::string_view path) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    forEachPart(path, [&](std::string_view part) {
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return;
+        }
+        lua_pushlstring(L, part.data(), part.size());
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    });
+}
+
+}  // namespace orn::lua

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <lua.hpp>
+
+#include <string_view>
+
+namespace orn::lua {
+
+// Dotted paths name tables from the global table: "OrnFramework.OrnLog"; "" is the global table.
+
+// Pushes the table at path, creating missing parts (raw access, so class tables' metamethods
+// stay out of the way). Throws std::invalid_argument when a part holds something else.
+void pushModule(lua_State* L, std::string_view path);
+
+// Pushes the value at path, or nil when a part is missing or not a table. Raw access: no
+// metamethod runs, so nothing can raise a Lua error outside a protected call.
+void pushPath(lua_State* L, std::string_view path);
+
+}  // namespace orn::lua

@@ -1,0 +1,95 @@
+#include "lua/stack.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace orn::lua {
+
+namespace {
+
+enum class Reading { integer, fraction, outOfRange, otherType };
+
+// An integral number or an int64 box, widened so every supported range compares exactly.
+Reading readInteger(lua_State* L, int idx, Int128& value) {
+    if (lua_type(L, idx) == LUA_TNUMBER) {
+        lua_Number n = lua_tonumber(L, idx);
+        if (std::isnan(n) || std::trunc(n) != n) return Reading::fraction;
+        if (!(n >= -0x1p63 && n < 0x1p64)) return Reading::outOfRange;
+        value = static_cast<Int128>(n);
+        return Reading::integer;
+    }
+    if (auto box = int64BoxAt(L, idx)) {
+        value = *box;
+        return Reading::integer;
+    }
+    return Reading::otherType;
+}
+
+std::string numberText(lua_State* L, int idx) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14g", lua_tonumber(L, idx));
+    return text;
+}
+
+}  // namespace
+
+std::string typeNameAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) == LUA_TUSERDATA && lua_getmetatable(L, idx)) {
+        lua_getfield(L, -1, "__name");
+        std::string name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "userdata";
+        lua_pop(L, 2);
+        return name;
+    }
+    return lua_typename(L, lua_type(L, idx));
+}
+
+void throwTypeError(lua_State* L, int idx, std::string_view expected) {
+    throw ArgumentError(absoluteIndex(L, idx),
+                        std::string(expected) + " expected, got " + typeNameAt(L, idx));
+}
+
+int absoluteIndex(lua_State* L, int idx) {
+    return idx > 0 || idx <= LUA_REGISTRYINDEX ? idx : lua_gettop(L) + idx + 1;
+}
+
+std::string demangledName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+namespace detail {
+
+Int128 checkInteger(lua_State* L, int idx, Int128 min, Int128 max, const char* type) {
+    Int128 value = 0;
+    switch (readInteger(L, idx, value)) {
+        case Reading::integer:
+            if (value >= min && value <= max) return value;
+            throw ArgumentError(absoluteIndex(L, idx),
+                                typeNameAt(L, idx) + " " + toDecimal(value) + " is out of range for " + type);
+        case Reading::fraction:
+            throw ArgumentError(absoluteIndex(L, idx), "number " + numberText(L, idx) +
+                                                           " has no integer representation (" + type +
+                                                           " expected)");
+        case Reading::outOfRange:
+            throw ArgumentError(absoluteIndex(L, idx),
+                                "number " + numberText(L, idx) + " is out of range for " + type);
+        case Reading::otherType:
+            break;
+    }
+    throwTypeError(L, idx, type);
+}
+
+bool isInteger(lua_State* L, int idx, Int128 min, Int128 max) {
+    Int128 value = 0;
+    return readInteger(L, idx, value) == Reading::integer && value >= min && value <= max;
+}
+
+}  // namespace detail
+
+}  // namespace orn::lua

@@ -1,0 +1,58 @@
+#include "lua/table_builder.h"
+
+namespace orn::lua {
+
+TableBuilder::TableBuilder(lua_State* L, std::string name, Ref table, Ref members)
+    : L_(L), name_(std::move(name)), table_(std::move(table)), members_(std::move(members)) {}
+
+std::string TableBuilder::qualified(std::string_view member) const {
+    return name_.empty() ? std::string(member) : name_ + "." + std::string(member);
+}
+
+void TableBuilder::setField(std::string_view name) {
+    table_.push(L_);
+    lua_pushlstring(L_, name.data(), name.size());
+    lua_pushvalue(L_, -3);
+    lua_rawset(L_, -3);
+    lua_pop(L_, 2);
+}
+
+void TableBuilder::setMetaField(const char* event) {
+    table_.push(L_);
+    lua_getmetatable(L_, -1);
+    lua_insert(L_, -3);
+    lua_pop(L_, 1);
+    lua_setfield(L_, -2, event);
+    lua_pop(L_, 1);
+}
+
+void TableBuilder::setAccessor(std::string_view name, detail::MetaSlot getters) {
+    pushMembers();  // getter setter members
+    for (int slot : {getters + 1, static_cast<int>(getters)}) {
+        lua_rawgeti(L_, -1, slot);
+        lua_pushlstring(L_, name.data(), name.size());
+        lua_pushvalue(L_, -4);
+        lua_rawset(L_, -3);
+        lua_pop(L_, 1);
+        lua_remove(L_, -2);
+    }
+    lua_pop(L_, 1);
+    // A raw field of that name would hide the accessor.
+    if (getters == detail::kStaticGetters) {
+        lua_pushnil(L_);
+        setField(name);
+    }
+}
+
+void TableBuilder::pushMembers() {
+    if (!members_.valid()) {
+        table_.push(L_);
+        detail::pushStaticMembers(L_, -1, name_);
+        members_ = Ref(L_, -1);
+        lua_remove(L_, -2);
+        return;
+    }
+    members_.push(L_);
+}
+
+}  // namespace orn::lua
