@@ -1,0 +1,32 @@
+#include "core/event_listener.h"
+
+#include <stdexcept>
+
+#include "core/config.h"
+#include "core/log.h"
+
+namespace orn {
+
+bool OrnEventListener::check(const Values& parms) {
+    // Held for the call: the callback may clear this listener (or the whole board).
+    DelegatePtr delegate = mDelegate;
+    if (!delegate) return mIsDone;
+    CallResult results = delegate->call(parms);
+    if (results && !results->empty()) {
+        const Value& first = results->front();
+        if (!first.isBool())
+            throw std::runtime_error("event listener " + std::to_string(mEventId) + "_" + mTAG.value_or("") +
+                                     ": the callback must return a boolean first, got " + first.toString());
+        mIsDone = first.asBool();
+    }
+    return mIsDone;
+}
+
+void OrnEventListener::done() {
+    if (OrnConfig::isDebug)
+        OrnLog::Log("检测完成: " + std::to_string(mEventId) + "_" + mTAG.value_or(""), OrnLog::LogType::Other);
+}
+
+void OrnEventListener::clear() { OrnDelegate::safeClear(mDelegate); }
+
+}  // namespace orn

@@ -1,0 +1,48 @@
+#pragma once
+// One subscription on the event board: an event id, an optional subscriber tag and the
+// callback. The callback's first result says whether the listener is finished.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/delegate.h"
+
+namespace orn {
+
+// A subscriber tag; nullopt is the script side's nil.
+using EventTag = std::optional<std::string>;
+
+class OrnEventListener : public HostObject {
+public:
+    OrnEventListener(int32_t id, EventTag tag, DelegatePtr call)
+        : mEventId(id), mTAG(std::move(tag)), mDelegate(std::move(call)) {}
+
+    void markRemoved() { mRemoved = true; }
+    bool isRemoved() const { return mRemoved; }
+    bool isDone() const { return mIsDone; }
+    bool hasTag() const { return mTAG && !mTAG->empty(); }
+    // Ordinal equality; two nil tags are equal.
+    bool isSameTag(const EventTag& tag) const { return mTAG == tag; }
+    int32_t getEventId() const { return mEventId; }
+    const EventTag& getTag() const { return mTAG; }
+
+    // Calls the delegate with `parms` and takes its first result as the done flag; no
+    // results leave the flag as it was. A first result that is not a boolean throws
+    // std::runtime_error, which aborts the dispatch.
+    virtual bool check(const Values& parms);
+    virtual void done();
+    // Releases the delegate's function and table.
+    virtual void clear();
+
+    int32_t mEventId;
+    EventTag mTAG;
+    DelegatePtr mDelegate;
+    bool mIsDone = false;
+    bool mRemoved = false;
+};
+
+using EventListenerPtr = std::shared_ptr<OrnEventListener>;
+
+}  // namespace orn

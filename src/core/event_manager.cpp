@@ -1,0 +1,115 @@
+#include "core/event_manager.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+
+namespace orn {
+
+namespace {
+bool finished(const EventListenerPtr& l) { return l->isRemoved() || l->isDone(); }
+
+// Counts a walk for its whole extent, exceptions included.
+class WalkScope {
+public:
+    explicit WalkScope(OrnEventList& list) : mList(list) { ++mList.walks; }
+    ~WalkScope() { --mList.walks; }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+    OrnEventList& mList;
+};
+}  // namespace
+
+std::shared_ptr<OrnEventList> OrnEventManager::findList(int32_t id) {
+    auto it = sEventSet.find(id);
+    return it == sEventSet.end() ? nullptr : it->second;
+}
+
+EventListenerPtr OrnEventManager::addListener(int32_t id, const EventTag& tag, const DelegatePtr& call) {
+    auto listener = std::make_shared<OrnEventListener>(id, tag, call);
+    addListener(listener);
+    return listener;
+}
+
+void OrnEventManager::addListener(const EventListenerPtr& data) {
+    if (!data) {
+        OrnLog::LogError("OrnEventManager.addListener: listener is null", OrnLog::LogType::Other);
+        return;
+    }
+    auto& slot = sEventSet[data->getEventId()];
+    if (!slot) {
+        slot = std::make_shared<OrnEventList>();
+    } else if (!data->isRemoved() && data->hasTag()) {
+        auto& listeners = slot->listeners;
+        auto sameTag = [&](const EventListenerPtr& l) { return l->isSameTag(data->getTag()); };
+        if (slot->walks > 0) {
+            // Erasing would shift the entries under a walk in progress; its sweep removes them.
+            for (auto& l : listeners)
+                if (sameTag(l)) l->markRemoved();
+        } else {
+            std::erase_if(listeners, sameTag);
+        }
+    }
+    slot->listeners.push_back(data);
+}
+
+bool OrnEventManager::removeListener(const EventListenerPtr& data) {
+    if (!data) return false;
+    data->markRemoved();
+    return true;
+}
+
+bool OrnEventManager::removeListener(int32_t id, const EventTag& tag) {
+    auto list = findList(id);
+    if (!list) return false;
+    bool matched = false;
+    for (auto& l : list->listeners) {
+        if (l->isSameTag(tag)) {
+            l->markRemoved();
+            matched = true;
+        }
+    }
+    return matched;
+}
+
+const std::vector<EventListenerPtr>* OrnEventManager::findEventList(int32_t id) {
+    auto list = findList(id);
+    return list ? &list->listeners : nullptr;
+}
+
+EventListenerPtr OrnEventManager::findEventData(int32_t id, const EventTag& tag) {
+    if (!tag || tag->empty()) return nullptr;
+    auto list = findList(id);
+    if (!list) return nullptr;
+    auto it = std::find_if(list->listeners.begin(), list->listeners.end(),
+                           [&](const EventListenerPtr& l) { return l->isSameTag(tag); });
+    return it == list->listeners.end() ? nullptr : *it;
+}
+
+void OrnEventManager::walk(const std::shared_ptr<OrnEventList>& list, const Values& parms) {
+    {
+        WalkScope scope(*list);
+        // Listeners added during the walk wait for the next dispatch.
+        const size_t count = list->listeners.size();
+        for (size_t i = 0; i < count; ++i) {
+            EventListenerPtr l = list->listeners[i];
+            if (!finished(l) && l->check(parms)) l->done();
+        }
+    }
+    if (list->walks == 0) std::erase_if(list->listeners, finished);
+}
+
+void OrnEventManager::postEvent(int32_t id, const Values& parms) {
+    if (auto list = findList(id)) walk(list, parms);
+    if (auto logic = findList(static_cast<int32_t>(OrnEventType::event_logic))) walk(logic, parms);
+}
+
+void OrnEventManager::clear() {
+    for (auto& [id, list] : sEventSet)
+        for (auto& l : list->listeners) l->clear();
+    sEventSet.clear();
+}
+
+}  // namespace orn

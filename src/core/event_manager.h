@@ -1,0 +1,65 @@
+#pragma once
+// The process-wide publish/subscribe board keyed by integer event ids. Posting an id calls
+// its live listeners in subscription order, then those of event_logic; finished and
+// removed listeners are swept out after each walk. Main thread only; no locks.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/event_listener.h"
+#include "core/event_type.h"
+
+namespace orn {
+
+// The listeners of one event id, in subscription order.
+struct OrnEventList {
+    std::vector<EventListenerPtr> listeners;
+    // Walks of this list in progress (a callback may post the same id again). While one
+    // runs, nothing is erased from `listeners`: removals wait for the outermost sweep.
+    int32_t walks = 0;
+};
+
+class OrnEventManager {
+public:
+    static EventListenerPtr addListener(int32_t id, const EventTag& tag, const DelegatePtr& call);
+    static EventListenerPtr addListener(OrnEventType id, const EventTag& tag, const DelegatePtr& call) {
+        return addListener(static_cast<int32_t>(id), tag, call);
+    }
+    // A tagged listener replaces every listener of its id with the same tag.
+    static void addListener(const EventListenerPtr& data);
+    // Marks it removed; it leaves its list at the next dispatch of its id.
+    static bool removeListener(const EventListenerPtr& data);
+    // Marks removed every listener of `id` with that tag; false when none matched.
+    static bool removeListener(int32_t id, const EventTag& tag);
+    static bool removeListener(OrnEventType id, const EventTag& tag) {
+        return removeListener(static_cast<int32_t>(id), tag);
+    }
+    // The listeners of `id`, or null when the id never had any (valid until clear()).
+    static const std::vector<EventListenerPtr>* findEventList(int32_t id);
+    static const std::vector<EventListenerPtr>* findEventList(OrnEventType id) {
+        return findEventList(static_cast<int32_t>(id));
+    }
+    // The first listener of `id` with that tag, removed and done ones included until swept;
+    // null for a nil or empty tag.
+    static EventListenerPtr findEventData(int32_t id, const EventTag& tag);
+    static EventListenerPtr findEventData(OrnEventType id, const EventTag& tag) {
+        return findEventData(static_cast<int32_t>(id), tag);
+    }
+    // Walks the listeners of `id`, then those of event_logic. An exception from a callback
+    // (or a non-boolean first result) aborts the dispatch without that walk's sweep.
+    static void postEvent(int32_t id, const Values& parms);
+    static void postEvent(OrnEventType id, const Values& parms) { postEvent(static_cast<int32_t>(id), parms); }
+    // Clears every listener and forgets every id.
+    static void clear();
+
+    // Lists are shared so that a walk keeps its list alive through a clear() made by a callback.
+    static inline std::unordered_map<int32_t, std::shared_ptr<OrnEventList>> sEventSet;
+
+private:
+    static std::shared_ptr<OrnEventList> findList(int32_t id);
+    static void walk(const std::shared_ptr<OrnEventList>& list, const Values& parms);
+};
+
+}  // namespace orn
