@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pack_scripts_command.h"
 #include "app/run_command.h"
 
 namespace {
@@ -23,6 +24,13 @@ commands:
       --fps N                frame rate of the fixed step (default 30)
       --realtime             step in real time instead of as fast as possible
       --platform P           target platform announced at boot: android (default), ios, win, mac
+  pack-scripts SRC_DIR OUT_DIR [--separate | --loose]
+                             scramble the script tree SRC_DIR (Main.lua, game/...) and
+                             make OUT_DIR a persistent data folder to run: the packages
+                             scripts.data and scripts_1.data ... scripts_7.data by the
+                             folder table under OUT_DIR/Assets/Scripts/ (--separate: one
+                             package per script folder), or with --loose the scrambled
+                             loose files under OUT_DIR/Scripts/
   help, --help, -h           show this text
 )";
 
@@ -49,5 +57,6 @@ int main(int argc, char** argv) {
         if (!options) return usageError(error);
         return orn::app::runHost(*options);
     }
+    if (command == "pack-scripts") return orn::app::packScripts(args);
     return usageError("unknown command '" + command + "'");
 }

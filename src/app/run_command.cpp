@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/demo_folder.h"
+#include "app/host_setup.h"
 #include "app/terminal_log.h"
 #include "core/app.h"
 #include "core/start.h"
@@ -80,8 +82,18 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
     return options;
 }
 
-int runHost(const RunOptions& options) {
+int runHost(const RunOptions& given) {
+    RunOptions options = given;
+    if (options.dataDir.empty()) {
+        std::string error;
+        options.dataDir = prepareDemoFolder(error);
+        if (options.dataDir.empty()) {
+            std::fprintf(stderr, "orn: %s\n", error.c_str());
+            return 1;
+        }
+    }
     TerminalLog log(stdout);
+    installHostSeams();
     auto& settings = engine::Application::settings();
     settings.persistentDataPath = options.dataDir;
     settings.streamingAssetsPath = options.streamingDir.empty() ? options.dataDir + "/streaming" : options.streamingDir;

@@ -12,7 +12,7 @@ std::shared_ptr<OrnBehaviour> OrnBehaviour::link(engine::SceneObject& obj, const
 }
 
 void OrnBehaviour::attachScript(const TablePtr& table, bool callawake) {
-    mScript.attach(table, callawake, Value(shared_from_this()),
+    mScriptSlot.attach(table, callawake, Value(shared_from_this()),
                    {OrnConfig_Script::_onDestroy_ref_, OrnConfig_Script::_awake_ref_,
                     OrnConfig::_SCRIPT_BEHAVIOUR_NAME_});
 }
@@ -35,21 +35,21 @@ std::shared_ptr<engine::Component> OrnBehaviour::getComponent(const std::string&
     return t ? t->sceneObject().getComponent(typeName) : nullptr;
 }
 
-void OrnBehaviour::start() { mScript.callSelf(OrnConfig_Script::_start_ref_); }
+void OrnBehaviour::start() { mScriptSlot.callSelf(OrnConfig_Script::_start_ref_); }
 
 // The table goes with the component: this also breaks the cycle between the component
 // and its table's back reference.
-void OrnBehaviour::onDestroy() { mScript.release(OrnConfig_Script::_onDestroy_ref_, OrnConfig::_SCRIPT_BEHAVIOUR_NAME_); }
+void OrnBehaviour::onDestroy() { mScriptSlot.release(OrnConfig_Script::_onDestroy_ref_, OrnConfig::_SCRIPT_BEHAVIOUR_NAME_); }
 
-void OrnBehaviour::onEnable() { mScript.callSelf(OrnConfig_Script::_onEnable_ref_); }
-void OrnBehaviour::onDisable() { mScript.callSelf(OrnConfig_Script::_onDisable_ref_); }
+void OrnBehaviour::onEnable() { mScriptSlot.callSelf(OrnConfig_Script::_onEnable_ref_); }
+void OrnBehaviour::onDisable() { mScriptSlot.callSelf(OrnConfig_Script::_onDisable_ref_); }
 
 void OrnBehaviour::onTriggerEnter(engine::SceneObject& other) {
-    mScript.callMethod(OrnConfig_Script::_onTriggerEnter_ref_, {getData(), Value(other.shared_from_this())});
+    mScriptSlot.callMethod(OrnConfig_Script::_onTriggerEnter_ref_, {getData(), Value(other.shared_from_this())});
 }
 
 void OrnBehaviour::onTriggerExit(engine::SceneObject& other) {
-    mScript.callMethod(OrnConfig_Script::_onTriggerExit_ref_, {getData(), Value(other.shared_from_this())});
+    mScriptSlot.callMethod(OrnConfig_Script::_onTriggerExit_ref_, {getData(), Value(other.shared_from_this())});
 }
 
 }  // namespace orn

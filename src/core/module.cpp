@@ -10,7 +10,7 @@ void OrnModule::attachScript(const TablePtr& table, bool callawake) {
         OrnLog::LogError("initScript错误!! 对象未注册!!!", OrnLog::LogType::Script);
         return;
     }
-    mScript.attach(table, callawake, Value(shared_from_this()),
+    mScriptSlot.attach(table, callawake, Value(shared_from_this()),
                    {OrnConfig_Script::_onRemove_ref_, OrnConfig_Script::_onInit_ref_,
                     OrnConfig::_SCRIPT_CONTAINER_NAME_});
     if (table && OrnConfig::isDebug) OrnLog::Log(getName() + "-- > Script Init Done", OrnLog::LogType::Script);
@@ -18,17 +18,17 @@ void OrnModule::attachScript(const TablePtr& table, bool callawake) {
 
 void OrnModule::onUnregister() {
     OrnObject::onUnregister();
-    mScript.release(OrnConfig_Script::_onRemove_ref_, OrnConfig::_SCRIPT_CONTAINER_NAME_);
+    mScriptSlot.release(OrnConfig_Script::_onRemove_ref_, OrnConfig::_SCRIPT_CONTAINER_NAME_);
 }
 
-void OrnModule::onReset() { mScript.callSelf(OrnConfig_Script::_onReset_ref_); }
+void OrnModule::onReset() { mScriptSlot.callSelf(OrnConfig_Script::_onReset_ref_); }
 
 void OrnModule::onMessage(const Values& parms) {
     Values args;
     args.reserve(parms.size() + 1);
     args.push_back(getData());
     args.insert(args.end(), parms.begin(), parms.end());
-    mScript.callMethod(OrnConfig_Script::_onMessage_ref_, args);
+    mScriptSlot.callMethod(OrnConfig_Script::_onMessage_ref_, args);
 }
 
 }  // namespace orn

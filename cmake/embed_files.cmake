@@ -1,0 +1,18 @@
+# Writes OUT, a C++ source holding every file under ROOT as bytes, for embedded_files.h.
+# Run as: cmake -DROOT=dir -DOUT=file.cpp -DNAME=function -P embed_files.cmake
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*)
+list(SORT files)
+set(arrays "")
+set(entries "")
+set(i 0)
+foreach(f IN LISTS files)
+  file(READ ${ROOT}/${f} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND arrays "const unsigned char file${i}[] = {${bytes}0};\n")
+  string(APPEND entries "    {\"${f}\", file${i}, ${size}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from ${ROOT}; do not edit.\n#include \"app/embedded_files.h\"\n\nnamespace {\n${arrays}\nconst orn::app::EmbeddedFile files[] = {\n${entries}    {nullptr, nullptr, 0},\n};\n}  // namespace\n\nstd::span<const orn::app::EmbeddedFile> orn::app::${NAME}() { return {files, ${i}}; }\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

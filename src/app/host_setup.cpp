@@ -1,0 +1,15 @@
+#include "app/host_setup.h"
+
+#include "app/lua_host.h"
+#include "core/delegate_proxy.h"
+#include "core/host_seams.h"
+#include "script/scripts.h"
+
+namespace orn::app {
+
+void installHostSeams() {
+    OrnHostSeams::createDefaultScripts = [] { return std::make_shared<OrnScripts>(); };
+    OrnHostSeams::installBindingProxies = [] { BinderProxy::proxy = bindHostClasses; };
+}
+
+}  // namespace orn::app

@@ -1,0 +1,15 @@
+#include "app/lua_host.h"
+
+#include "core/lua_core.h"
+#include "engine/lua_engine.h"
+#include "script/lua_script.h"
+
+namespace orn::app {
+
+void bindHostClasses(lua_State* L) {
+    engine::registerEngineClasses(L);
+    registerCoreClasses(L);
+    registerScriptClasses(L);
+}
+
+}  // namespace orn::app

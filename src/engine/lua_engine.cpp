@@ -1,0 +1,109 @@
+// Lua glue of the engine; no logic here.
+
+#include "engine/lua_engine.h"
+
+#include "engine/application.h"
+#include "engine/behaviour.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "lua/class_builder.h"
+#include "lua/static_class_builder.h"
+
+namespace orn::engine {
+
+namespace {
+
+KeyCode keyNamed(const std::string& name) {
+    KeyCode key = keyCodeFromName(name);
+    if (key == KeyCode::None && name != "None") throw std::invalid_argument("no key named '" + name + "'");
+    return key;
+}
+
+template <class T>
+std::shared_ptr<T> shared(T* object) {
+    return object ? object->template sharedAs<T>() : nullptr;
+}
+
+void registerSceneClasses(lua_State* L) {
+    lua::ClassBuilder<HostObject>(L, "", "HostObject");
+    lua::ClassBuilder<Object>(L, "Engine", "Object")
+        .base<HostObject>()
+        .property("name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.setName(n); })
+        .method("GetInstanceID", &Object::instanceId)
+        .method("destroyed", &Object::destroyed)
+        .staticMethod("exists", [](const std::shared_ptr<Object>& o) { return Object::exists(o); })
+        .staticMethod("Destroy", [](const std::shared_ptr<Object>& o) { destroy(o); })
+        .staticMethod("DestroyImmediate", [](const std::shared_ptr<Object>& o) { destroyImmediate(o); });
+    lua::ClassBuilder<SceneObject>(L, "Engine", "SceneObject")
+        .base<Object>()
+        .staticMethod("New", [](std::optional<std::string> name) {
+            return SceneObject::create(name.value_or("New Game Object"));
+        })
+        .staticMethod("Find", [](const std::string& name) { return SceneObject::find(name); })
+        .property("transform", [](const SceneObject& o) { return o.transformPtr(); })
+        .property("activeSelf", &SceneObject::activeSelf)
+        .property("activeInHierarchy", &SceneObject::activeInHierarchy)
+        .method("SetActive", &SceneObject::setActive)
+        .property("layer", &SceneObject::layer, &SceneObject::setLayer)
+        .property("tag", [](const SceneObject& o) { return o.tag(); }, &SceneObject::setTag)
+        .method("DontDestroyOnLoad", &SceneObject::dontDestroyOnLoad)
+        .method("GetComponent",
+                [](const SceneObject& o, const std::string& type) { return o.getComponent(type); });
+    lua::ClassBuilder<Component>(L, "Engine", "Component")
+        .base<Object>()
+        .property("sceneObject", [](const Component& c) { return c.sceneObjectPtr(); })
+        .property("transform", [](const Component& c) { return shared(&c.transform()); })
+        .property("typeName", [](const Component& c) { return std::string(c.typeName()); });
+    lua::ClassBuilder<Behaviour>(L, "Engine", "Behaviour")
+        .base<Component>()
+        .property("enabled", &Behaviour::enabled, &Behaviour::setEnabled)
+        .property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+    lua::ClassBuilder<Transform>(L, "Engine", "Transform")
+        .base<Component>()
+        .property("parent", [](const Transform& t) { return shared(t.parent()); })
+        .method("SetParent", [](Transform& t, Transform* parent) { t.setParent(parent); })
+        .property("childCount", &Transform::childCount)
+        .method("GetChild", [](const Transform& t, int i) { return shared(t.child(i)); })
+        .method("Find", [](const Transform& t, const std::string& path) { return shared(t.find(path)); });
+}
+
+}  // namespace
+
+void registerEngineClasses(lua_State* L) {
+    registerSceneClasses(L);
+    lua::StaticClassBuilder(L, "Engine", "Application")
+        .staticMethod("quit", [](std::optional<int> code) { Application::quit(code.value_or(0)); })
+        .staticProperty("persistentDataPath", [] { return Application::settings().persistentDataPath; })
+        .staticProperty("streamingAssetsPath", [] { return Application::settings().streamingAssetsPath; })
+        .staticProperty("dataPath", [] { return Application::settings().dataPath; })
+        .staticProperty("isEditor", [] { return Application::settings().isEditor; })
+        .staticProperty("version", [] { return Application::settings().version; })
+        .staticProperty("identifier", [] { return Application::settings().identifier; })
+        .staticProperty("companyName", [] { return Application::settings().companyName; })
+        .staticProperty("productName", [] { return Application::settings().productName; })
+        .staticMethod("OpenURL", [](std::string url) { Application::openURL(std::move(url)); });
+    lua::StaticClassBuilder(L, "Engine", "Time")
+        .staticProperty("deltaTime", &Time::deltaTime)
+        .staticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
+        .staticProperty("timeScale", &Time::timeScale, &Time::setTimeScale)
+        .staticProperty("frameCount", &Time::frameCount)
+        .staticProperty("time", &Time::time)
+        .staticProperty("unscaledTime", &Time::unscaledTime)
+        .staticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup);
+    // Keys go by name ("Escape", "A", "F1").
+    lua::StaticClassBuilder(L, "Engine", "Input")
+        .staticMethod("GetKeyDown", [](const std::string& k) { return Input::getKeyDown(keyNamed(k)); })
+        .staticMethod("GetKey", [](const std::string& k) { return Input::getKey(keyNamed(k)); })
+        .staticMethod("GetKeyUp", [](const std::string& k) { return Input::getKeyUp(keyNamed(k)); })
+        .staticMethod("injectKeyDown", [](const std::string& k) { Input::injectKeyDown(keyNamed(k)); })
+        .staticMethod("injectKeyUp", [](const std::string& k) { Input::injectKeyUp(keyNamed(k)); });
+    lua::StaticClassBuilder(L, "Engine", "Debug")
+        .staticMethod("Log", [](const std::string& m) { Log::info(m); })
+        .staticMethod("LogWarning", [](const std::string& m) { Log::warning(m); })
+        .staticMethod("LogError", [](const std::string& m) { Log::error(m); });
+}
+
+}  // namespace orn::engine

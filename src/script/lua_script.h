@@ -1,0 +1,8 @@
+#pragma once
+// Registers the script host's classes in the module "OrnFramework".
+
+struct lua_State;
+
+namespace orn {
+void registerScriptClasses(lua_State* L);
+}

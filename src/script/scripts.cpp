@@ -1,0 +1,164 @@
+#include "script/scripts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/app.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "core/path.h"
+#include "core/platform.h"
+#include "engine/asset_bundle.h"
+#include "engine/engine.h"
+#include "lua/module_path.h"
+#include "script/table.h"
+#include "engine/scene_object.h"
+#include "engine/text_asset.h"
+#include "script/script_component.h"
+#include "script/script_file_coding.h"
+
+namespace orn {
+
+std::vector<std::string> OrnScripts::_pathNames = {
+    "game/message/", "game/ui/", "game/data/", "game/scene/", "game/battle/", "game/module/", "game/",
+};
+
+std::map<std::string, std::string> OrnScripts::_abNames = {
+    {"game/message/", "scripts_1.data"}, {"game/ui/", "scripts_2.data"},     {"game/data/", "scripts_3.data"},
+    {"game/scene/", "scripts_4.data"},   {"game/battle/", "scripts_5.data"}, {"game/module/", "scripts_6.data"},
+    {"game/", "scripts_7.data"},
+};
+
+namespace {
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+OrnScripts::PackageEntry OrnScripts::packageFor(const std::string& fileName, bool allInOne) {
+    PackageEntry entry{kDefaultPackage, fileName};
+    for (const auto& prefix : _pathNames) {
+        if (!fileName.starts_with(prefix)) continue;
+        if (auto it = _abNames.find(prefix); it != _abNames.end()) entry.package = it->second;
+        break;
+    }
+    if (allInOne) {
+        std::string flat = fileName;
+        std::replace(flat.begin(), flat.end(), '/', '_');
+        entry.asset = "scripts_" + flat;
+        return entry;
+    }
+    size_t slash = fileName.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        std::string dir = fileName.substr(0, slash);
+        std::transform(dir.begin(), dir.end(), dir.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::replace(dir.begin(), dir.end(), '/', '_');
+        entry.package = "scripts_" + dir + ".data";
+        entry.asset = fileName.substr(slash + 1);
+    }
+    return entry;
+}
+
+std::optional<std::vector<uint8_t>> OrnScripts::readFile(const std::string& requested) {
+    if (OrnConfig::isDebug) OrnLog::Log("加载lua文件: " + requested, OrnLog::LogType::Script);
+    std::string fileName = requested.ends_with(".lua") ? requested : requested + ".lua";
+    const std::string ext = useJit ? ".out" : "";
+
+    if (updateTest) {
+        if (auto bytes = readWholeFile(OrnPath::persistentDataPath + "/update/" + SCRIPT_DIRNAME + fileName + ext))
+            return OrnUtils::Decode(bytes);
+    }
+    if (auto bytes = readWholeFile(OrnPath::persistentDataPath + "/" + SCRIPT_DIRNAME + fileName + ext))
+        return OrnUtils::Decode(bytes);
+
+    PackageEntry where = packageFor(fileName, IsAllFileInOnePackage);
+    auto bundle = openPackage(where.package);
+    if (!bundle) return std::nullopt;
+    auto text = bundle->loadTextAsset(where.asset + ".bytes");
+    if (!text) return std::nullopt;
+    auto bytes = OrnUtils::coderImpl(text->bytes(), false);
+    engine::AssetBundle::unloadAsset(text);
+    return bytes;
+}
+
+std::shared_ptr<engine::AssetBundle> OrnScripts::openPackage(const std::string& package) {
+    if (auto it = mBundleMap.find(package); it != mBundleMap.end()) return it->second;
+    std::shared_ptr<engine::AssetBundle> bundle;
+    const std::string persistent = OrnPath::persistentDataPath + "/" + ASSETS_DIRNAME + package;
+    if (fileExists(persistent)) {
+        bundle = engine::AssetBundle::loadFromFile(persistent);
+    } else if (OrnPlatform::targetPlatform != OrnPlatform::PlatformName::Android) {
+        const std::string streaming = OrnPath::streamingAssetsPath + "/" + ASSETS_DIRNAME + package;
+        if (fileExists(streaming)) bundle = engine::AssetBundle::loadFromFile(streaming);
+    } else {
+        // Inside the installed package: no existence test is possible there.
+        bundle = engine::AssetBundle::loadFromFile(OrnPath::dataPath + "!assets/" + ASSETS_DIRNAME + package);
+    }
+    if (bundle) mBundleMap.emplace(package, bundle);
+    return bundle;
+}
+
+bool OrnScripts::init() {
+    if (!OrnApp::appSceneObject) {
+        auto root = engine::SceneObject::create("OrnAppObject");
+        if (engine::Engine::instance().isPlaying()) root->dontDestroyOnLoad();
+        OrnApp::appSceneObject = root;
+    }
+    // Adding the component makes the state and runs the main script before this returns.
+    mScript = OrnApp::appSceneObject->addComponent<OrnLua>();
+    return mScript->mainStarted();
+}
+
+Values OrnScripts::doFile(const std::string& path) { return mScript ? mScript->doFile(path) : Values{}; }
+Values OrnScripts::doString(const std::string& content) { return mScript ? mScript->doString(content) : Values{}; }
+
+void OrnScripts::postMessage(const Values& obj) {
+    if (mScript) mScript->postMessage(obj);
+}
+
+SharedRef OrnScripts::globalOfType(const std::string& fullPath, int luaType) const {
+    lua_State* L = mScript ? mScript->state() : nullptr;
+    if (!L) return nullptr;
+    lua::pushPath(L, fullPath);
+    if (lua_type(L, -1) != luaType) {
+        lua_pop(L, 1);
+        return nullptr;
+    }
+    return std::make_shared<const lua::Ref>(lua::Ref::pop(L));
+}
+
+TablePtr OrnScripts::getGlobalTable(const std::string& fullPath) {
+    auto ref = globalOfType(fullPath, LUA_TTABLE);
+    return ref ? std::make_shared<OrnTable>(std::move(ref)) : nullptr;
+}
+
+FunctionPtr OrnScripts::getGlobalFunction(const std::string& fullPath) {
+    auto ref = globalOfType(fullPath, LUA_TFUNCTION);
+    return ref ? std::make_shared<OrnFunction>(std::move(ref)) : nullptr;
+}
+
+void OrnScripts::clear() {
+    mScriptSlot.callSelf(OrnConfig_Script::_onRemove_ref_);
+    for (auto& [name, bundle] : mBundleMap) bundle->unload(true);
+    mBundleMap.clear();
+}
+
+bool OrnScripts::reload() {
+    clear();
+    return true;
+}
+
+}  // namespace orn

@@ -1,0 +1,75 @@
+#pragma once
+// The script manager, registered as "GAME_GOD": owns the Lua component, finds every script
+// file (update folder, loose file, script package), and is the channel through which the
+// host posts lifecycle and platform news to the scripts.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/module.h"
+#include "core/script_references.h"
+#include "script/function.h"
+
+namespace orn {
+namespace engine {
+class AssetBundle;
+}
+class OrnLua;
+
+class OrnScripts : public OrnModule, public IOrnScripts {
+public:
+    // --- settings (the first five are the scripts' to change) ---
+    // Loose and update files are looked up with ".out" appended.
+    static inline bool useJit = false;
+    // The update folder is searched before everything else.
+    static inline bool updateTest = false;
+    static inline std::string SCRIPT_DIRNAME = "Scripts/";
+    static inline std::string ASSETS_DIRNAME = "Assets/Scripts/";
+    // One package per folder-table entry (true) or one package per script folder (false).
+    static inline bool IsAllFileInOnePackage = true;
+    // The folder table: prefixes in search order, and the package of each.
+    static std::vector<std::string> _pathNames;
+    static std::map<std::string, std::string> _abNames;
+    static inline const std::string kDefaultPackage = "scripts.data";
+
+    // Where a script lives in the packages.
+    struct PackageEntry {
+        std::string package;  // file name under ASSETS_DIRNAME
+        std::string asset;    // text asset name without the ".bytes" ending
+    };
+    // The package and asset of a script path that already ends in ".lua", with one package
+    // per folder-table entry (allInOne) or per script folder. Shared with the tool that
+    // builds the packages.
+    static PackageEntry packageFor(const std::string& fileName, bool allInOne);
+
+    // --- IOrnScripts ---
+    Values doFile(const std::string& path) override;
+    Values doString(const std::string& content) override;
+    void postMessage(const Values& obj) override;
+    // Adds the Lua component to the app's scene object, which runs "Main.lua" and `Main`
+    // before this returns. False when the main script could not run.
+    bool init() override;
+    bool reload() override;
+    void clear() override;
+    std::optional<std::vector<uint8_t>> readFile(const std::string& fileName) override;
+
+    // A table (function) of the main state by global path ("a.b.c"), or null. Scripts call
+    // them getTable and getFunction; in C++ those names belong to the module's own table.
+    TablePtr getGlobalTable(const std::string& fullPath);
+    FunctionPtr getGlobalFunction(const std::string& fullPath);
+
+    const std::shared_ptr<OrnLua>& script() const { return mScript; }
+
+private:
+    // The value at a global path when it has that Lua type.
+    SharedRef globalOfType(const std::string& fullPath, int luaType) const;
+    std::shared_ptr<engine::AssetBundle> openPackage(const std::string& package);
+
+    std::shared_ptr<OrnLua> mScript;
+    std::map<std::string, std::shared_ptr<engine::AssetBundle>> mBundleMap;
+};
+
+}  // namespace orn

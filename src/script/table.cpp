@@ -1,0 +1,120 @@
+#include "script/table.h"
+
+#include <stdexcept>
+
+#include "core/config.h"
+#include "core/log.h"
+#include "script/protected_access.h"
+#include "script/script_value.h"
+#include "script/value_stack.h"
+
+namespace orn {
+
+OrnTable::OrnTable(SharedRef table) {
+    if (table && table->type() == LUA_TTABLE) mValueTable = std::move(table);
+    else mValueMap = std::make_shared<OrnTableMap>();
+}
+
+OrnTable::OrnTable(const Value& table) : OrnTable(referenceOf(table)) {}
+
+Value OrnTable::getData() const {
+    if (mValueTable) return Value(std::make_shared<LuaScriptValue>(mValueTable));
+    if (mValueMap) return Value(mValueMap);
+    return Value();
+}
+
+int32_t OrnTable::getCount() const {
+    if (mValueMap) return static_cast<int32_t>(mValueMap->entries.size());
+    if (!mValueTable || !mValueTable->valid()) return 0;
+    lua_State* L = mValueTable->state();
+    mValueTable->push(L);
+    auto n = static_cast<int32_t>(lua_objlen(L, -1));
+    lua_pop(L, 1);
+    return n;
+}
+
+Value OrnTable::getValue(const std::string& key) const {
+    if (mValueMap) {
+        auto it = mValueMap->entries.find(key);
+        return it == mValueMap->entries.end() ? Value() : it->second;
+    }
+    if (!mValueTable || !mValueTable->valid()) return Value();
+    lua_State* L = mValueTable->state();
+    protectedGetField(L, *mValueTable, key);
+    Value v = lua::Stack<Value>::check(L, -1);
+    lua_pop(L, 1);
+    return v;
+}
+
+void OrnTable::setValue(const std::string& key, const Value& value) {
+    if (mValueMap) {
+        mValueMap->entries[key] = value;
+        return;
+    }
+    if (!mValueTable || !mValueTable->valid()) return;
+    lua_State* L = mValueTable->state();
+    lua::Stack<Value>::push(L, value);
+    protectedSetField(L, *mValueTable, key);
+}
+
+void OrnTable::addValue(const std::string& key, const Value& value) {
+    if (mValueMap && mValueMap->entries.contains(key))
+        throw std::invalid_argument("OrnTable.addValue: an entry with the key '" + key + "' already exists");
+    setValue(key, value);
+}
+
+bool OrnTable::containsValue(const std::string& key) const {
+    if (mValueMap) return mValueMap->entries.contains(key);
+    return true;  // a script table answers every key (nil for the absent ones)
+}
+
+bool OrnTable::tryGetValue(const std::string& key, Value& value) const {
+    if (mValueMap) {
+        auto it = mValueMap->entries.find(key);
+        value = it == mValueMap->entries.end() ? Value() : it->second;
+        return it != mValueMap->entries.end();
+    }
+    value = getValue(key);
+    return true;
+}
+
+FunctionPtr OrnTable::getTableFunction(const std::string& funcName) {
+    if (!mValueTable || funcName.empty()) return nullptr;
+    if (auto it = mFunctions.find(funcName); it != mFunctions.end()) return std::make_shared<OrnFunction>(it->second);
+    if (!mValueTable->valid()) return std::make_shared<OrnFunction>();
+    lua_State* L = mValueTable->state();
+    protectedGetField(L, *mValueTable, funcName);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return std::make_shared<OrnFunction>();  // a miss is asked again next time
+    }
+    auto function = std::make_shared<const lua::Ref>(lua::Ref::pop(L));
+    if (OrnConfig::isDebug) OrnLog::Log("获取到函数指针" + funcName, OrnLog::LogType::Script);
+    mFunctions.emplace(funcName, function);
+    return std::make_shared<OrnFunction>(std::move(function));
+}
+
+void OrnTable::clear() {
+    mFunctions.clear();
+    mValueTable.reset();
+}
+
+void OrnTable::safeClear(std::shared_ptr<IOrnTable>& d) {
+    if (d) d->clear();
+    d.reset();
+}
+
+std::shared_ptr<OrnTable> OrnTable::conventFromObj(const Value& obj) {
+    auto* raw = dynamic_cast<LuaScriptValue*>(obj.script().get());
+    if (!raw || raw->kind() != IOrnScriptValue::Kind::Table) return nullptr;
+    return std::make_shared<OrnTable>(raw->reference());
+}
+
+std::shared_ptr<OrnTable> OrnTable::tryGetReturnTable(const CallResult& returnObjects) {
+    if (!returnObjects) return nullptr;
+    for (const auto& v : *returnObjects)
+        if (auto t = conventFromObj(v)) return t;
+    return nullptr;
+}
+
+}  // namespace orn

@@ -1,0 +1,65 @@
+#pragma once
+// How host values cross the Lua stack. Raw script values (the Lua tables and functions the
+// scripts pass) go back as themselves; table and function handles (OrnTable, OrnFunction)
+// and every other host object travel as userdata of their registered class. Lua numbers
+// with an integral value arrive as integers, others as numbers.
+
+#include "core/script_references.h"
+#include "lua/stack.h"
+
+namespace orn {
+
+void pushValue(lua_State* L, const Value& value);
+Value valueAt(lua_State* L, int idx);
+// The values from stack slot `from` to the top.
+Values valuesFrom(lua_State* L, int from);
+
+}  // namespace orn
+
+namespace orn::lua {
+
+template <>
+struct Stack<Value> {
+    static void push(lua_State* L, const Value& v) { pushValue(L, v); }
+    static Value check(lua_State* L, int idx) { return valueAt(L, idx); }
+    static bool is(lua_State*, int) { return true; }
+    static std::string name() { return "any"; }
+};
+
+// An array of values travels as a Lua array table (nil for an empty optional list).
+template <>
+struct Stack<Values> {
+    static void push(lua_State* L, const Values& v);
+    static Values check(lua_State* L, int idx);
+    static bool is(lua_State* L, int idx) { return lua_istable(L, idx) || lua_isnoneornil(L, idx); }
+    static std::string name() { return "table of values"; }
+};
+
+// A table argument: an OrnTable userdata, or a raw Lua table that gets a new OrnTable.
+template <>
+struct Stack<TablePtr> {
+    static void push(lua_State* L, const TablePtr& t) { pushValue(L, Value(t)); }
+    static TablePtr check(lua_State* L, int idx);
+    static bool is(lua_State* L, int idx);
+    static std::string name() { return "OrnTable"; }
+};
+
+// A function argument: an OrnFunction userdata, or a raw Lua function that gets a new OrnFunction.
+template <>
+struct Stack<FunctionPtr> {
+    static void push(lua_State* L, const FunctionPtr& f) { pushValue(L, Value(f)); }
+    static FunctionPtr check(lua_State* L, int idx);
+    static bool is(lua_State* L, int idx);
+    static std::string name() { return "OrnFunction"; }
+};
+
+// Results of a script call: nil for "no call", else an array.
+template <>
+struct Stack<CallResult> {
+    static void push(lua_State* L, const CallResult& r) {
+        if (r) Stack<Values>::push(L, *r);
+        else lua_pushnil(L);
+    }
+};
+
+}  // namespace orn::lua

@@ -1,0 +1,143 @@
+-- Framework classes as the scripts see them: registry, modules, tables, functions, settings.
+local F = OrnFramework
+local T = {}
+
+function T.module_lifecycle_reaches_the_table()
+    local calls = {}
+    local tbl = {}
+    function tbl:onInit() calls[#calls + 1] = "init:" .. tostring(self == tbl) end
+    function tbl:onMessage(a, b) calls[#calls + 1] = "msg:" .. a .. b end
+    function tbl:onReset() calls[#calls + 1] = "reset" end
+    function tbl:onRemove() calls[#calls + 1] = "remove" end
+    local m = F.OrnModule()
+    assert(m:getType() == 3, "a module's type is Object|Module")
+    assert(m:register("luaModule"))
+    m:attachScript(F.OrnTable(tbl), true)
+    assert(tbl.container == m, "the table reaches its module as self.container")
+    assert(F.OrnObject.sGetObject("luaModule") == m, "the same userdata comes back")
+    F.OrnObject.sSendMessage("luaModule", { "a", 1 })
+    F.OrnObject.sReset()
+    m:unregister()
+    assert(table.concat(calls, ",") == "init:true,msg:a1,reset,remove", table.concat(calls, ","))
+    assert(tbl.container == nil)
+    assert(m:isRemoved())
+end
+
+function T.raw_tables_attach_too_and_methods_return_values()
+    local m = F.OrnModule()
+    assert(m:register("withRaw"))
+    m:attachScript({ answer = function(self, x) return x * 2, "two" end }, false)
+    local results = m:callMethod("answer", { m:getData(), 21 })
+    assert(results[1] == 42 and results[2] == "two")
+    assert(m:callMethod("missing", {}) == nil, "a missing method is no error")
+    m:unregister()
+end
+
+function T.duplicate_and_unregistered_cases()
+    local a, b = F.OrnModule(), F.OrnModule()
+    assert(a:register("dup"))
+    assert(not b:register("dup"))
+    assert(b:isRemoved())
+    b:attachScript(F.OrnTable({}), true)  -- refused: not registered
+    assert(not b:hasScript())
+    a:unregister()
+end
+
+function T.script_tables_and_host_maps()
+    local t = { 1, 2, 3, name = "x", f = function() return 1, 2, 3 end }
+    local st = F.OrnTable(t)
+    assert(st:isScriptTable() and st:isValid())
+    assert(st:getCount() == 3)
+    assert(st:getValue("name") == "x")
+    st:setValue("name", nil)
+    assert(t.name == nil)
+    assert(st:containsValue("absent"), "a script table answers every key")
+    local found, value = st:tryGetValue("absent")
+    assert(found == true and value == nil)
+    assert(st:getTableFunction("") == nil)
+    local r = st:getTableFunction("f"):call({})
+    assert(#r == 3 and r[3] == 3)
+    assert(st:getTableFunction("name") ~= nil and st:getTableFunction("absent"):call({}) == nil)
+    st:clear()
+    assert(not st:isValid() and not st:isScriptTable() and st:getData() == nil)
+    assert(st:getTableFunction("f") == nil)
+
+    local map = F.OrnTable()
+    assert(not map:isScriptTable() and map:isValid())
+    map:addValue("k", 5)
+    assert(map:getValue("k") == 5 and map:getCount() == 1)
+    local ok = pcall(map.addValue, map, "k", 6)
+    assert(not ok, "adding an existing key to a host map is an error")
+    assert(map:getTableFunction("k") == nil)
+    local present = map:tryGetValue("nope")
+    assert(present == false)
+
+    local T2, U = {}, {}
+    assert(F.OrnTable.tryGetReturnTable({ 1, "x", T2, U }):getData() == T2)
+    assert(F.OrnTable.conventFromObj(5) == nil)
+end
+
+function T.functions()
+    local f = F.OrnFunction(function(a, b) return a + b end)
+    assert(f:call({ 2, 3 })[1] == 5)
+    local empty = F.OrnFunction(function() end):call({})
+    assert(type(empty) == "table" and #empty == 0, "no results is an empty array, not nil")
+    f:clear()
+    assert(f:call({ 1, 2 }) == nil)
+    assert(F.OrnFunction(nil):call({}) == nil)
+end
+
+function T.settings_are_readable_and_writable()
+    assert(F.OrnConfig.isDebug == true)
+    assert(F.OrnConfig._SCRIPT_CONTAINER_NAME_ == "container")
+    assert(F.OrnConfig_Module.MODULE_SCTIPT == "GAME_GOD")
+    assert(F.OrnConfig_Script._onInit_ref_ == "onInit")
+    F.OrnConfig.isDebugAssets = true
+    assert(F.OrnConfig.isDebugAssets == true)
+    F.OrnConfig.isDebugAssets = false
+    assert(F.OrnLog.LogType.Object == 3, "nested enumeration under its class")
+    assert(F.OrnPlatform.PlatformName.Android == 0)
+    assert(F.OrnPath.persistentDataPath ~= "")
+    assert(F.OrnScripts.SCRIPT_DIRNAME == "Scripts/")
+    assert(F.OrnObjectType._ObjectType_Module == 2)
+end
+
+function T.the_script_manager_by_path()
+    local god = F.OrnObject.sGetObject("GAME_GOD")
+    deep = { inner = { value = 7, fn = function() return "hi" end } }
+    assert(god:getTable("deep.inner"):getValue("value") == 7)
+    assert(god:getFunction("deep.inner.fn"):call({})[1] == "hi")
+    assert(god:getTable("deep.nothing") == nil)
+    assert(god:doString("return 1 + 1")[1] == 2)
+    deep = nil
+end
+
+function T.host_errors_become_script_errors()
+    local ok, message = pcall(F.OrnObject.sGetObject)
+    assert(not ok and message:find("bad argument"), tostring(message))
+    local map = F.OrnTable()
+    map:addValue("k", 1)
+    local ok2, message2 = pcall(map.addValue, map, "k", 1)
+    assert(not ok2 and message2:find("already exists"), tostring(message2))
+end
+
+function T.engine_module()
+    assert(type(Engine.Time.deltaTime) == "number")
+    Engine.Input.injectKeyDown("Space")
+    assert(Engine.Input.GetKeyDown("Space") == false, "injected keys count from the next frame")
+    assert(not pcall(Engine.Input.GetKeyDown, "NoSuchKey"))
+    local so = Engine.SceneObject.New("FromLua")
+    assert(so.name == "FromLua" and so.transform ~= nil)
+    local b = F.OrnBehaviour.link(so, F.OrnTable({}), true)
+    assert(b.enabled == true, "a derived class answers its base's members")
+    Engine.Object.DestroyImmediate(so)
+end
+
+function T.int64_crosses_without_loss()
+    local big = int64.new("9007199254740993")
+    local map = F.OrnTable()
+    map:setValue("big", big)
+    assert(int64.tostring(map:getValue("big")) == "9007199254740993")
+end
+
+return T

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "app/pack_scripts_command.h"
+#include "core/app.h"
+#include "engine/engine.h"
+#include "engine/time.h"
+#include "lua/error.h"
+#include "host_fixture.h"
+#include "script/script_component.h"
+
+namespace orn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records every host message and frame call in the global `seen`.
+const char* const kRecorder = R"lua(
+seen = {}
+local function note(s) seen[#seen + 1] = s end
+function OnHostMessage(...)
+    local parts = {}
+    for i = 1, select("#", ...) do parts[i] = tostring(select(i, ...)) end
+    note("msg(" .. table.concat(parts, ",") .. ")")
+end
+function OnLevelWasLoaded(level) note("level " .. level) end
+function Update(dt, udt) note(string.format("update %.3f %.3f", dt, udt)) end
+function LateUpdate(dt, udt) note("late") end
+function Main() note("main") end
+function seenText() return table.concat(seen, " ") end
+)lua";
+
+class ScriptHostTest : public HostFixture {
+protected:
+    std::string seen() { return run("return seenText()")[0].asString(); }
+    void clearSeen() { run("seen = {}"); }
+};
+
+TEST_F(ScriptHostTest, LifecycleMessagesAndFrameCallsReachTheScripts) {
+    writeLoose("Main.lua", kRecorder);
+    ASSERT_TRUE(boot());
+    EXPECT_EQ(seen(), "main msg(OrnApp,start)");
+
+    clearSeen();
+    auto& engine = engine::Engine::instance();
+    engine::Time::setTimeScale(0.5f);
+    frames(1, 0.1f);
+    engine::Time::setTimeScale(1.0f);
+    EXPECT_EQ(seen(), "update 0.050 0.100 late") << "after the registry's passes, with scaled and unscaled times";
+
+    clearSeen();
+    engine.setPaused(true);
+    engine.setPaused(false);
+    OrnApp::gameReset();
+    engine.loadScene(3);
+    scripts()->postMessage({});
+    EXPECT_EQ(seen(), "msg(OrnApp,pause) msg(OrnApp,resume) msg(OrnApp,reset) level 3 msg()");
+    EXPECT_TRUE(log.contains("OnLevelWasLoaded"));
+}
+
+TEST_F(ScriptHostTest, ResetRunsTheMainScriptAgainOnTheSameState) {
+    writeLoose("Main.lua", "runs = (runs or 0) + 1");
+    ASSERT_TRUE(boot());
+    EXPECT_TRUE(scripts()->script()->reset());
+    EXPECT_EQ(run("return runs")[0], Value(2));
+}
+
+TEST_F(ScriptHostTest, ScriptErrorsAreLoggedWithTracebackAndTheHostGoesOn) {
+    writeLoose("Main.lua", R"(
+        function OnHostMessage(sender, verb) if verb == "pause" then error("bad pause") end end
+        local n = 0
+        function Update() n = n + 1; if n == 1 then error("bad frame") end end
+        function frames() return n end
+    )");
+    ASSERT_TRUE(boot());
+    frames(3);
+    EXPECT_EQ(run("return frames()")[0], Value(3)) << "frames go on after an error";
+    EXPECT_TRUE(log.contains("bad frame"));
+    EXPECT_TRUE(log.contains("stack traceback"));
+    engine::Engine::instance().setPaused(true);
+    EXPECT_TRUE(log.contains("bad pause"));
+    EXPECT_THROW(run("error('from doString')"), lua::Error);
+}
+
+TEST_F(ScriptHostTest, BootFailsWhenTheMainScriptCannotRun) {
+    struct Case {
+        const char* name;
+        const char* source;  // null: no Main.lua at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "Main.lua not found"},
+        {"syntax", "function (", "Main.lua"},
+        {"runtime", "local x = nil; x.y = 1", "attempt to index"},
+        {"Main raises", "function Main() error('no main today') end", "no main today"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetHost();
+        fs::remove_all(dataDir / OrnScripts::SCRIPT_DIRNAME);
+        if (c.source) writeLoose("Main.lua", c.source);
+        log.reset();
+        EXPECT_FALSE(boot());
+        EXPECT_TRUE(log.contains("脚本初始化失败!!"));
+        EXPECT_TRUE(log.contains(c.logged)) << [&] { std::string all; for (auto& l : log.lines()) all += l.text + "\n"; return all; }();
+    }
+}
+
+TEST_F(ScriptHostTest, ReleaseSurvivesAStateThatIsAlreadyClosed) {
+    writeLoose("Main.lua", R"(
+        local m = OrnFramework.OrnModule()
+        m:register("late")
+        m:attachScript(OrnFramework.OrnTable({ onRemove = function() removed = true end }), false)
+    )");
+    ASSERT_TRUE(boot());
+    // The Lua component hears the quit first and closes the state.
+    scripts()->script()->onApplicationQuit();
+    ASSERT_EQ(L(), nullptr);
+    OrnApp::gameRelease();
+    EXPECT_TRUE(OrnObject::sObjectPool.empty());
+}
+
+// `orn pack-scripts` output boots as the loose tree does, in every form.
+class PackedBootTest : public HostFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PackedBootTest, BootsFromPackScriptsOutput) {
+    fs::path source = dataDir.parent_path() / "src";
+    writeFile(source / "Main.lua", "local ui = require('game.ui.panel') function Main() answer = ui.answer() end");
+    writeFile(source / "game/ui/panel.lua", "return { answer = function() return require('game.data.n') end }");
+    writeFile(source / "game/data/n.lua", "return 42");
+    std::vector<std::string> args = {source.string(), dataDir.string()};
+    if (!GetParam().empty()) args.push_back(GetParam());
+    ASSERT_EQ(app::packScripts(args), 0);
+    if (GetParam() == "--loose") EXPECT_TRUE(fs::exists(dataDir / "Scripts/game/ui/panel.lua"));
+    else if (GetParam() == "--separate") EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_game_ui.data"));
+    else EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_2.data"));
+    OrnScripts::IsAllFileInOnePackage = GetParam() != "--separate";
+    ASSERT_TRUE(boot());
+    EXPECT_EQ(run("return answer")[0], Value(42));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PackedBootTest, ::testing::Values("", "--separate", "--loose"),
+                         [](const auto& info) { return info.param.empty() ? std::string("folderTable") : info.param.substr(2); });
+
+TEST_F(HostFixture, PackScriptsRefusesBadArguments) {
+    EXPECT_NE(app::packScripts({}), 0);
+    EXPECT_NE(app::packScripts({(dataDir / "absent").string(), dataDir.string()}), 0);
+    EXPECT_NE(app::packScripts({dataDir.string(), dataDir.string(), "--loose", "--separate"}), 0);
+    EXPECT_NE(app::packScripts({dataDir.string(), dataDir.string()}), 0) << "no scripts at all";
+}
+
+}  // namespace
+}  // namespace orn::test
