@@ -2,6 +2,7 @@
 
 #include "core/lua_core.h"
 #include "engine/lua_engine.h"
+#include "net/lua_net.h"
 #include "script/lua_script.h"
 
 namespace orn::app {
@@ -10,6 +11,7 @@ void bindHostClasses(lua_State* L) {
     engine::registerEngineClasses(L);
     registerCoreClasses(L);
     registerScriptClasses(L);
+    registerNetClasses(L);
 }
 
 }  // namespace orn::app

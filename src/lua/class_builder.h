@@ -72,13 +72,17 @@ public:
     // A second call replaces the first: bind other ways to construct as static functions.
     template <class... A>
     ClassBuilder& constructor() {
-        pushFunction(this->L_, this->qualified("New"), detail::Construct<T, A...>{});
+        return factory(detail::Construct<T, A...>{});
+    }
+    // Like constructor(), through `make`: any callable returning the new std::shared_ptr<T>.
+    template <class F>
+    ClassBuilder& factory(F make) {
+        pushFunction(this->L_, this->qualified("New"), make);
         this->setField("New");
-        pushFunction(this->L_, this->qualified("New"), detail::Construct<T, A...>{}, 2);
+        pushFunction(this->L_, this->qualified("New"), std::move(make), 2);
         this->setMetaField("__call");
         return *this;
     }
-
     // A member function of T (or of a base) or a callable whose first parameter is the object
     // (T&, const T&, T* or std::shared_ptr<T>).
     template <class F>

@@ -9,6 +9,11 @@
 
 namespace orn {
 
+// The rest of a call's arguments, from its slot to the top (a variable argument list).
+struct ScriptArgs {
+    Values values;
+};
+
 void pushValue(lua_State* L, const Value& value);
 Value valueAt(lua_State* L, int idx);
 // The values from stack slot `from` to the top.
@@ -24,6 +29,13 @@ struct Stack<Value> {
     static Value check(lua_State* L, int idx) { return valueAt(L, idx); }
     static bool is(lua_State*, int) { return true; }
     static std::string name() { return "any"; }
+};
+
+template <>
+struct Stack<ScriptArgs> {
+    static ScriptArgs check(lua_State* L, int idx) { return {valuesFrom(L, idx)}; }
+    static bool is(lua_State*, int) { return true; }
+    static std::string name() { return "..."; }
 };
 
 // An array of values travels as a Lua array table (nil for an empty optional list).
@@ -53,13 +65,19 @@ struct Stack<FunctionPtr> {
     static std::string name() { return "OrnFunction"; }
 };
 
-// Results of a script call: nil for "no call", else an array.
+// Results of a script call, or an optional argument list: nil for none, else an array.
 template <>
 struct Stack<CallResult> {
     static void push(lua_State* L, const CallResult& r) {
         if (r) Stack<Values>::push(L, *r);
         else lua_pushnil(L);
     }
+    static CallResult check(lua_State* L, int idx) {
+        if (lua_isnoneornil(L, idx)) return std::nullopt;
+        return Stack<Values>::check(L, idx);
+    }
+    static bool is(lua_State* L, int idx) { return Stack<Values>::is(L, idx); }
+    static std::string name() { return "table of values?"; }
 };
 
 }  // namespace orn::lua

@@ -33,15 +33,14 @@ private:
     bool mCleared = false;
 };
 
-// Stands in for a script table: string-keyed fields and named functions. Its data is
-// itself (as a host object), so the convention's first argument can be checked.
-class FakeTable : public IOrnTable, public std::enable_shared_from_this<FakeTable> {
+// Stands in for a script table: string-keyed fields and named functions. Its data is a
+// token object of its own, so the convention's first argument can be checked (and the
+// calls its functions record do not hold the table itself).
+class FakeTable : public IOrnTable {
 public:
     bool isValid() const override { return !mCleared; }
     bool isScriptTable() const override { return !mCleared; }
-    Value getData() const override {
-        return mCleared ? Value() : Value(std::const_pointer_cast<FakeTable>(shared_from_this()));
-    }
+    Value getData() const override { return mCleared ? Value() : Value(mData); }
     int32_t getCount() const override { return static_cast<int32_t>(fields.size()); }
     Value getValue(const std::string& key) const override {
         auto it = fields.find(key);
@@ -78,6 +77,7 @@ public:
     std::map<std::string, std::shared_ptr<FakeFunction>> functions;
 
 private:
+    std::shared_ptr<HostObject> mData = std::make_shared<HostObject>();
     bool mCleared = false;
 };
 

@@ -1,0 +1,106 @@
+-- Events and callbacks as scripts use them: tags, one-shot listeners, bound self tables.
+local F = OrnFramework
+local E = F.OrnEventManager
+local T = {}
+
+local function recorder()
+    local seen = {}
+    return seen, function(tag, result)
+        return function(...)
+            local parts = {}
+            for i = 1, select("#", ...) do parts[i] = tostring((select(i, ...))) end
+            seen[#seen + 1] = tag .. "(" .. table.concat(parts, ",") .. ")"
+            return result
+        end
+    end
+end
+
+function T.delegate_argument_order()
+    local self = { name = "T" }
+    local got
+    local d = F.OrnDelegate(function(...) got = { ... } end, self, 5)
+    d:call({ "a", "b" })
+    assert(got[1] == self and got[2] == "a" and got[3] == "b" and got[4] == 5)
+    local d2 = F.OrnDelegate(function(...) got = { ... } end, 5)
+    d2:call({ "a", "b" })
+    assert(got[1] == "a" and got[2] == "b" and got[3] == 5)
+    local d3 = F.OrnDelegate(function(...) got = { n = select("#", ...) } end)
+    d3:call()
+    assert(got.n == 0)
+    assert(F.OrnDelegate(7):call({ 1 }) == nil, "neither a function nor a host callable calls nothing")
+    d:clear()
+    assert(d:call({}) == nil)
+end
+
+function T.dispatch_order_one_shot_and_catch_all()
+    E.clear()
+    local seen, make = recorder()
+    local id = F.OrnEventType.event_Game_Start
+    E.addListener(id, "a", F.OrnDelegate(make("a", false)))
+    E.addListener(id, "once", F.OrnDelegate(make("once", true)))
+    E.addListener(F.OrnEventType.event_logic, "all", F.OrnDelegate(make("all", false)))
+    E.postEvent(id, { 1 })
+    E.postEvent(id, { 2 })
+    assert(table.concat(seen, " ") == "a(1) once(1) all(1) a(2) all(2)", table.concat(seen, " "))
+    assert(E.findEventData(id, "once") == nil, "a finished listener is swept")
+    E.clear()
+end
+
+function T.same_tag_replaces_and_tags_are_per_id()
+    E.clear()
+    local seen, make = recorder()
+    E.addListener(6, "ui", F.OrnDelegate(make("first", false)))
+    E.addListener(6, "ui", F.OrnDelegate(make("second", false)))
+    E.addListener(7, "ui", F.OrnDelegate(make("other", false)))
+    E.postEvent(6, {})
+    E.postEvent(7, {})
+    assert(table.concat(seen, " ") == "second() other()", table.concat(seen, " "))
+    assert(E.removeListener(6, "ui") == true)
+    assert(E.removeListener(99, "ui") == false)
+    assert(E.findEventData(6, "") == nil)
+    E.clear()
+end
+
+function T.replacement_from_inside_a_callback_stays_in_bounds()
+    E.clear()
+    local seen, make = recorder()
+    E.addListener(8, "x", F.OrnDelegate(function()
+        seen[#seen + 1] = "old"
+        E.addListener(8, "x", F.OrnDelegate(make("new", false)))
+        return false
+    end))
+    E.addListener(8, "y", F.OrnDelegate(make("y", false)))
+    E.postEvent(8, {})
+    E.postEvent(8, {})
+    assert(table.concat(seen, " ") == "old y() y() new()", table.concat(seen, " "))
+    E.clear()
+end
+
+function T.posting_the_catch_all_walks_it_twice()
+    E.clear()
+    local seen, make = recorder()
+    E.addListener(2, "all", F.OrnDelegate(make("all", false)))
+    E.postEvent(2, {})
+    assert(table.concat(seen, " ") == "all() all()")
+    E.clear()
+end
+
+function T.a_non_boolean_result_is_an_error()
+    E.clear()
+    E.addListener(9, "bad", F.OrnDelegate(function() return 1 end))
+    assert(not pcall(E.postEvent, 9, {}))
+    E.clear()
+end
+
+function T.bound_self_table_method()
+    E.clear()
+    local panel = { opened = 0 }
+    function panel:onOpen(which) self.opened = self.opened + which return true end
+    E.addListener(13, "panel", F.OrnDelegate(panel.onOpen, panel))
+    E.postEvent(13, { 4 })
+    E.postEvent(13, { 4 })
+    assert(panel.opened == 4, "one-shot: called once")
+    E.clear()
+end
+
+return T
