@@ -77,11 +77,48 @@ int handleError(lua_State* L) {
     throw Error(std::move(message), std::move(traceback));
 }
 
+// The handler is made once per state and kept in the registry; the registry slot of the
+// last state used is remembered (keyed by its registry table, which every thread of a state
+// shares, and checked on use), so a call pushes the handler with one indexed read and
+// allocates nothing.
+char handlerKey;
+thread_local const void* cachedRegistry = nullptr;
+thread_local int cachedHandlerRef = LUA_NOREF;
+
+void pushHandler(lua_State* L) {
+    const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
+    if (registry == cachedRegistry) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cachedHandlerRef);
+        // A state closed behind our back may have left its address to this one.
+        if (lua_tocfunction(L, -1) == handleError) return;
+        lua_pop(L, 1);
+    }
+    lua_pushlightuserdata(L, &handlerKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isnumber(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, handleError);
+        const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushlightuserdata(L, &handlerKey);
+        lua_pushinteger(L, ref);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+        lua_pushinteger(L, ref);
+    }
+    cachedHandlerRef = static_cast<int>(lua_tointeger(L, -1));
+    cachedRegistry = registry;
+    lua_pop(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cachedHandlerRef);
+}
+
 }  // namespace
+
+void forgetCachedHandler(lua_State* L) noexcept {
+    if (cachedRegistry == lua_topointer(L, LUA_REGISTRYINDEX)) cachedRegistry = nullptr;
+}
 
 int pcall(lua_State* L, int nargs, int nresults) {
     const int base = lua_gettop(L) - nargs;  // the function's slot
-    lua_pushcfunction(L, handleError);
+    pushHandler(L);
     lua_insert(L, base);
     const int status = lua_pcall(L, nargs, nresults, base);
     lua_remove(L, base);

@@ -17,6 +17,8 @@ namespace orn::lua {
 // Calls the function below its nargs arguments in protected mode with a traceback handler and
 // leaves nresults results (LUA_MULTRET: all; returns how many).
 int pcall(lua_State* L, int nargs, int nresults);
+// For State::close: a later state may reuse the closed one's addresses.
+void forgetCachedHandler(lua_State* L) noexcept;
 
 // Compiles a chunk and pushes it as a function. chunkName follows Lua: "@file.lua" for files,
 // "=label" for a literal label. Throws Error (without traceback) on a syntax error.

@@ -1,5 +1,6 @@
 #include "lua/state.h"
 
+#include "lua/call.h"
 #include "lua/int64.h"
 
 #include <stdexcept>
@@ -29,6 +30,7 @@ void State::close() noexcept {
     lua_State* L = *handle_;
     if (!L) return;
     *handle_ = nullptr;
+    forgetCachedHandler(L);
     lua_close(L);
 }
 

@@ -14,12 +14,12 @@ namespace {
 SharedRef shareRef(lua_State* L, int idx) { return std::make_shared<const lua::Ref>(L, idx); }
 
 // A handle that stands for a raw script value goes back to Lua as that value.
+// (A type check rather than a cast: this runs for the self argument of every method call.)
 bool pushScriptReference(lua_State* L, const Value& v) {
-    if (auto* raw = dynamic_cast<LuaScriptValue*>(v.script().get())) {
-        raw->reference()->push(L);
-        return true;
-    }
-    return false;
+    const IOrnScriptValue* value = v.script().get();
+    if (!value || typeid(*value) != typeid(LuaScriptValue)) return false;
+    static_cast<const LuaScriptValue*>(value)->reference()->push(L);
+    return true;
 }
 
 HostObjectPtr hostObjectAt(lua_State* L, int idx) {
