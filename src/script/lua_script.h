@@ -5,4 +5,6 @@ struct lua_State;
 
 namespace orn {
 void registerScriptClasses(lua_State* L);
+// CsBit, OrnPseudoRandom and the actor list (its own glue file).
+void registerScriptUtilities(lua_State* L);
 }

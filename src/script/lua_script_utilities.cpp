@@ -1,0 +1,61 @@
+// Lua glue of the script-side utilities; no logic here.
+
+#include "lua/class_builder.h"
+#include "lua/static_class_builder.h"
+#include "script/actor_list.h"
+#include "script/bit.h"
+#include "script/lua_script.h"
+#include "script/pseudo_random.h"
+
+namespace orn {
+
+namespace {
+constexpr const char* kModule = "OrnFramework";
+}  // namespace
+
+void registerScriptUtilities(lua_State* L) {
+    lua::StaticClassBuilder(L, "", "CsBit")
+        .staticMethod("bnot", &CsBit::bnot)
+        .staticMethod("band", &CsBit::band)
+        .staticMethod("bor", &CsBit::bor)
+        .staticMethod("bxor", &CsBit::bxor)
+        .staticMethod("lshift", &CsBit::lshift)
+        .staticMethod("rshift", &CsBit::rshift)
+        .staticMethod("bswap", &CsBit::bswap);
+    // Integral bounds draw an integer; others a float.
+    lua::ClassBuilder<OrnPseudoRandom>(L, kModule, "OrnPseudoRandom")
+        .base<HostObject>()
+        .factory([](std::optional<uint64_t> seed) {
+            return seed ? std::make_shared<OrnPseudoRandom>(*seed) : std::make_shared<OrnPseudoRandom>();
+        })
+        .method("Next", &OrnPseudoRandom::Next)
+        .method("NextRange", &OrnPseudoRandom::NextRange)
+        .overloads("Range", static_cast<int32_t (OrnPseudoRandom::*)(int32_t, int32_t)>(&OrnPseudoRandom::Range),
+                   static_cast<float (OrnPseudoRandom::*)(float, float)>(&OrnPseudoRandom::Range))
+        .property("seed", &OrnPseudoRandom::seed, &OrnPseudoRandom::setSeed)
+        .property("nSeed", &OrnPseudoRandom::nSeed)
+        .property("count", &OrnPseudoRandom::count);
+
+    using Actor = LuaCreateActorList::actorData;
+    lua::ClassBuilder<LuaCreateActorList>(L, "", "LuaCreateActorList")
+        .base<engine::Behaviour>()
+        .method("AddActorData", &LuaCreateActorList::AddActorData)
+        .property("CurSelfPlayerSourceId", &LuaCreateActorList::getCurSelfPlayerSourceId,
+                  &LuaCreateActorList::setCurSelfPlayerSourceId)
+        .property("LoadActorLists", [](const LuaCreateActorList& l) { return l.getLoadActorLists(); })
+        .property("ActorListCount", &LuaCreateActorList::getActorListCount)
+        .field("luaPauseTimeList", &LuaCreateActorList::luaPauseTimeList);
+    lua::ClassBuilder<Actor>(L, "LuaCreateActorList", "actorData")
+        .base<HostObject>()
+        .constructor<>()
+        .field("actorName", &Actor::actorName)
+        .field("sorceId", &Actor::sorceId)
+        // The position as {x, y, z}.
+        .property("bornPos", [](const Actor& a) { return std::vector<float>{a.bornPos.x, a.bornPos.y, a.bornPos.z}; },
+                  [](Actor& a, const std::vector<float>& p) {
+                      if (p.size() != 3) throw std::invalid_argument("bornPos takes {x, y, z}");
+                      a.bornPos = {p[0], p[1], p[2]};
+                  });
+}
+
+}  // namespace orn
