@@ -41,6 +41,21 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Script names are relative paths inside the script folders: no way out of them.
+bool isSafeScriptName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool fileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -74,6 +89,11 @@ OrnScripts::PackageEntry OrnScripts::packageFor(const std::string& fileName, boo
 
 std::optional<std::vector<uint8_t>> OrnScripts::readFile(const std::string& requested) {
     if (OrnConfig::isDebug) OrnLog::Log("加载lua文件: " + requested, OrnLog::LogType::Script);
+    if (!isSafeScriptName(requested)) {
+        OrnLog::LogError("refused the script name '" + requested + "': it leaves the script folders",
+                         OrnLog::LogType::Script);
+        return std::nullopt;
+    }
     std::string fileName = requested.ends_with(".lua") ? requested : requested + ".lua";
     const std::string ext = useJit ? ".out" : "";
 

@@ -128,6 +128,16 @@ TEST_F(ScriptLookupTest, MalformedPackageIsRefusedWithoutCrashing) {
     EXPECT_EQ(read("game/ui/x"), "<none>");
 }
 
+TEST_F(ScriptLookupTest, NamesThatLeaveTheScriptFoldersAreRefused) {
+    bootMinimal();
+    writeFile(dataDir / "secret.lua", "not a script");
+    writeLoose("game/ok..fine.lua", "dots inside a name are fine");
+    for (const char* name : {"../secret", "game/../../secret.lua", "/etc/passwd", "..", "a\\b"})
+        EXPECT_EQ(read(name), "<none>") << name;
+    EXPECT_TRUE(log.contains("leaves the script folders"));
+    EXPECT_EQ(read("game/ok..fine"), "dots inside a name are fine");
+}
+
 TEST(ScriptFileCoding, RoundTripsEveryLengthWithOneRotationPerArray) {
     std::vector<uint8_t> data;
     for (size_t n = 0; n <= 4096; ++n) {
