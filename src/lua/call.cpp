@@ -116,6 +116,16 @@ void forgetCachedHandler(lua_State* L) noexcept {
     if (cachedRegistry == lua_topointer(L, LUA_REGISTRYINDEX)) cachedRegistry = nullptr;
 }
 
+void pushErrorHandler(lua_State* L) { pushHandler(L); }
+
+int pcallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex) {
+    if (lua_pcall(L, nargs, nresults, handlerIndex) != 0) {
+        lua_remove(L, handlerIndex);
+        throwError(L);  // pops the error value: the stack is back below the handler
+    }
+    return lua_gettop(L) - handlerIndex;
+}
+
 int pcall(lua_State* L, int nargs, int nresults) {
     const int base = lua_gettop(L) - nargs;  // the function's slot
     pushHandler(L);

@@ -17,6 +17,11 @@ namespace orn::lua {
 // Calls the function below its nargs arguments in protected mode with a traceback handler and
 // leaves nresults results (LUA_MULTRET: all; returns how many).
 int pcall(lua_State* L, int nargs, int nresults);
+// The same in two steps, for callers that make several calls or want the results in
+// place: push the handler, then the function and its arguments, then call. On failure the
+// stack is cut back to below the handler before the Error is thrown.
+void pushErrorHandler(lua_State* L);
+int pcallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex);
 // For State::close: a later state may reuse the closed one's addresses.
 void forgetCachedHandler(lua_State* L) noexcept;
 

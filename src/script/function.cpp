@@ -21,11 +21,12 @@ OrnFunction::OrnFunction(const Value& function) : OrnFunction(referenceOf(functi
 CallResult OrnFunction::call(const Values& p) {
     if (!hasFunction()) return std::nullopt;
     lua_State* L = mScriptFunction->state();
-    const int base = lua_gettop(L);  // results land above this slot
+    const int base = lua_gettop(L);
+    lua::pushErrorHandler(L);  // at base + 1; the results land above it
     mScriptFunction->push(L);
     for (const auto& v : p) pushValue(L, v);
-    lua::pcall(L, static_cast<int>(p.size()), LUA_MULTRET);
-    Values results = valuesFrom(L, base + 1);
+    lua::pcallWithHandler(L, static_cast<int>(p.size()), LUA_MULTRET, base + 1);
+    Values results = valuesFrom(L, base + 2);
     lua_settop(L, base);
     return results;
 }
