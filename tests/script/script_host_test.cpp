@@ -6,7 +6,11 @@
 #include "engine/time.h"
 #include "lua/error.h"
 #include "host_fixture.h"
+#include "script/function.h"
 #include "script/script_component.h"
+#include "script/table.h"
+
+#include <lua.hpp>
 
 namespace orn::test {
 namespace {
@@ -79,6 +83,27 @@ TEST_F(ScriptHostTest, ScriptErrorsAreLoggedWithTracebackAndTheHostGoesOn) {
     engine::Engine::instance().setPaused(true);
     EXPECT_TRUE(log.contains("bad pause"));
     EXPECT_THROW(run("error('from doString')"), lua::Error);
+}
+
+TEST_F(ScriptHostTest, AScriptErrorInAHostCallReachesTheCallerAndLeavesTheStackAsItWas) {
+    writeLoose("Main.lua", "game = { hit = function(self, n) if n < 0 then error('negative hit') end return n, n * 2 end }");
+    ASSERT_TRUE(boot());
+    auto table = scripts()->getGlobalTable("game");
+    ASSERT_TRUE(table);
+    auto hit = table->getTableFunction("hit");
+    const int top = lua_gettop(L());
+    EXPECT_EQ(hit->call({table->getData(), Value(3)}), CallResult(Values{Value(3), Value(6)}));
+    try {
+        hit->call({table->getData(), Value(-1)});
+        ADD_FAILURE() << "no error";
+    } catch (const lua::Error& e) {
+        EXPECT_NE(e.message().find("negative hit"), std::string::npos);
+        EXPECT_NE(e.traceback().find("Main.lua:1"), std::string::npos) << e.traceback();
+    }
+    EXPECT_EQ(lua_gettop(L()), top);
+    hit->clear();
+    EXPECT_FALSE(hit->call({}).has_value()) << "a cleared handle calls nothing";
+    EXPECT_FALSE(OrnFunction().call({}).has_value());
 }
 
 TEST_F(ScriptHostTest, BootFailsWhenTheMainScriptCannotRun) {
