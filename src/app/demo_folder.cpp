@@ -1,11 +1,12 @@
 #include "app/demo_folder.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "app/embedded_files.h"
 #include "script/script_file_coding.h"
@@ -15,26 +16,37 @@ namespace orn::app {
 
 namespace fs = std::filesystem;
 
-std::string prepareDemoFolder(std::string& error) {
+DemoFolder::DemoFolder(std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
-    fs::path root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("orn-demo-" + std::to_string(getuid()));
+    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "orn-demo-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {  // private (0700) and new: nothing of anyone else's is touched
+        error = "cannot make a temporary folder for the demo under " + pattern;
+        return;
+    }
+    const fs::path root = name.data();
+    mPath = root.string();
     std::error_code ec;
-    fs::remove_all(root / OrnScripts::SCRIPT_DIRNAME, ec);  // last run's scripts, ours to replace
     for (const auto& file : embeddedDemoFiles()) {
-        std::string rel = file.path;
-        bool script = rel.ends_with(".lua");
-        fs::path target = script ? root / OrnScripts::SCRIPT_DIRNAME / rel : root / rel;
+        const std::string rel = file.path;
+        const bool script = rel.ends_with(".lua");
+        const fs::path target = script ? root / OrnScripts::SCRIPT_DIRNAME / rel : root / rel;
         fs::create_directories(target.parent_path(), ec);
+        const auto bytes = script ? OrnUtils::coderImpl({file.data, file.size}, true)
+                                  : std::vector<uint8_t>(file.data, file.data + file.size);
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        auto bytes = script ? OrnUtils::coderImpl({file.data, file.size}, true)
-                            : std::vector<uint8_t>(file.data, file.data + file.size);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!out) {
             error = "cannot write the demo to " + target.string();
-            return {};
+            return;
         }
     }
-    return root.string();
+}
+
+DemoFolder::~DemoFolder() {
+    std::error_code ec;
+    if (!mPath.empty()) fs::remove_all(mPath, ec);
 }
 
 }  // namespace orn::app

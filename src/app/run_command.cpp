@@ -84,13 +84,15 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
 
 int runHost(const RunOptions& given) {
     RunOptions options = given;
+    std::optional<DemoFolder> demo;
     if (options.dataDir.empty()) {
         std::string error;
-        options.dataDir = prepareDemoFolder(error);
-        if (options.dataDir.empty()) {
+        demo.emplace(error);
+        if (demo->path().empty() || !error.empty()) {
             std::fprintf(stderr, "orn: %s\n", error.c_str());
             return 1;
         }
+        options.dataDir = demo->path();
     }
     TerminalLog log(stdout);
     installHostSeams();
