@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "core/app.h"
 #include "core/config.h"
 #include "core/host_seams.h"
 #include "core/module.h"
+#include "core/path.h"
+#include "engine/application.h"
 #include "core/start.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -152,6 +156,30 @@ TEST_F(AppLifecycleTest, FramesDriveTheRegistryAndTheBackKeyAsksTheAndroidSideTo
     engine.step(1 / 30.0f);
     engine.step(1 / 30.0f);
     EXPECT_EQ(exits, 1) << "only the frame in which the key went down";
+}
+
+TEST(OrnPathTest, PathsComeFromTheEngineAndTheEditorReadsTheProjectFile) {
+    test::LogCapture log;
+    auto& settings = engine::Application::settings();
+    settings.persistentDataPath = "/data/persistent";
+    settings.streamingAssetsPath = "/data/streaming";
+    settings.dataPath = "/data/app";
+    OrnPath::init();
+    EXPECT_EQ(OrnPath::persistentDataPath, "/data/persistent");
+    EXPECT_EQ(OrnPath::streamingAssetsPath, "/data/streaming");
+    EXPECT_EQ(OrnPath::dataPath, "/data/app");
+
+    const auto file = std::filesystem::temp_directory_path() / "orn-project-dir-test";
+    std::ofstream(file) << "/work/project/data\n";
+    const std::string savedPath = OrnPath::settingSavePath;
+    OrnPath::settingSavePath = file.string();
+    OrnPlatform::isEditorMode = true;
+    OrnPath::init();
+    OrnPlatform::isEditorMode = false;
+    OrnPath::settingSavePath = savedPath;
+    std::filesystem::remove(file);
+    EXPECT_EQ(OrnPath::persistentDataPath, "/work/project/data");
+    EXPECT_TRUE(log.contains("项目目录: /work/project/data"));
 }
 
 }  // namespace
