@@ -93,6 +93,7 @@ void OrnObject::sClear() {
         obj->deleteObject();
     }
     sObjectPool.clear();
+    if (sPassDepth > 0) sRetired.insert(sRetired.end(), sObjectList.begin(), sObjectList.end());
     sObjectList.clear();
     sHasRemoved = false;
 }
@@ -100,7 +101,7 @@ void OrnObject::sClear() {
 namespace {
 // Runs one object's per-frame hook; an exception is logged and the pass goes on.
 template <class Hook>
-void guarded(const OrnObjectPtr& obj, Hook hook) {
+void guarded(IOrnObject* obj, Hook hook) {
     try {
         hook(*obj);
     } catch (const std::exception& e) {
@@ -110,17 +111,19 @@ void guarded(const OrnObjectPtr& obj, Hook hook) {
     }
 }
 
+}  // namespace
+
 // Walks by index, re-reading the count, so objects registered during the pass get their
 // call in the same pass; removed objects are skipped.
 template <class Hook>
-void pass(Hook hook) {
-    auto& list = OrnObject::sObjectList;
-    for (size_t i = 0; i < list.size(); ++i) {
-        OrnObjectPtr obj = list[i];
+void OrnObject::pass(Hook hook) {
+    ++sPassDepth;
+    for (size_t i = 0; i < sObjectList.size(); ++i) {
+        IOrnObject* obj = sObjectList[i].get();
         if (!obj->isRemoved()) guarded(obj, hook);
     }
+    if (--sPassDepth == 0) sRetired.clear();
 }
-}  // namespace
 
 void OrnObject::sUpdate(float deltaTime, float unscaleDtTime) {
     pass([&](IOrnObject& o) { o.onUpdate(deltaTime, unscaleDtTime); });

@@ -89,6 +89,13 @@ public:
     static inline bool sHasRemoved = false;
 
 protected:
+    // The frame passes hold objects by plain pointer: nothing leaves sObjectList during a
+    // walk except through sClear, which parks the list here until the outermost pass ends.
+    static inline int sPassDepth = 0;
+    static inline std::vector<OrnObjectPtr> sRetired;
+    template <class Hook>
+    static void pass(Hook hook);
+
     std::string mName;
     int32_t mType = _ObjectType_Object;
     bool mIsRemoved = true;

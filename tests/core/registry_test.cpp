@@ -121,6 +121,21 @@ TEST_F(RegistryTest, ObjectRegisteredDuringThePassIsUpdatedInThatPass) {
     EXPECT_EQ(spawned->updates, 1);
 }
 
+TEST_F(RegistryTest, ClearingTheRegistryFromInsideAPassEndsThePassSafely) {
+    auto clearer = registered("clearer");
+    auto later = registered("later");
+    clearer->onUpdateDo = [](Probe& p) {
+        OrnObject::sClear();
+        p.updates += 100;  // the object is still alive while its call runs
+    };
+    std::weak_ptr<Probe> watch = clearer;
+    clearer.reset();
+    OrnObject::sUpdate(0, 0);
+    EXPECT_TRUE(watch.expired()) << "released once the pass is over";
+    EXPECT_EQ(later->updates, 0);
+    EXPECT_TRUE(OrnObject::sObjectList.empty());
+}
+
 TEST_F(RegistryTest, AnExceptionInOneObjectIsLoggedAndThePassGoesOn) {
     auto bad = registered("bad");
     auto good = registered("good");
