@@ -6,7 +6,6 @@
 #include "app/demo_folder.h"
 #include "app/host_setup.h"
 #include "app/terminal_log.h"
-#include "core/app.h"
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/engine.h"

@@ -139,7 +139,7 @@ bool OrnScripts::init() {
     }
     // Adding the component makes the state and runs the main script before this returns.
     mScript = OrnApp::appSceneObject->addComponent<OrnLua>();
-    return mScript->mainStarted();
+    return mScript && mScript->mainStarted();
 }
 
 Values OrnScripts::doFile(const std::string& path) { return mScript ? mScript->doFile(path) : Values{}; }

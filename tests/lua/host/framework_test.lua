@@ -112,6 +112,20 @@ function T.the_script_manager_by_path()
     deep = nil
 end
 
+function T.do_file_reads_through_the_loader_and_reload_reopens()
+    local god = F.OrnObject.sGetObject("GAME_GOD")
+    local path = F.OrnPath.persistentDataPath .. "/" .. F.OrnScripts.SCRIPT_DIRNAME .. "extra.lua"
+    local f = assert(io.open(path, "wb"))
+    f:write(F.OrnUtils.Encode("return 'from extra', ..."))
+    f:close()
+    assert(god:doFile("extra")[1] == "from extra")
+    assert(F.OrnUtils.Decode(F.OrnUtils.Encode("abc")) == "abc")
+    assert(F.OrnUtils.Encode(nil) == nil)
+    assert(god:reload() == true)
+    assert(not pcall(god.doFile, god, "no/such/file"))
+    os.remove(path)
+end
+
 function T.host_errors_become_script_errors()
     local ok, message = pcall(F.OrnObject.sGetObject)
     assert(not ok and message:find("bad argument"), tostring(message))
