@@ -61,6 +61,15 @@ TEST_F(ScriptHostTest, LifecycleMessagesAndFrameCallsReachTheScripts) {
     EXPECT_TRUE(log.contains("OnLevelWasLoaded"));
 }
 
+TEST_F(ScriptHostTest, AScriptQuitsTheRunWithItsCode) {
+    writeLoose("Main.lua", "local n = 0 function Update() n = n + 1 if n == 5 then Engine.Application.quit(7) end end");
+    ASSERT_TRUE(boot());
+    engine::RunOptions options;
+    options.frames = 100;
+    EXPECT_EQ(engine::Engine::instance().run(options), 7);
+    EXPECT_EQ(engine::Time::frameCount(), 5);
+}
+
 TEST_F(ScriptHostTest, ResetRunsTheMainScriptAgainOnTheSameState) {
     writeLoose("Main.lua", "runs = (runs or 0) + 1");
     ASSERT_TRUE(boot());
