@@ -29,7 +29,7 @@ void registerCallbacks(lua_State* L) {
         .staticMethod("safeClear", [](const DelegatePtr& d) {
             if (d) d->clear();
         });
-    lua::ClassBuilder<OrnHostCall>(L, "", "OrnHostCall").base<HostObject>();
+    lua::ClassBuilder<OrnHostCall>(L, "OrnHost", "OrnHostCall").base<HostObject>();
 }
 
 void registerEvents(lua_State* L) {

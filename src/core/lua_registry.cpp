@@ -50,7 +50,7 @@ void registerRegistry(lua_State* L) {
         .staticMethod("sUpdate", &OrnObject::sUpdate)
         .staticMethod("sLateUpdate", &OrnObject::sLateUpdate);
     // The interface the registry holds; scripts see objects through their real classes.
-    lua::ClassBuilder<IOrnObject>(L, "", "IOrnObject").base<HostObject>();
+    lua::ClassBuilder<IOrnObject>(L, "OrnHost", "IOrnObject").base<HostObject>();
     lua::classInfo<OrnObject>.addBase(lua::classInfo<IOrnObject>, &lua::upcastTo<OrnObject, IOrnObject>);
 
     using NamedCall = CallResult (OrnModule::*)(const std::string&, const Values&);

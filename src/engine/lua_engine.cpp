@@ -28,7 +28,7 @@ std::shared_ptr<T> shared(T* object) {
 }
 
 void registerSceneClasses(lua_State* L) {
-    lua::ClassBuilder<HostObject>(L, "", "HostObject");
+    lua::ClassBuilder<HostObject>(L, "OrnHost", "HostObject");
     lua::ClassBuilder<Object>(L, "Engine", "Object")
         .base<HostObject>()
         .property("name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.setName(n); })

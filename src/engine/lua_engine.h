@@ -1,6 +1,8 @@
 #pragma once
 // Registers the engine's script surface: the module "Engine" (Application, Time, Input,
-// Debug and the scene object classes) and the root class "HostObject".
+// Debug and the scene object classes) and the root class OrnHost.HostObject. The module
+// "OrnHost" holds the classes scripts meet only as the type of a value (interfaces and
+// helpers), so they take no global names.
 
 struct lua_State;
 

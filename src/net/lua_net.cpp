@@ -19,8 +19,8 @@ class MessageQueueView : public HostObject {};
 }  // namespace
 
 void registerNetClasses(lua_State* L) {
-    lua::ClassBuilder<IOrnReadStream>(L, "", "IOrnReadStream");
-    lua::ClassBuilder<IOrnWriteStream>(L, "", "IOrnWriteStream");
+    lua::ClassBuilder<IOrnReadStream>(L, "OrnHost", "IOrnReadStream");
+    lua::ClassBuilder<IOrnWriteStream>(L, "OrnHost", "IOrnWriteStream");
     // A plain stream in the wire encoding, for preCode/endCode and for parsing frames.
     lua::ClassBuilder<OrnByteStream>(L, kModule, "OrnByteStream")
         .base<IOrnReadStream>()
@@ -29,7 +29,7 @@ void registerNetClasses(lua_State* L) {
         .method("content", [](const OrnByteStream& s) { return Bytes(s.content().begin(), s.content().end()); })
         .method("getLength", &OrnByteStream::getLength)
         .method("rewind", &OrnByteStream::rewind);
-    lua::ClassBuilder<MessageQueueView>(L, "", "OrnMessageQueue")
+    lua::ClassBuilder<MessageQueueView>(L, "OrnHost", "OrnMessageQueue")
         .method("Enqueue", [](MessageQueueView&, const MessagePtr& m) {
             if (m) OrnMessageBase::sMessageQueue.push_back(m);
         })

@@ -19,9 +19,9 @@ namespace {
 constexpr const char* kModule = "OrnFramework";
 
 void registerTables(lua_State* L) {
-    lua::ClassBuilder<IOrnTable>(L, "", "IOrnTable").base<HostObject>();
-    lua::ClassBuilder<IOrnFunction>(L, "", "IOrnFunction").base<HostObject>();
-    lua::ClassBuilder<OrnTableMap>(L, "", "OrnTableMap").base<HostObject>();
+    lua::ClassBuilder<IOrnTable>(L, "OrnHost", "IOrnTable").base<HostObject>();
+    lua::ClassBuilder<IOrnFunction>(L, "OrnHost", "IOrnFunction").base<HostObject>();
+    lua::ClassBuilder<OrnTableMap>(L, "OrnHost", "OrnTableMap").base<HostObject>();
     lua::ClassBuilder<OrnTable>(L, kModule, "OrnTable")
         .base<IOrnTable>()
         .constructor<Value>()  // OrnTable(t) over a Lua table; OrnTable() makes a host map
