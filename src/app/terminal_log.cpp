@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 
@@ -72,7 +73,9 @@ std::string richTextToTerminal(std::string_view text, bool colour) {
 }
 
 TerminalLog::TerminalLog(std::FILE* out) {
-    bool colour = isatty(fileno(out)) != 0;
+    // Colour on a terminal, unless the user asks for none (the NO_COLOR convention).
+    const char* noColour = std::getenv("NO_COLOR");
+    bool colour = isatty(fileno(out)) != 0 && !(noColour && *noColour);
     mListener = engine::Log::addListener([out, colour](engine::LogSeverity severity, const std::string& text) {
         std::string_view prefix = severity == engine::LogSeverity::Error     ? "error: "
                                   : severity == engine::LogSeverity::Warning ? "warning: "

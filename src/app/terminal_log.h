@@ -1,6 +1,7 @@
 #pragma once
 // Prints the engine log on a terminal: the rich-text colour and bold tags of categorised
-// lines become terminal colours on a terminal and are stripped everywhere else.
+// lines become terminal colours on a terminal (unless NO_COLOR is set) and are stripped
+// everywhere else.
 
 #include <cstdio>
 #include <string>
