@@ -18,7 +18,8 @@ commands:
                              (default: the bundled demo) and drive frames until the
                              frame budget runs out or a script calls
                              Engine.Application.quit(code); exits with the quit code,
-                             or 1 when the boot fails
+                             or 1 when the boot fails; the log goes to standard
+                             output, in colour on a terminal (NO_COLOR=1: plain)
       --streaming DIR        read-only streaming-assets folder (default DATA_DIR/streaming)
       --frames N             stop after N frames (default: run until a script quits)
       --fps N                frame rate of the fixed step (default 30)
