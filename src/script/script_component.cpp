@@ -30,6 +30,17 @@ lua::Ref globalFunction(lua_State* L, const char* name) {
     return lua::Ref::pop(L);
 }
 
+// Calls the function below its nargs arguments; a script error is logged, and either way the
+// stack goes back to `top`.
+void callLogged(lua_State* L, const std::string& where, int nargs, int top) {
+    try {
+        lua::pcall(L, nargs, 0);
+    } catch (const lua::Error& e) {
+        logScriptError(where, e);
+    }
+    lua_settop(L, top);
+}
+
 }  // namespace
 
 OrnLua::OrnLua() = default;
@@ -49,12 +60,7 @@ bool OrnLua::reset() {
     if (!L) return false;
     const int top = lua_gettop(L);
     try {
-        auto main = mLoader->read("Main.lua");
-        if (!main) {
-            OrnLog::LogError("Main.lua not found", OrnLog::LogType::Script);
-            return false;
-        }
-        lua::loadBuffer(L, {reinterpret_cast<const char*>(main->data()), main->size()}, "@Main.lua");
+        loadChunk("Main.lua");
         lua::pcall(L, 0, 0);
         lua_getglobal(L, "Main");
         if (lua_isfunction(L, -1)) lua::pcall(L, 0, 0);
@@ -75,12 +81,7 @@ void OrnLua::postMessage(const Values& obj) {
     const int top = lua_gettop(L);
     messageFunction.push(L);
     for (const auto& v : obj) pushValue(L, v);
-    try {
-        lua::pcall(L, static_cast<int>(obj.size()), 0);
-    } catch (const lua::Error& e) {
-        logScriptError("OnHostMessage", e);
-    }
-    lua_settop(L, top);
+    callLogged(L, "OnHostMessage", static_cast<int>(obj.size()), top);
 }
 
 void OrnLua::onLevelWasLoaded(int level) {
@@ -91,12 +92,7 @@ void OrnLua::onLevelWasLoaded(int level) {
         const int top = lua_gettop(L);
         mLevelLoadedFunction.push(L);
         lua_pushinteger(L, level);
-        try {
-            lua::pcall(L, 1, 0);
-        } catch (const lua::Error& e) {
-            logScriptError("OnLevelWasLoaded", e);
-        }
-        lua_settop(L, top);
+        callLogged(L, "OnLevelWasLoaded", 1, top);
     }
     if (OrnConfig::isDebug) OrnLog::Log("OnLevelWasLoaded", OrnLog::LogType::World);
 }
@@ -109,25 +105,20 @@ void OrnLua::callFrameFunction(const char* name) {
     if (!L) return;
     const int top = lua_gettop(L);
     lua_getglobal(L, name);
-    if (lua_isfunction(L, -1)) {
-        lua_pushnumber(L, engine::Time::deltaTime());
-        lua_pushnumber(L, engine::Time::unscaledDeltaTime());
-        try {
-            lua::pcall(L, 2, 0);
-        } catch (const lua::Error& e) {
-            logScriptError(name, e);
-        }
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return;
     }
-    lua_settop(L, top);
+    lua_pushnumber(L, engine::Time::deltaTime());
+    lua_pushnumber(L, engine::Time::unscaledDeltaTime());
+    callLogged(L, name, 2, top);
 }
 
 Values OrnLua::doFile(const std::string& path) {
     lua_State* L = state();
     if (!L) return {};
-    auto bytes = mLoader->read(path);
-    if (!bytes) throw lua::Error("cannot open " + path);
     const int top = lua_gettop(L);
-    lua::loadBuffer(L, {reinterpret_cast<const char*>(bytes->data()), bytes->size()}, "@" + path);
+    loadChunk(path);
     lua::pcall(L, 0, LUA_MULTRET);
     Values results = valuesFrom(L, top + 1);
     lua_settop(L, top);
@@ -142,6 +133,12 @@ Values OrnLua::doString(const std::string& content, const std::string& chunkName
     Values results = valuesFrom(L, top + 1);
     lua_settop(L, top);
     return results;
+}
+
+void OrnLua::loadChunk(const std::string& path) {
+    auto bytes = mLoader->read(path);
+    if (!bytes) throw lua::Error(path + " not found");
+    lua::loadBuffer(state(), {reinterpret_cast<const char*>(bytes->data()), bytes->size()}, "@" + path);
 }
 
 void OrnLua::closeState() {

@@ -44,6 +44,9 @@ public:
 
 private:
     void closeState();
+    // Reads `path` through the loader and pushes it compiled; lua::Error when it is missing
+    // or does not compile.
+    void loadChunk(const std::string& path);
     // Calls the global `name` with the frame times when the scripts define it.
     void callFrameFunction(const char* name);
 
