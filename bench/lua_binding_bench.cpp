@@ -2,15 +2,15 @@
 // lua_CFunction in the same state. Read the per_call column: the binding should stay within
 // 1.5x of raw.
 
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
 #include "lua/call.h"
 #include "lua/class_builder.h"
 #include "lua/state.h"
 #include "lua/static_class_builder.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -81,7 +81,7 @@ void callLoop(benchmark::State& bench, const char* call) {
         lua_pop(L, 1);
     }
     bench.counters["per_call"] = benchmark::Counter(static_cast<double>(bench.iterations()) * kCallsPerLoop,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(callLoop, static_function_binding, "Bench.addOne(i)");

@@ -1,9 +1,9 @@
 // The registry's update pass over 10,000 registered objects, beside a plain loop of
 // virtual calls over the same objects. Read the ratio of the two ns-per-object figures.
 
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "core/config.h"
 #include "core/object.h"
@@ -28,8 +28,8 @@ void BM_RegistryUpdatePass(benchmark::State& state) {
     fillRegistry();
     for (auto _ : state) orn::OrnObject::sUpdate(0.016f, 0.016f);
     state.SetItemsProcessed(state.iterations() * kObjects);
-    state.counters["ns_per_object"] = benchmark::Counter(
-        double(state.iterations()) * kObjects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * kObjects,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     orn::OrnObject::sClear();
 }
 BENCHMARK(BM_RegistryUpdatePass);
@@ -40,8 +40,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& o : objects) o->onUpdate(0.016f, 0.016f);
     state.SetItemsProcessed(state.iterations() * kObjects);
-    state.counters["ns_per_object"] = benchmark::Counter(
-        double(state.iterations()) * kObjects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * kObjects,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     orn::OrnObject::sClear();
 }
 BENCHMARK(BM_PlainVirtualLoop);

@@ -1,12 +1,12 @@
 #include "app/demo_folder.h"
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "app/embedded_files.h"
 #include "script/script_file_coding.h"

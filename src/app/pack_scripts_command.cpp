@@ -60,10 +60,14 @@ int packScripts(const std::vector<std::string>& args) {
     PackOptions options;
     std::vector<std::string> positional;
     for (const auto& arg : args) {
-        if (arg == "--separate") options.separate = true;
-        else if (arg == "--loose") options.loose = true;
-        else if (arg.starts_with("-")) return fail("unknown option " + arg);
-        else positional.push_back(arg);
+        if (arg == "--separate")
+            options.separate = true;
+        else if (arg == "--loose")
+            options.loose = true;
+        else if (arg.starts_with("-"))
+            return fail("unknown option " + arg);
+        else
+            positional.push_back(arg);
     }
     if (positional.size() != 2) return fail("usage: orn pack-scripts SRC_DIR OUT_DIR [--separate | --loose]");
     if (options.separate && options.loose) return fail("--separate and --loose exclude each other");
@@ -121,8 +125,9 @@ int packScripts(const std::vector<std::string>& args) {
                     packages.size(), packageDir.string().c_str());
         for (const auto& [name, writer] : packages) std::printf("  %s\n", name.c_str());
         if (fs::is_directory(options.out / OrnScripts::SCRIPT_DIRNAME, ec))
-            std::fprintf(stderr, "orn pack-scripts: warning: %s holds loose scripts, which the host prefers "
-                                 "to the packages\n",
+            std::fprintf(stderr,
+                         "orn pack-scripts: warning: %s holds loose scripts, which the host prefers "
+                         "to the packages\n",
                          (options.out / OrnScripts::SCRIPT_DIRNAME).string().c_str());
     }
     return 0;

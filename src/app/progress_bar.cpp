@@ -1,8 +1,8 @@
 #include "app/progress_bar.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace orn::app {
 

@@ -1,11 +1,12 @@
 #include "app/terminal_log.h"
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
+
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "engine/log.h"
 
@@ -19,10 +20,9 @@ struct Rgb {
 
 std::optional<Rgb> parseColour(std::string_view c) {
     static const std::unordered_map<std::string_view, Rgb> named = {
-        {"yellow", {255, 255, 0}}, {"pink", {255, 192, 203}}, {"white", {255, 255, 255}},
-        {"red", {255, 0, 0}},      {"green", {0, 255, 0}},     {"blue", {0, 0, 255}},
-        {"cyan", {0, 255, 255}},   {"black", {0, 0, 0}},       {"grey", {128, 128, 128}},
-        {"orange", {255, 165, 0}},
+        {"yellow", {255, 255, 0}}, {"pink", {255, 192, 203}}, {"white", {255, 255, 255}}, {"red", {255, 0, 0}},
+        {"green", {0, 255, 0}},    {"blue", {0, 0, 255}},     {"cyan", {0, 255, 255}},    {"black", {0, 0, 0}},
+        {"grey", {128, 128, 128}}, {"orange", {255, 165, 0}},
     };
     if (auto it = named.find(c); it != named.end()) return it->second;
     if (c.size() == 7 && c[0] == '#') {

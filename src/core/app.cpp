@@ -76,8 +76,6 @@ void OrnApp::gameRelease() {
 
 void OrnApp::gameUpdate() { OrnObject::sUpdate(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
 
-void OrnApp::gameLateUpdate() {
-    OrnObject::sLateUpdate(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
-}
+void OrnApp::gameLateUpdate() { OrnObject::sLateUpdate(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
 
 }  // namespace orn

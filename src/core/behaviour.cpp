@@ -12,9 +12,9 @@ std::shared_ptr<OrnBehaviour> OrnBehaviour::link(engine::SceneObject& obj, const
 }
 
 void OrnBehaviour::attachScript(const TablePtr& table, bool callawake) {
-    mScriptSlot.attach(table, callawake, Value(shared_from_this()),
-                   {OrnConfig_Script::_onDestroy_ref_, OrnConfig_Script::_awake_ref_,
-                    OrnConfig::_SCRIPT_BEHAVIOUR_NAME_});
+    mScriptSlot.attach(
+        table, callawake, Value(shared_from_this()),
+        {OrnConfig_Script::_onDestroy_ref_, OrnConfig_Script::_awake_ref_, OrnConfig::_SCRIPT_BEHAVIOUR_NAME_});
 }
 
 engine::Transform* OrnBehaviour::getTransform(const std::string& namePath) {
@@ -30,7 +30,7 @@ std::shared_ptr<engine::SceneObject> OrnBehaviour::getObject(const std::string& 
 }
 
 std::shared_ptr<engine::Component> OrnBehaviour::getComponent(const std::string& namePath,
-                                                             const std::string& typeName) {
+                                                              const std::string& typeName) {
     auto* t = getTransform(namePath);
     return t ? t->sceneObject().getComponent(typeName) : nullptr;
 }
@@ -39,7 +39,9 @@ void OrnBehaviour::start() { mScriptSlot.callSelf(OrnConfig_Script::_start_ref_)
 
 // The table goes with the component: this also breaks the cycle between the component
 // and its table's back reference.
-void OrnBehaviour::onDestroy() { mScriptSlot.release(OrnConfig_Script::_onDestroy_ref_, OrnConfig::_SCRIPT_BEHAVIOUR_NAME_); }
+void OrnBehaviour::onDestroy() {
+    mScriptSlot.release(OrnConfig_Script::_onDestroy_ref_, OrnConfig::_SCRIPT_BEHAVIOUR_NAME_);
+}
 
 void OrnBehaviour::onEnable() { mScriptSlot.callSelf(OrnConfig_Script::_onEnable_ref_); }
 void OrnBehaviour::onDisable() { mScriptSlot.callSelf(OrnConfig_Script::_onDisable_ref_); }

@@ -36,11 +36,17 @@ public:
     static void LogError(std::string_view message, LogType t = LogType::None);
     // Any value, by its text form. (Templates so that strings never convert to a Value.)
     template <std::same_as<Value> V>
-    static void Log(const V& message, LogType t = LogType::None) { Log(message.toString(), t); }
+    static void Log(const V& message, LogType t = LogType::None) {
+        Log(message.toString(), t);
+    }
     template <std::same_as<Value> V>
-    static void LogWarning(const V& message, LogType t = LogType::None) { LogWarning(message.toString(), t); }
+    static void LogWarning(const V& message, LogType t = LogType::None) {
+        LogWarning(message.toString(), t);
+    }
     template <std::same_as<Value> V>
-    static void LogError(const V& message, LogType t = LogType::None) { LogError(message.toString(), t); }
+    static void LogError(const V& message, LogType t = LogType::None) {
+        LogError(message.toString(), t);
+    }
 
     // The rich text a category gives a message: the message itself for None, else
     // "<color={0}><b>{1} : </b></color><color=#eeeeee>{2}</color>".

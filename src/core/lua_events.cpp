@@ -1,9 +1,8 @@
 // Lua glue of the framework core: callbacks and events; no logic here.
 
-#include "core/lua_core.h"
-
 #include "core/delegate.h"
 #include "core/event_manager.h"
+#include "core/lua_core.h"
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
@@ -20,8 +19,7 @@ void registerCallbacks(lua_State* L) {
     lua::ClassBuilder<OrnDelegate>(L, kModule, "OrnDelegate")
         .base<HostObject>()
         .factory([](const ScriptArgs& p) { return std::make_shared<OrnDelegate>(p.values); })
-        .method("call",
-                [](OrnDelegate& d, const std::optional<Values>& p) { return p ? d.call(*p) : d.call(); })
+        .method("call", [](OrnDelegate& d, const std::optional<Values>& p) { return p ? d.call(*p) : d.call(); })
         .method("addParmas", &OrnDelegate::addParmas)
         .method("clear", &OrnDelegate::clear)
         .property("parmas", [](const OrnDelegate& d) { return d.parmas; })
@@ -34,14 +32,27 @@ void registerCallbacks(lua_State* L) {
 
 void registerEvents(lua_State* L) {
     lua::enumeration(L, kModule, "OrnEventType",
-                     {{"event_string", 1}, {"event_logic", 2}, {"event_SplashScreenIsEnd", 3},
-                      {"event_FileCopyIsEnd", 4}, {"event_AssetsUpgradeIsEnd", 5}, {"event_Game_Start", 6},
-                      {"event_Game_Reset", 7}, {"event_Game_Pause", 8}, {"event_Game_Resume", 9},
-                      {"event_Game_Exit", 10}, {"event_Game_Enter", 11}, {"event_Game_Leave", 12},
-                      {"event_UI_Open", 13}, {"event_UI_Close", 14}, {"event_UI_OnFouce", 15},
-                      {"event_UI_LoseFouce", 16}, {"event_World_BeginEnterWorld", 17},
-                      {"event_World_LoadProgress", 18}, {"event_World_EnterWorld", 19},
-                      {"event_World_LeaveWorld", 20}, {"event_NetworkConnect_OK", 21},
+                     {{"event_string", 1},
+                      {"event_logic", 2},
+                      {"event_SplashScreenIsEnd", 3},
+                      {"event_FileCopyIsEnd", 4},
+                      {"event_AssetsUpgradeIsEnd", 5},
+                      {"event_Game_Start", 6},
+                      {"event_Game_Reset", 7},
+                      {"event_Game_Pause", 8},
+                      {"event_Game_Resume", 9},
+                      {"event_Game_Exit", 10},
+                      {"event_Game_Enter", 11},
+                      {"event_Game_Leave", 12},
+                      {"event_UI_Open", 13},
+                      {"event_UI_Close", 14},
+                      {"event_UI_OnFouce", 15},
+                      {"event_UI_LoseFouce", 16},
+                      {"event_World_BeginEnterWorld", 17},
+                      {"event_World_LoadProgress", 18},
+                      {"event_World_EnterWorld", 19},
+                      {"event_World_LeaveWorld", 20},
+                      {"event_NetworkConnect_OK", 21},
                       {"event_NetworkConnect_Error", 22}});
     using Listener = std::shared_ptr<OrnEventListener>;
     lua::ClassBuilder<OrnEventListener>(L, kModule, "OrnEventListener")
@@ -58,13 +69,15 @@ void registerEvents(lua_State* L) {
         .method("done", &OrnEventListener::done)
         .method("clear", &OrnEventListener::clear);
     lua::StaticClassBuilder(L, kModule, "OrnEventManager")
-        .overloads("addListener",
-                   [](int32_t id, const EventTag& tag, const DelegatePtr& call) {
-                       return OrnEventManager::addListener(id, tag, call);
-                   },
-                   [](const Listener& data) { OrnEventManager::addListener(data); })
-        .overloads("removeListener", [](const Listener& data) { return OrnEventManager::removeListener(data); },
-                   [](int32_t id, const EventTag& tag) { return OrnEventManager::removeListener(id, tag); })
+        .overloads(
+            "addListener",
+            [](int32_t id, const EventTag& tag, const DelegatePtr& call) {
+                return OrnEventManager::addListener(id, tag, call);
+            },
+            [](const Listener& data) { OrnEventManager::addListener(data); })
+        .overloads(
+            "removeListener", [](const Listener& data) { return OrnEventManager::removeListener(data); },
+            [](int32_t id, const EventTag& tag) { return OrnEventManager::removeListener(id, tag); })
         .staticMethod("findEventList",
                       [](int32_t id) -> std::optional<std::vector<Listener>> {
                           auto* list = OrnEventManager::findEventList(id);
@@ -73,8 +86,7 @@ void registerEvents(lua_State* L) {
                       })
         .staticMethod("findEventData",
                       [](int32_t id, const EventTag& tag) { return OrnEventManager::findEventData(id, tag); })
-        .staticMethod("postEvent",
-                      [](int32_t id, const Values& parms) { OrnEventManager::postEvent(id, parms); })
+        .staticMethod("postEvent", [](int32_t id, const Values& parms) { OrnEventManager::postEvent(id, parms); })
         .staticMethod("clear", &OrnEventManager::clear);
 }
 

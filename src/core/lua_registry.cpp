@@ -1,8 +1,7 @@
 // Lua glue of the framework core: registry, modules, behaviours and reference counts; no logic here.
 
-#include "core/lua_core.h"
-
 #include "core/behaviour.h"
+#include "core/lua_core.h"
 #include "core/module.h"
 #include "core/object.h"
 #include "core/reference_object.h"
@@ -42,9 +41,9 @@ void registerRegistry(lua_State* L) {
         .method("register", &OrnObject::register_)
         .method("unregister", &OrnObject::unregister)
         .staticMethod("sGetObject", [](const std::string& name) { return OrnObject::sGetObject(name); })
-        .overloads("sSendMessage",
-                   [](const std::string& name, const Values& parms) { OrnObject::sSendMessage(name, parms); },
-                   [](const OrnObjectPtr& obj, const Values& parms) { OrnObject::sSendMessage(obj, parms); })
+        .overloads(
+            "sSendMessage", [](const std::string& name, const Values& parms) { OrnObject::sSendMessage(name, parms); },
+            [](const OrnObjectPtr& obj, const Values& parms) { OrnObject::sSendMessage(obj, parms); })
         .staticMethod("sReset", &OrnObject::sReset)
         .staticMethod("sClear", &OrnObject::sClear)
         .staticMethod("sUpdate", &OrnObject::sUpdate)
@@ -70,10 +69,8 @@ void registerRegistry(lua_State* L) {
     using BehaviourFunctionCall = CallResult (OrnBehaviour::*)(const FunctionPtr&, const Values&);
     lua::ClassBuilder<OrnBehaviour>(L, kModule, "OrnBehaviour")
         .base<engine::Behaviour>()
-        .staticMethod("link",
-                      [](engine::SceneObject& obj, const TablePtr& table, bool callawake) {
-                          return OrnBehaviour::link(obj, table, callawake);
-                      })
+        .staticMethod("link", [](engine::SceneObject& obj, const TablePtr& table,
+                                 bool callawake) { return OrnBehaviour::link(obj, table, callawake); })
         .method("hasScript", &OrnBehaviour::hasScript)
         .method("attachScript", &OrnBehaviour::attachScript)
         .overloads("callMethod", static_cast<BehaviourNamedCall>(&OrnBehaviour::callMethod),

@@ -1,10 +1,9 @@
 // Lua glue of the framework core: settings, log and lifecycle facade; no logic here.
 
-#include "core/lua_core.h"
-
 #include "core/app.h"
 #include "core/config.h"
 #include "core/log.h"
+#include "core/lua_core.h"
 #include "core/path.h"
 #include "core/platform.h"
 #include "engine/behaviour.h"
@@ -55,8 +54,9 @@ void registerSettings(lua_State* L) {
         .staticField("isEditorMode", &OrnPlatform::isEditorMode)
         .staticMethod("setTargetPlatform", &OrnPlatform::setTargetPlatform);
     using P = OrnPlatform::PlatformName;
-    lua::enumeration(L, "OrnFramework.OrnPlatform", "PlatformName",
-                     {{"Android", int(P::Android)}, {"Ios", int(P::Ios)}, {"Window", int(P::Window)}, {"Mac", int(P::Mac)}});
+    lua::enumeration(
+        L, "OrnFramework.OrnPlatform", "PlatformName",
+        {{"Android", int(P::Android)}, {"Ios", int(P::Ios)}, {"Window", int(P::Window)}, {"Mac", int(P::Mac)}});
     lua::StaticClassBuilder(L, kModule, "OrnPath")
         .staticField("settingSavePath", &OrnPath::settingSavePath)
         .staticField("persistentDataPath", &OrnPath::persistentDataPath)
@@ -72,10 +72,20 @@ void registerLog(lua_State* L) {
         .staticMethod("Log", [type](const Value& m, std::optional<T> t) { OrnLog::Log(m, type(t)); })
         .staticMethod("LogWarning", [type](const Value& m, std::optional<T> t) { OrnLog::LogWarning(m, type(t)); })
         .staticMethod("LogError", [type](const Value& m, std::optional<T> t) { OrnLog::LogError(m, type(t)); })
-        .staticProperty("colorArray", [] { return std::vector<std::string>(OrnLog::colorArray.begin(), OrnLog::colorArray.end()); });
+        .staticProperty("colorArray",
+                        [] { return std::vector<std::string>(OrnLog::colorArray.begin(), OrnLog::colorArray.end()); });
     lua::enumeration(L, "OrnFramework.OrnLog", "LogType",
-                     {{"None", 0}, {"Assets", 1}, {"Network", 2}, {"Object", 3}, {"Script", 4}, {"UI", 5},
-                      {"World", 6}, {"Sound", 7}, {"Game", 8}, {"Download", 9}, {"Other", 10}});
+                     {{"None", 0},
+                      {"Assets", 1},
+                      {"Network", 2},
+                      {"Object", 3},
+                      {"Script", 4},
+                      {"UI", 5},
+                      {"World", 6},
+                      {"Sound", 7},
+                      {"Game", 8},
+                      {"Download", 9},
+                      {"Other", 10}});
 }
 
 void registerApp(lua_State* L) {

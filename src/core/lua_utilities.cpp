@@ -1,7 +1,6 @@
 // Lua glue of the framework core: byte conversion, hashing and platform facts; no logic here.
 
 #include "core/lua_core.h"
-
 #include "core/platform_utility.h"
 #include "core/utility.h"
 #include "lua/class_builder.h"

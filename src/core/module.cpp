@@ -10,9 +10,9 @@ void OrnModule::attachScript(const TablePtr& table, bool callawake) {
         OrnLog::LogError("initScript错误!! 对象未注册!!!", OrnLog::LogType::Script);
         return;
     }
-    mScriptSlot.attach(table, callawake, Value(shared_from_this()),
-                   {OrnConfig_Script::_onRemove_ref_, OrnConfig_Script::_onInit_ref_,
-                    OrnConfig::_SCRIPT_CONTAINER_NAME_});
+    mScriptSlot.attach(
+        table, callawake, Value(shared_from_this()),
+        {OrnConfig_Script::_onRemove_ref_, OrnConfig_Script::_onInit_ref_, OrnConfig::_SCRIPT_CONTAINER_NAME_});
     if (table && OrnConfig::isDebug) OrnLog::Log(getName() + "-- > Script Init Done", OrnLog::LogType::Script);
 }
 

@@ -85,8 +85,7 @@ void OrnObject::sReset() {
 }
 
 void OrnObject::sClear() {
-    if (OrnConfig::isDebug)
-        OrnLog::Log("释放了 " + std::to_string(sObjectPool.size()) + " 个Module", LogType::Object);
+    if (OrnConfig::isDebug) OrnLog::Log("释放了 " + std::to_string(sObjectPool.size()) + " 个Module", LogType::Object);
     for (size_t i = 0; i < sObjectList.size(); ++i) {
         OrnObjectPtr obj = sObjectList[i];
         if (OrnConfig::isDebug) OrnLog::Log("释放 " + obj->getName(), LogType::Object);

@@ -11,10 +11,14 @@ std::string OrnPlatformUtility::getVersion() { return Application::settings().ve
 
 std::string OrnPlatformUtility::getPlatformName() {
     switch (OrnPlatform::targetPlatform) {
-        case OrnPlatform::PlatformName::Android: return "android";
-        case OrnPlatform::PlatformName::Ios: return "ios";
-        case OrnPlatform::PlatformName::Window: return "win";
-        case OrnPlatform::PlatformName::Mac: return "mac";
+        case OrnPlatform::PlatformName::Android:
+            return "android";
+        case OrnPlatform::PlatformName::Ios:
+            return "ios";
+        case OrnPlatform::PlatformName::Window:
+            return "win";
+        case OrnPlatform::PlatformName::Mac:
+            return "mac";
     }
     return "editor";
 }

@@ -36,8 +36,10 @@ void OrnStart::update() {
 void OrnStart::lateUpdate() { OrnApp::gameLateUpdate(); }
 
 void OrnStart::onApplicationPause(bool paused) {
-    if (paused) OrnApp::gamePause();
-    else OrnApp::gameResume();
+    if (paused)
+        OrnApp::gamePause();
+    else
+        OrnApp::gameResume();
     OrnHostSeams::call(OrnHostSeams::localPushPause, paused);
 }
 

@@ -1,7 +1,5 @@
 #include "core/utility.h"
 
-#include <nettle/md5.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+
+#include <nettle/md5.h>
 
 namespace orn {
 
@@ -70,7 +70,9 @@ int32_t OrnUtility::toFixedPoint(float s) {
     return static_cast<int32_t>(scaled);
 }
 
-int16_t OrnUtility::getShort(std::span<const uint8_t> buf, bool asc) { return fromBytes<int16_t>(buf, asc, "getShort"); }
+int16_t OrnUtility::getShort(std::span<const uint8_t> buf, bool asc) {
+    return fromBytes<int16_t>(buf, asc, "getShort");
+}
 int32_t OrnUtility::getInt(std::span<const uint8_t> buf, bool asc) { return fromBytes<int32_t>(buf, asc, "getInt"); }
 int64_t OrnUtility::getLong(std::span<const uint8_t> buf, bool asc) { return fromBytes<int64_t>(buf, asc, "getLong"); }
 

@@ -35,24 +35,31 @@ const HostObjectPtr& Value::object() const { return getOr<HostObjectPtr>(mData);
 
 std::string Value::toString() const {
     switch (kind()) {
-        case Kind::Nil: return "nil";
-        case Kind::Bool: return asBool() ? "true" : "false";
-        case Kind::Integer: return std::to_string(asInteger());
-        case Kind::Number: return fmt::format("{}", asNumber());
-        case Kind::String: return asString();
-        case Kind::Table: return fmt::format("table: {}", static_cast<const void*>(table().get()));
-        case Kind::Function: return fmt::format("function: {}", static_cast<const void*>(function().get()));
+        case Kind::Nil:
+            return "nil";
+        case Kind::Bool:
+            return asBool() ? "true" : "false";
+        case Kind::Integer:
+            return std::to_string(asInteger());
+        case Kind::Number:
+            return fmt::format("{}", asNumber());
+        case Kind::String:
+            return asString();
+        case Kind::Table:
+            return fmt::format("table: {}", static_cast<const void*>(table().get()));
+        case Kind::Function:
+            return fmt::format("function: {}", static_cast<const void*>(function().get()));
         case Kind::Script:
             return fmt::format("{}: {}", script()->kind() == IOrnScriptValue::Kind::Function ? "function" : "table",
                                static_cast<const void*>(script().get()));
-        case Kind::Object: return fmt::format("object: {}", static_cast<const void*>(object().get()));
+        case Kind::Object:
+            return fmt::format("object: {}", static_cast<const void*>(object().get()));
     }
     return {};
 }
 
 bool operator==(const Value& a, const Value& b) {
-    if (a.kind() == Value::Kind::Script && b.kind() == Value::Kind::Script)
-        return a.script()->sameAs(*b.script());
+    if (a.kind() == Value::Kind::Script && b.kind() == Value::Kind::Script) return a.script()->sameAs(*b.script());
     return a.mData == b.mData;
 }
 

@@ -93,19 +93,22 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
-    using Data = std::variant<std::monostate, bool, int64_t, double, std::string, TablePtr, FunctionPtr,
-                              ScriptValuePtr, HostObjectPtr>;
+    using Data = std::variant<std::monostate, bool, int64_t, double, std::string, TablePtr, FunctionPtr, ScriptValuePtr,
+                              HostObjectPtr>;
 
     // Names the alternative: converting to the variant here, where the interfaces are still
     // incomplete, would fix their convertibility for the whole program.
     template <class T>
     static Data fromPointer(std::shared_ptr<T> p) {
         if (!p) return {};
-        if constexpr (std::is_base_of_v<IOrnTable, T>) return Data(std::in_place_type<TablePtr>, std::move(p));
-        else if constexpr (std::is_base_of_v<IOrnFunction, T>) return Data(std::in_place_type<FunctionPtr>, std::move(p));
+        if constexpr (std::is_base_of_v<IOrnTable, T>)
+            return Data(std::in_place_type<TablePtr>, std::move(p));
+        else if constexpr (std::is_base_of_v<IOrnFunction, T>)
+            return Data(std::in_place_type<FunctionPtr>, std::move(p));
         else if constexpr (std::is_base_of_v<IOrnScriptValue, T>)
             return Data(std::in_place_type<ScriptValuePtr>, std::move(p));
-        else return Data(std::in_place_type<HostObjectPtr>, std::move(p));
+        else
+            return Data(std::in_place_type<HostObjectPtr>, std::move(p));
     }
 
     Data mData;

@@ -50,8 +50,7 @@ std::string computeDeviceIdentifier() {
     if (id.empty()) return Guid::newGuid().toString();
     // Salted so the identifier cannot be matched against the machine id other programs see.
     const std::string salted = "orn-device:" + id;
-    return fmt::format("{:016x}{:016x}", fnv1a(salted, 0xcbf29ce484222325ull),
-                       fnv1a(salted, 0x84222325cbf29ce4ull));
+    return fmt::format("{:016x}{:016x}", fnv1a(salted, 0xcbf29ce484222325ull), fnv1a(salted, 0x84222325cbf29ce4ull));
 }
 
 const std::string& deviceIdentifier() {

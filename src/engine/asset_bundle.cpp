@@ -70,9 +70,10 @@ bool AssetBundle::readIndex(uint64_t fileSize) {
     reader.read(metadataSize);
     if (magic != AssetBundleFormat::magic) return refuse("not a bundle file (wrong magic)");
     if (version == 0 || version > AssetBundleFormat::version)
-        return refuse(fmt::format("format version {} is not readable here (up to {})", version,
-                                  AssetBundleFormat::version));
-    if (tableSize > fileSize - AssetBundleFormat::headerSize) return refuse("the entry table passes the end of the file");
+        return refuse(
+            fmt::format("format version {} is not readable here (up to {})", version, AssetBundleFormat::version));
+    if (tableSize > fileSize - AssetBundleFormat::headerSize)
+        return refuse("the entry table passes the end of the file");
     if (count > tableSize / smallestEntry) return refuse("more entries than the entry table can hold");
 
     std::vector<uint8_t> table;
@@ -95,7 +96,8 @@ bool AssetBundle::readIndex(uint64_t fileSize) {
     }
     if (entries.remaining() != 0) return refuse("the entry table is longer than its entries");
     if (metadataSize == 0) return true;
-    if (!insideFile(metadataOffset, metadataSize, dataStart, fileSize)) return refuse("the metadata lies outside the file");
+    if (!insideFile(metadataOffset, metadataSize, dataStart, fileSize))
+        return refuse("the metadata lies outside the file");
     return readMetadata(metadataOffset, metadataSize) || refuse("the metadata is not a valid JSON object");
 }
 
@@ -135,7 +137,8 @@ std::shared_ptr<TextAsset> AssetBundle::loadTextAsset(std::string_view assetName
     const Entry* found = entry(assetName);
     if (!found) return nullptr;
     if (found->kind != static_cast<uint16_t>(AssetKind::Text)) {
-        Log::error(fmt::format("AssetBundle '{}': '{}' is of kind {}, not a text asset", name(), assetName, found->kind));
+        Log::error(
+            fmt::format("AssetBundle '{}': '{}' is of kind {}, not a text asset", name(), assetName, found->kind));
         return nullptr;
     }
     auto cached = loaded_.find(assetName);

@@ -33,7 +33,8 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
 
 bool AssetBundleWriter::add(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
     if (name.empty() || name.size() > AssetBundleFormat::maxNameLength) {
-        Log::error(fmt::format("AssetBundleWriter: an asset name must have 1 to {} bytes", AssetBundleFormat::maxNameLength));
+        Log::error(
+            fmt::format("AssetBundleWriter: an asset name must have 1 to {} bytes", AssetBundleFormat::maxNameLength));
         return false;
     }
     if (std::ranges::find(entries_, name, &Entry::name) != entries_.end()) {
@@ -54,8 +55,8 @@ std::vector<uint8_t> AssetBundleWriter::bytes() const {
     std::vector<uint8_t> table;
     uint64_t tableSize = 0;
     for (const Entry& entry : entries_) tableSize += 2 + entry.name.size() + 2 + 8 + 8;
-    const std::string metadata = dependencies_.empty() ? std::string()
-                                                       : nlohmann::json{{"dependencies", dependencies_}}.dump();
+    const std::string metadata =
+        dependencies_.empty() ? std::string() : nlohmann::json{{"dependencies", dependencies_}}.dump();
     const uint64_t metadataOffset = AssetBundleFormat::headerSize + tableSize;
     uint64_t dataOffset = metadataOffset + metadata.size();
     for (const Entry& entry : entries_) {

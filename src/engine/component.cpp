@@ -15,9 +15,7 @@ SceneObject& Component::sceneObject() const {
 
 Transform& Component::transform() const { return sceneObject().transform(); }
 
-const std::string& Component::name() const {
-    return owner_.expired() ? Object::name() : ownerAddress_->name();
-}
+const std::string& Component::name() const { return owner_.expired() ? Object::name() : ownerAddress_->name(); }
 
 void Component::setName(std::string name) {
     if (owner_.expired())

@@ -60,8 +60,8 @@ void Engine::runDestroys() {
 }
 
 void Engine::reportFailure(Behaviour& target, std::string_view notification, std::exception_ptr failure) {
-    Log::error(fmt::format("{} on '{}' failed in {}: {}", target.typeName(), target.name(), notification,
-                           describe(failure)));
+    Log::error(
+        fmt::format("{} on '{}' failed in {}: {}", target.typeName(), target.name(), notification, describe(failure)));
 }
 
 void Engine::reset() {
@@ -189,8 +189,8 @@ void Engine::loadScene(int index) {
     broadcast([&](Behaviour& b) { deliver(b, "onLevelWasLoaded", [&] { b.onLevelWasLoaded(index); }); });
 }
 
-void Engine::sendToActive(SceneObject& receiver, std::string_view notification,
-                          void (Behaviour::*notify)(SceneObject&), SceneObject& other) {
+void Engine::sendToActive(SceneObject& receiver, std::string_view notification, void (Behaviour::*notify)(SceneObject&),
+                          SceneObject& other) {
     WorkScope work(*this);
     const auto components = receiver.components();  // notifications may add or remove components
     for (const auto& component : components) {

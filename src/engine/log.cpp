@@ -42,9 +42,12 @@ void remember(LogState& s, LogSeverity severity, const std::string& line) {
 
 std::string_view logSeverityName(LogSeverity severity) {
     switch (severity) {
-        case LogSeverity::Info: return "Info";
-        case LogSeverity::Warning: return "Warning";
-        case LogSeverity::Error: return "Error";
+        case LogSeverity::Info:
+            return "Info";
+        case LogSeverity::Warning:
+            return "Warning";
+        case LogSeverity::Error:
+            return "Error";
     }
     return "Unknown";
 }

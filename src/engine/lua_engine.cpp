@@ -31,7 +31,8 @@ void registerSceneClasses(lua_State* L) {
     lua::ClassBuilder<HostObject>(L, "OrnHost", "HostObject");
     lua::ClassBuilder<Object>(L, "Engine", "Object")
         .base<HostObject>()
-        .property("name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.setName(n); })
+        .property(
+            "name", [](const Object& o) { return o.name(); }, [](Object& o, std::string n) { o.setName(n); })
         .method("GetInstanceID", &Object::instanceId)
         .method("destroyed", &Object::destroyed)
         .staticMethod("exists", [](const std::shared_ptr<Object>& o) { return Object::exists(o); })
@@ -39,19 +40,19 @@ void registerSceneClasses(lua_State* L) {
         .staticMethod("DestroyImmediate", [](const std::shared_ptr<Object>& o) { destroyImmediate(o); });
     lua::ClassBuilder<SceneObject>(L, "Engine", "SceneObject")
         .base<Object>()
-        .staticMethod("New", [](std::optional<std::string> name) {
-            return SceneObject::create(name.value_or("New Game Object"));
-        })
+        .staticMethod(
+            "New",
+            [](std::optional<std::string> name) { return SceneObject::create(name.value_or("New Game Object")); })
         .staticMethod("Find", [](const std::string& name) { return SceneObject::find(name); })
         .property("transform", [](const SceneObject& o) { return o.transformPtr(); })
         .property("activeSelf", &SceneObject::activeSelf)
         .property("activeInHierarchy", &SceneObject::activeInHierarchy)
         .method("SetActive", &SceneObject::setActive)
         .property("layer", &SceneObject::layer, &SceneObject::setLayer)
-        .property("tag", [](const SceneObject& o) { return o.tag(); }, &SceneObject::setTag)
+        .property(
+            "tag", [](const SceneObject& o) { return o.tag(); }, &SceneObject::setTag)
         .method("DontDestroyOnLoad", &SceneObject::dontDestroyOnLoad)
-        .method("GetComponent",
-                [](const SceneObject& o, const std::string& type) { return o.getComponent(type); });
+        .method("GetComponent", [](const SceneObject& o, const std::string& type) { return o.getComponent(type); });
     lua::ClassBuilder<Component>(L, "Engine", "Component")
         .base<Object>()
         .property("sceneObject", [](const Component& c) { return c.sceneObjectPtr(); })

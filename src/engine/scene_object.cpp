@@ -43,9 +43,7 @@ void SceneObject::setLayer(int layer) {
 
 void SceneObject::dontDestroyOnLoad() { transform_->root().sceneObject().survivesSceneChange_ = true; }
 
-bool SceneObject::survivesSceneChange() const {
-    return transform_->root().sceneObject().survivesSceneChange_;
-}
+bool SceneObject::survivesSceneChange() const { return transform_->root().sceneObject().survivesSceneChange_; }
 
 std::shared_ptr<Component> SceneObject::getComponent(std::string_view typeName) const {
     auto found = std::ranges::find_if(components_, [&](const auto& c) { return c->typeName() == typeName; });

@@ -47,8 +47,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (isSelfOrAncestorOf(parent)) {
-        Log::error(fmt::format("setParent of '{}' under '{}' refused: it would be its own ancestor", name(),
-                               parent->name()));
+        Log::error(
+            fmt::format("setParent of '{}' under '{}' refused: it would be its own ancestor", name(), parent->name()));
         return;
     }
     const glm::vec3 worldPosition = position();
@@ -75,9 +75,7 @@ void Transform::setPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(position, 1.0f)) : position;
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(const glm::quat& rotation) {
     const glm::quat world = glm::normalize(rotation);

@@ -1,10 +1,10 @@
 #include "lua/binding.h"
 
-#include "lua/error.h"
+#include <exception>
 
 #include <cxxabi.h>
 
-#include <exception>
+#include "lua/error.h"
 
 namespace orn::lua {
 

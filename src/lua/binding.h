@@ -1,11 +1,11 @@
 #pragma once
 
-#include <lua.hpp>
-
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <lua.hpp>
 
 namespace orn::lua {
 

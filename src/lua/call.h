@@ -3,14 +3,14 @@
 // Host-to-script calls. A failure throws orn::lua::Error carrying the script's message and the
 // traceback of the failing stack; the Lua stack is then as it was before the function was pushed.
 
-#include "lua/error.h"
-#include "lua/module_path.h"
-#include "lua/stack.h"
+#include <string>
+#include <string_view>
 
 #include <lua.hpp>
 
-#include <string>
-#include <string_view>
+#include "lua/error.h"
+#include "lua/module_path.h"
+#include "lua/stack.h"
 
 namespace orn::lua {
 
@@ -30,8 +30,7 @@ void forgetCachedHandler(lua_State* L) noexcept;
 void loadBuffer(lua_State* L, std::string_view code, const std::string& chunkName);
 
 // Compiles and runs a chunk; returns the number of results left on the stack.
-int doString(lua_State* L, std::string_view code, const std::string& chunkName = "=(string)",
-             int nresults = 0);
+int doString(lua_State* L, std::string_view code, const std::string& chunkName = "=(string)", int nresults = 0);
 
 // Calls the function at a dotted global path ("Update", "Game.onEvent") with args converted by
 // Stack; returns the number of results left. Throws Error when the path holds no function.

@@ -17,14 +17,14 @@
 // instances); instances take only their properties. Each bound member instantiates one small
 // binding template. The state must be one made by State.
 
-#include "lua/class_info.h"
-#include "lua/object.h"
-#include "lua/table_builder.h"
-
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+#include "lua/class_info.h"
+#include "lua/object.h"
+#include "lua/table_builder.h"
 
 namespace orn::lua {
 

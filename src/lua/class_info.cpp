@@ -1,9 +1,9 @@
 #include "lua/class_info.h"
 
-#include "lua/stack.h"
-
 #include <typeindex>
 #include <unordered_map>
+
+#include "lua/stack.h"
 
 namespace orn::lua {
 

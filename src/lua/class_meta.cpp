@@ -1,12 +1,12 @@
 #include "lua/class_meta.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "lua/binding.h"
 #include "lua/call.h"
 #include "lua/module_path.h"
 #include "lua/object.h"
-
-#include <stdexcept>
-#include <string>
 
 namespace orn::lua::detail {
 
@@ -47,7 +47,7 @@ bool findMember(lua_State* L, const ClassInfo* cls, int members, int key, MetaSl
     lua_pop(L, 1);  // own
     if (cls) {
         for (const ClassInfo::Base& base : cls->bases()) {
-            if (!pushClassMeta(L, *base.info)) continue;  // own baseMeta
+            if (!pushClassMeta(L, *base.info)) continue;               // own baseMeta
             if (findMember(L, base.info, lua_gettop(L), key, slot)) {  // own baseMeta value
                 if (slot != kClassTable || lua_isfunction(L, -1)) {
                     lua_pushvalue(L, key);
@@ -165,9 +165,7 @@ int describe(lua_State* L) {
     return 1;
 }
 
-void pushClassKey(lua_State* L, const ClassInfo& cls) {
-    lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
-}
+void pushClassKey(lua_State* L, const ClassInfo& cls) { lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls)); }
 
 // Sets event of the table at idx to a closure over the binding on top and the value at upvalue.
 template <class B>

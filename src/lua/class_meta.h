@@ -13,11 +13,11 @@
 // own getters, then the class table (methods; misses go to the class table's metatable for bases'
 // members), then bases' getters.
 
-#include "lua/class_info.h"
+#include <string_view>
 
 #include <lua.hpp>
 
-#include <string_view>
+#include "lua/class_info.h"
 
 namespace orn::lua::detail {
 

@@ -1,9 +1,9 @@
 #include "lua/enumeration.h"
 
+#include <string>
+
 #include "lua/int64.h"
 #include "lua/module_path.h"
-
-#include <string>
 
 namespace orn::lua {
 

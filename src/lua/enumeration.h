@@ -1,10 +1,10 @@
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+
+#include <lua.hpp>
 
 namespace orn::lua {
 

@@ -1,12 +1,12 @@
 #include "lua/file_loader.h"
 
-#include "lua/binding.h"
-#include "lua/call.h"
-#include "lua/stack.h"
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+
+#include "lua/binding.h"
+#include "lua/call.h"
+#include "lua/stack.h"
 
 namespace orn::lua {
 

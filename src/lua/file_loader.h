@@ -1,12 +1,12 @@
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <lua.hpp>
 
 namespace orn::lua {
 

@@ -13,8 +13,7 @@ int OverloadBinding::call(lua_State* L) {
     }
     std::string given = "(";
     for (int i = 1; i <= lua_gettop(L); ++i) given += (i > 1 ? ", " : "") + typeNameAt(L, i);
-    throw std::invalid_argument("no overload of '" + name_ + "' takes " + given + "); candidates: " +
-                                signature());
+    throw std::invalid_argument("no overload of '" + name_ + "' takes " + given + "); candidates: " + signature());
 }
 
 std::string OverloadBinding::signature() const {

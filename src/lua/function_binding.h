@@ -7,9 +7,6 @@
 // read as "no value" (only std::optional accepts that): fewer Lua arguments than parameters are
 // bound through explicit overloads.
 
-#include "lua/binding.h"
-#include "lua/stack.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -17,6 +14,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "lua/binding.h"
+#include "lua/stack.h"
 
 namespace orn::lua {
 
@@ -86,8 +86,7 @@ struct Arg {
 };
 
 template <class A>
-    requires(std::is_reference_v<A> && !Checkable<std::remove_cvref_t<A>>)
-struct Arg<A> {
+requires(std::is_reference_v<A> && !Checkable<std::remove_cvref_t<A>>) struct Arg<A> {
     using Class = std::remove_cvref_t<A>;
     using Stored = Class*;
     static Class* check(lua_State* L, int idx) {
@@ -147,12 +146,8 @@ class FunctionBinding<F, R, TypeList<A...>> final : public Binding {
 public:
     FunctionBinding(F fn, int first) : fn_(std::move(fn)), first_(first) {}
 
-    int call(lua_State* L) override {
-        return invoke<R, A...>(L, fn_, first_, std::index_sequence_for<A...>{});
-    }
-    bool accepts(lua_State* L) const override {
-        return acceptsAll<A...>(L, first_, std::index_sequence_for<A...>{});
-    }
+    int call(lua_State* L) override { return invoke<R, A...>(L, fn_, first_, std::index_sequence_for<A...>{}); }
+    bool accepts(lua_State* L) const override { return acceptsAll<A...>(L, first_, std::index_sequence_for<A...>{}); }
     std::string signature() const override { return signatureOf<A...>(); }
     int firstArgument() const override { return first_; }
 

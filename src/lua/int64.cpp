@@ -1,11 +1,11 @@
 #include "lua/int64.h"
 
-#include "lua/binding.h"
-#include "lua/stack.h"
-
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#include "lua/binding.h"
+#include "lua/stack.h"
 
 namespace orn::lua {
 
@@ -123,7 +123,8 @@ Int128 parse(lua_State* L, int idx) {
     }
     if (negative) value = -value;
     if (!valid) throw ArgumentError(idx, "invalid integer text '" + std::string(original) + "'");
-    if (value < kMin || value > kMax) throw ArgumentError(idx, "'" + std::string(original) + "' is out of range for int64");
+    if (value < kMin || value > kMax)
+        throw ArgumentError(idx, "'" + std::string(original) + "' is out of range for int64");
     return value;
 }
 
@@ -137,9 +138,9 @@ void pushMetatable(lua_State* L) {
     const struct {
         const char* event;
         lua_CFunction fn;
-    } events[] = {{"__add", add},         {"__sub", subtract}, {"__mul", multiply},      {"__div", divide},
-                  {"__mod", modulo},      {"__unm", negate},   {"__eq", equal},          {"__lt", less},
-                  {"__le", lessOrEqual},  {"__concat", concat}, {"__tostring", toString}};
+    } events[] = {{"__add", add},        {"__sub", subtract},  {"__mul", multiply},     {"__div", divide},
+                  {"__mod", modulo},     {"__unm", negate},    {"__eq", equal},         {"__lt", less},
+                  {"__le", lessOrEqual}, {"__concat", concat}, {"__tostring", toString}};
     for (const auto& event : events) {
         pushCFunction(L, std::string("int64.") + event.event, event.fn);
         lua_setfield(L, -2, event.event);

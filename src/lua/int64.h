@@ -1,10 +1,10 @@
 #pragma once
 
-#include <lua.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include <lua.hpp>
 
 namespace orn::lua {
 

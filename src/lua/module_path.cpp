@@ -1,9 +1,9 @@
 #include "lua/module_path.h"
 
-#include "lua/stack.h"
-
 #include <stdexcept>
 #include <string>
+
+#include "lua/stack.h"
 
 namespace orn::lua {
 

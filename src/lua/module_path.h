@@ -1,8 +1,8 @@
 #pragma once
 
-#include <lua.hpp>
-
 #include <string_view>
+
+#include <lua.hpp>
 
 namespace orn::lua {
 

@@ -1,9 +1,9 @@
 #include "lua/object.h"
 
-#include "lua/class_meta.h"
-
 #include <new>
 #include <stdexcept>
+
+#include "lua/class_meta.h"
 
 namespace orn::lua::detail {
 

@@ -7,24 +7,24 @@
 // pointer compare; a base class is reached through the upcasts registered with ClassBuilder::base.
 // nil converts to nullptr both ways.
 
-#include "lua/class_info.h"
-#include "lua/stack.h"
-
-#include <lua.hpp>
-
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+
+#include <lua.hpp>
+
+#include "lua/class_info.h"
+#include "lua/stack.h"
 
 namespace orn::lua {
 
 inline constexpr char kObjectTag = 0;
 
 struct ObjectBox {
-    const char* tag;  // &kObjectTag: tells these boxes from other userdata
+    const char* tag;       // &kObjectTag: tells these boxes from other userdata
     const ClassInfo* cls;  // null once finalized
-    void* object;  // a pointer to cls's C++ class
+    void* object;          // a pointer to cls's C++ class
     std::shared_ptr<void> owner;
 
     // The box at idx, or null when idx holds anything else.
@@ -48,7 +48,7 @@ bool isObject(lua_State* L, int idx, const ClassInfo& target);
 }  // namespace detail
 
 template <class T>
-    requires std::is_class_v<T>
+requires std::is_class_v<T>
 struct Stack<T*> {
     using Class = std::remove_const_t<T>;
     // Valid while the userdata is referenced (it is, as an argument, for the whole call).

@@ -1,10 +1,10 @@
 #include "lua/ref.h"
 
-#include "lua/state.h"
-
 #include <atomic>
 #include <stdexcept>
 #include <utility>
+
+#include "lua/state.h"
 
 namespace orn::lua {
 
@@ -40,8 +40,7 @@ Ref::Ref(const Ref& other) {
     ++liveRefs;
 }
 
-Ref::Ref(Ref&& other) noexcept
-    : handle_(std::move(other.handle_)), ref_(std::exchange(other.ref_, LUA_NOREF)) {}
+Ref::Ref(Ref&& other) noexcept : handle_(std::move(other.handle_)), ref_(std::exchange(other.ref_, LUA_NOREF)) {}
 
 Ref& Ref::operator=(Ref other) noexcept {
     std::swap(handle_, other.handle_);

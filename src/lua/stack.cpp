@@ -1,11 +1,11 @@
 #include "lua/stack.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <cxxabi.h>
 
 namespace orn::lua {
 
@@ -48,18 +48,14 @@ std::string typeNameAt(lua_State* L, int idx) {
 }
 
 void throwTypeError(lua_State* L, int idx, std::string_view expected) {
-    throw ArgumentError(absoluteIndex(L, idx),
-                        std::string(expected) + " expected, got " + typeNameAt(L, idx));
+    throw ArgumentError(absoluteIndex(L, idx), std::string(expected) + " expected, got " + typeNameAt(L, idx));
 }
 
-int absoluteIndex(lua_State* L, int idx) {
-    return idx > 0 || idx <= LUA_REGISTRYINDEX ? idx : lua_gettop(L) + idx + 1;
-}
+int absoluteIndex(lua_State* L, int idx) { return idx > 0 || idx <= LUA_REGISTRYINDEX ? idx : lua_gettop(L) + idx + 1; }
 
 std::string demangledName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : mangled;
 }
 
@@ -74,11 +70,9 @@ Int128 checkInteger(lua_State* L, int idx, Int128 min, Int128 max, const char* t
                                 typeNameAt(L, idx) + " " + toDecimal(value) + " is out of range for " + type);
         case Reading::fraction:
             throw ArgumentError(absoluteIndex(L, idx), "number " + numberText(L, idx) +
-                                                           " has no integer representation (" + type +
-                                                           " expected)");
+                                                           " has no integer representation (" + type + " expected)");
         case Reading::outOfRange:
-            throw ArgumentError(absoluteIndex(L, idx),
-                                "number " + numberText(L, idx) + " is out of range for " + type);
+            throw ArgumentError(absoluteIndex(L, idx), "number " + numberText(L, idx) + " is out of range for " + type);
         case Reading::otherType:
             break;
     }

@@ -7,11 +7,6 @@
 // Other folders add specializations for their own types; an optional `static std::string name()`
 // names the type in overload errors.
 
-#include "lua/error.h"
-#include "lua/int64.h"
-
-#include <lua.hpp>
-
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -22,6 +17,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include <lua.hpp>
+
+#include "lua/error.h"
+#include "lua/int64.h"
+
 namespace orn::lua {
 
 template <class T>
@@ -29,7 +29,9 @@ struct Stack;
 
 // Types with a Stack specialization usable for arguments.
 template <class T>
-concept Checkable = requires(lua_State* L) { Stack<T>::check(L, 1); };
+concept Checkable = requires(lua_State* L) {
+    Stack<T>::check(L, 1);
+};
 
 // "number", "nil", "no value", or a userdata's class name (its metatable's __name).
 std::string typeNameAt(lua_State* L, int idx);
@@ -59,10 +61,14 @@ template <class T>
 constexpr const char* integerName() {
     constexpr bool s = std::is_signed_v<T>;
     switch (sizeof(T)) {
-        case 1: return s ? "int8" : "uint8";
-        case 2: return s ? "int16" : "uint16";
-        case 4: return s ? "int32" : "uint32";
-        default: return s ? "int64" : "uint64";
+        case 1:
+            return s ? "int8" : "uint8";
+        case 2:
+            return s ? "int16" : "uint16";
+        case 4:
+            return s ? "int32" : "uint32";
+        default:
+            return s ? "int64" : "uint64";
     }
 }
 
@@ -80,8 +86,7 @@ struct Stack<bool> {
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct Stack<T> {
+requires(!std::same_as<T, bool>) struct Stack<T> {
     static void push(lua_State* L, T value) {
         if constexpr (sizeof(T) < sizeof(std::int64_t)) {
             lua_pushnumber(L, static_cast<lua_Number>(value));
@@ -102,12 +107,9 @@ struct Stack<T> {
                 }
             }
         }
-        return static_cast<T>(
-            detail::checkInteger(L, idx, Limits::min(), Limits::max(), detail::integerName<T>()));
+        return static_cast<T>(detail::checkInteger(L, idx, Limits::min(), Limits::max(), detail::integerName<T>()));
     }
-    static bool is(lua_State* L, int idx) {
-        return detail::isInteger(L, idx, Limits::min(), Limits::max());
-    }
+    static bool is(lua_State* L, int idx) { return detail::isInteger(L, idx, Limits::min(), Limits::max()); }
     static std::string name() { return detail::integerName<T>(); }
 
 private:
@@ -127,12 +129,10 @@ struct Stack<T> {
 
 // Enumerations travel as their underlying integer; any value in that type's range is accepted.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Stack<T> {
     using Underlying = std::underlying_type_t<T>;
-    static void push(lua_State* L, T value) {
-        Stack<Underlying>::push(L, static_cast<Underlying>(value));
-    }
+    static void push(lua_State* L, T value) { Stack<Underlying>::push(L, static_cast<Underlying>(value)); }
     static T check(lua_State* L, int idx) { return static_cast<T>(Stack<Underlying>::check(L, idx)); }
     static bool is(lua_State* L, int idx) { return Stack<Underlying>::is(L, idx); }
     static std::string name() { return Stack<Underlying>::name(); }
@@ -140,9 +140,7 @@ struct Stack<T> {
 
 template <>
 struct Stack<std::string_view> {
-    static void push(lua_State* L, std::string_view value) {
-        lua_pushlstring(L, value.data(), value.size());
-    }
+    static void push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
     // Views the Lua string; valid while that value stays on the stack.
     static std::string_view check(lua_State* L, int idx) {
         if (lua_type(L, idx) != LUA_TSTRING) throwTypeError(L, idx, "string");
@@ -156,12 +154,8 @@ struct Stack<std::string_view> {
 
 template <>
 struct Stack<std::string> {
-    static void push(lua_State* L, const std::string& value) {
-        lua_pushlstring(L, value.data(), value.size());
-    }
-    static std::string check(lua_State* L, int idx) {
-        return std::string(Stack<std::string_view>::check(L, idx));
-    }
+    static void push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+    static std::string check(lua_State* L, int idx) { return std::string(Stack<std::string_view>::check(L, idx)); }
     static bool is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
     static std::string name() { return "string"; }
 };
@@ -176,9 +170,7 @@ struct Stack<const char*> {
             lua_pushnil(L);
         }
     }
-    static const char* check(lua_State* L, int idx) {
-        return Stack<std::string_view>::check(L, idx).data();
-    }
+    static const char* check(lua_State* L, int idx) { return Stack<std::string_view>::check(L, idx).data(); }
     static bool is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
     static std::string name() { return "string"; }
 };

@@ -1,9 +1,9 @@
 #include "lua/state.h"
 
+#include <stdexcept>
+
 #include "lua/call.h"
 #include "lua/int64.h"
-
-#include <stdexcept>
 
 namespace orn::lua {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <lua.hpp>
-
 #include <memory>
+
+#include <lua.hpp>
 
 namespace orn::lua {
 

@@ -1,8 +1,8 @@
 #include "lua/static_class_builder.h"
 
-#include "lua/module_path.h"
-
 #include <string>
+
+#include "lua/module_path.h"
 
 namespace orn::lua {
 

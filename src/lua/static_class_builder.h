@@ -1,8 +1,8 @@
 #pragma once
 
-#include "lua/table_builder.h"
-
 #include <string_view>
+
+#include "lua/table_builder.h"
 
 namespace orn::lua {
 

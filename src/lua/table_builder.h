@@ -5,16 +5,16 @@
 // temporaries: StaticClassBuilder(L, "Module", "Core").staticMethod("f", &f).staticField("x", &x);
 // Names in error messages are "<table name>.<member>".
 
-#include "lua/class_meta.h"
-#include "lua/function_binding.h"
-#include "lua/ref.h"
-
-#include <lua.hpp>
-
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+#include <lua.hpp>
+
+#include "lua/class_meta.h"
+#include "lua/function_binding.h"
+#include "lua/ref.h"
 
 namespace orn::lua {
 

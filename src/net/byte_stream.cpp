@@ -35,10 +35,14 @@ template <class T>
 T OrnByteStream::readNumber() {
     std::array<uint8_t, sizeof(T)> bytes;
     take(bytes);
-    if constexpr (sizeof(T) == 1) return static_cast<T>(bytes[0]);
-    else if constexpr (sizeof(T) == 2) return static_cast<T>(OrnUtility::getShort(bytes, kAsc));
-    else if constexpr (sizeof(T) == 4) return static_cast<T>(OrnUtility::getInt(bytes, kAsc));
-    else return static_cast<T>(OrnUtility::getLong(bytes, kAsc));
+    if constexpr (sizeof(T) == 1)
+        return static_cast<T>(bytes[0]);
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<T>(OrnUtility::getShort(bytes, kAsc));
+    else if constexpr (sizeof(T) == 4)
+        return static_cast<T>(OrnUtility::getInt(bytes, kAsc));
+    else
+        return static_cast<T>(OrnUtility::getLong(bytes, kAsc));
 }
 
 std::vector<uint8_t> OrnByteStream::checkedRead(int32_t count, const char* reader) {

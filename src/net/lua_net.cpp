@@ -25,33 +25,39 @@ void registerNetClasses(lua_State* L) {
     lua::ClassBuilder<OrnByteStream>(L, kModule, "OrnByteStream")
         .base<IOrnReadStream>()
         .base<IOrnWriteStream>()
-        .factory([](const std::optional<Bytes>& content) { return std::make_shared<OrnByteStream>(content.value_or(Bytes{})); })
+        .factory([](const std::optional<Bytes>& content) {
+            return std::make_shared<OrnByteStream>(content.value_or(Bytes{}));
+        })
         .method("content", [](const OrnByteStream& s) { return Bytes(s.content().begin(), s.content().end()); })
         .method("getLength", &OrnByteStream::getLength)
         .method("rewind", &OrnByteStream::rewind);
     lua::ClassBuilder<MessageQueueView>(L, "OrnHost", "OrnMessageQueue")
-        .method("Enqueue", [](MessageQueueView&, const MessagePtr& m) {
-            if (m) OrnMessageBase::sMessageQueue.push_back(m);
-        })
-        .method("Dequeue", [](MessageQueueView&) -> MessagePtr {
-            if (OrnMessageBase::sMessageQueue.empty()) return nullptr;
-            auto m = OrnMessageBase::sMessageQueue.front();
-            OrnMessageBase::sMessageQueue.pop_front();
-            return m;
-        })
+        .method("Enqueue",
+                [](MessageQueueView&, const MessagePtr& m) {
+                    if (m) OrnMessageBase::sMessageQueue.push_back(m);
+                })
+        .method("Dequeue",
+                [](MessageQueueView&) -> MessagePtr {
+                    if (OrnMessageBase::sMessageQueue.empty()) return nullptr;
+                    auto m = OrnMessageBase::sMessageQueue.front();
+                    OrnMessageBase::sMessageQueue.pop_front();
+                    return m;
+                })
         .property("Count", [](const MessageQueueView&) { return int32_t(OrnMessageBase::sMessageQueue.size()); })
         .method("Clear", [](MessageQueueView&) { OrnMessageBase::sMessageQueue.clear(); });
 
     lua::ClassBuilder<OrnMessageBase>(L, kModule, "OrnMessageBase")
         .base<HostObject>()
         .base<OrnByteStream>()
-        .overloads("create", [](uint16_t typeID) { return OrnMessageBase::create(typeID); },
-                   [](OrnByteStream& stream, int32_t size) { return OrnMessageBase::create(stream, size); })
+        .overloads(
+            "create", [](uint16_t typeID) { return OrnMessageBase::create(typeID); },
+            [](OrnByteStream& stream, int32_t size) { return OrnMessageBase::create(stream, size); })
         .staticProperty("sMessageQueue", [] { return std::make_shared<MessageQueueView>(); })
         .field("isZip", &OrnMessageBase::isZip)
         .field("mMsgType", &OrnMessageBase::mMsgType)
-        .overloads("init", [](OrnMessageBase& m, uint16_t typeID) { m.init(typeID); },
-                   [](OrnMessageBase& m, OrnByteStream& stream, int32_t size) { m.init(stream, size); })
+        .overloads(
+            "init", [](OrnMessageBase& m, uint16_t typeID) { m.init(typeID); },
+            [](OrnMessageBase& m, OrnByteStream& stream, int32_t size) { m.init(stream, size); })
         .method("writeFloat", &OrnMessageBase::writeFloat)
         .method("writeShort", &OrnMessageBase::writeShort)
         .method("writeLong", &OrnMessageBase::writeLong)

@@ -14,23 +14,50 @@ void readEverything(OrnMessageBase& message) {
     while (message.remaining() > 0) {
         try {
             switch (message.readByte() % 14) {
-                case 0: message.readFloat(); break;
-                case 1: message.readDouble(); break;
-                case 2: message.readShort(); break;
-                case 3: message.readInt(); break;
-                case 4: message.readLong(); break;
-                case 5: message.readString(); break;
-                case 6: message.readByte(); break;
-                case 7: message.readChar(); break;
-                case 8: message.readBool(); break;
-                case 9: message.readUshort(); break;
-                case 10: message.readUint(); break;
-                case 11: message.readUlong(); break;
-                case 12: message.read(message.readShort()); break;
-                default: message.read(scratch, message.readInt()); break;
+                case 0:
+                    message.readFloat();
+                    break;
+                case 1:
+                    message.readDouble();
+                    break;
+                case 2:
+                    message.readShort();
+                    break;
+                case 3:
+                    message.readInt();
+                    break;
+                case 4:
+                    message.readLong();
+                    break;
+                case 5:
+                    message.readString();
+                    break;
+                case 6:
+                    message.readByte();
+                    break;
+                case 7:
+                    message.readChar();
+                    break;
+                case 8:
+                    message.readBool();
+                    break;
+                case 9:
+                    message.readUshort();
+                    break;
+                case 10:
+                    message.readUint();
+                    break;
+                case 11:
+                    message.readUlong();
+                    break;
+                case 12:
+                    message.read(message.readShort());
+                    break;
+                default:
+                    message.read(scratch, message.readInt());
+                    break;
             }
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
     }
     // Once more from the start, past the end: the zero padding path.
     message.resetPosition();
@@ -50,8 +77,7 @@ int fuzzMessageReader(const uint8_t* data, size_t size) {
             readEverything(*message);
             // The next frame parses into this one again: pooled reuse with stale storage.
             OrnMessageBase::sMessageQueue.push_back(message);
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         frames.setPosition(next);
     }
     return 0;

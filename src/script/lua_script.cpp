@@ -71,13 +71,11 @@ void registerManager(lua_State* L) {
         .base<engine::Behaviour>()
         .method("reset", &OrnLua::reset)
         .method("postMessage", &OrnLua::postMessage);
-    lua::ClassBuilder<OrnScriptsLoader>(L, kModule, "OrnScriptsLoader")
-        .method("read", &OrnScriptsLoader::read);
+    lua::ClassBuilder<OrnScriptsLoader>(L, kModule, "OrnScriptsLoader").method("read", &OrnScriptsLoader::read);
     lua::StaticClassBuilder(L, kModule, "OrnUtils")
         .staticMethod("Encode", [](const std::optional<std::vector<uint8_t>>& src) { return OrnUtils::Encode(src); })
         .staticMethod("Decode", [](const std::optional<std::vector<uint8_t>>& src) { return OrnUtils::Decode(src); });
 }
-
 
 }  // namespace
 

@@ -7,4 +7,4 @@ namespace orn {
 void registerScriptClasses(lua_State* L);
 // CsBit, OrnPseudoRandom and the actor list (its own glue file).
 void registerScriptUtilities(lua_State* L);
-}
+}  // namespace orn

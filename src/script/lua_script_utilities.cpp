@@ -51,11 +51,15 @@ void registerScriptUtilities(lua_State* L) {
         .field("actorName", &Actor::actorName)
         .field("sorceId", &Actor::sorceId)
         // The position as {x, y, z}.
-        .property("bornPos", [](const Actor& a) { return std::vector<float>{a.bornPos.x, a.bornPos.y, a.bornPos.z}; },
-                  [](Actor& a, const std::vector<float>& p) {
-                      if (p.size() != 3) throw std::invalid_argument("bornPos takes {x, y, z}");
-                      a.bornPos = {p[0], p[1], p[2]};
-                  });
+        .property(
+            "bornPos",
+            [](const Actor& a) {
+                return std::vector<float>{a.bornPos.x, a.bornPos.y, a.bornPos.z};
+            },
+            [](Actor& a, const std::vector<float>& p) {
+                if (p.size() != 3) throw std::invalid_argument("bornPos takes {x, y, z}");
+                a.bornPos = {p[0], p[1], p[2]};
+            });
 }
 
 }  // namespace orn

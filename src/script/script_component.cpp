@@ -63,8 +63,10 @@ bool OrnLua::reset() {
         loadChunk("Main.lua");
         lua::pcall(L, 0, 0);
         lua_getglobal(L, "Main");
-        if (lua_isfunction(L, -1)) lua::pcall(L, 0, 0);
-        else lua_pop(L, 1);
+        if (lua_isfunction(L, -1))
+            lua::pcall(L, 0, 0);
+        else
+            lua_pop(L, 1);
         mMainStarted = true;
     } catch (const lua::Error& e) {
         logScriptError("Main.lua", e);

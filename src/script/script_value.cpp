@@ -7,9 +7,12 @@ namespace orn {
 namespace {
 IOrnScriptValue::Kind kindOf(const lua::Ref& ref) {
     switch (ref.type()) {
-        case LUA_TTABLE: return IOrnScriptValue::Kind::Table;
-        case LUA_TFUNCTION: return IOrnScriptValue::Kind::Function;
-        default: return IOrnScriptValue::Kind::Other;
+        case LUA_TTABLE:
+            return IOrnScriptValue::Kind::Table;
+        case LUA_TFUNCTION:
+            return IOrnScriptValue::Kind::Function;
+        default:
+            return IOrnScriptValue::Kind::Other;
     }
 }
 }  // namespace
@@ -17,9 +20,7 @@ IOrnScriptValue::Kind kindOf(const lua::Ref& ref) {
 LuaScriptValue::LuaScriptValue(SharedRef value)
     : mValue(std::move(value)), mKind(mValue ? kindOf(*mValue) : Kind::Other) {}
 
-TablePtr LuaScriptValue::toTable() const {
-    return mKind == Kind::Table ? std::make_shared<OrnTable>(mValue) : nullptr;
-}
+TablePtr LuaScriptValue::toTable() const { return mKind == Kind::Table ? std::make_shared<OrnTable>(mValue) : nullptr; }
 
 FunctionPtr LuaScriptValue::toFunction() const {
     return mKind == Kind::Function ? std::make_shared<OrnFunction>(mValue) : nullptr;

@@ -12,12 +12,12 @@
 #include "core/platform.h"
 #include "engine/asset_bundle.h"
 #include "engine/engine.h"
-#include "lua/module_path.h"
-#include "script/table.h"
 #include "engine/scene_object.h"
 #include "engine/text_asset.h"
+#include "lua/module_path.h"
 #include "script/script_component.h"
 #include "script/script_file_coding.h"
+#include "script/table.h"
 
 namespace orn {
 

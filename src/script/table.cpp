@@ -11,8 +11,10 @@
 namespace orn {
 
 OrnTable::OrnTable(SharedRef table) {
-    if (table && table->type() == LUA_TTABLE) mValueTable = std::move(table);
-    else mValueMap = std::make_shared<OrnTableMap>();
+    if (table && table->type() == LUA_TTABLE)
+        mValueTable = std::move(table);
+    else
+        mValueMap = std::make_shared<OrnTableMap>();
 }
 
 OrnTable::OrnTable(const Value& table) : OrnTable(referenceOf(table)) {}

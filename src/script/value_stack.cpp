@@ -34,17 +34,33 @@ HostObjectPtr hostObjectAt(lua_State* L, int idx) {
 
 void pushValue(lua_State* L, const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Nil: lua_pushnil(L); return;
-        case Value::Kind::Bool: lua_pushboolean(L, v.asBool()); return;
-        case Value::Kind::Integer: lua::Stack<int64_t>::push(L, v.asInteger()); return;
-        case Value::Kind::Number: lua_pushnumber(L, v.asNumber()); return;
-        case Value::Kind::String: lua_pushlstring(L, v.asString().data(), v.asString().size()); return;
+        case Value::Kind::Nil:
+            lua_pushnil(L);
+            return;
+        case Value::Kind::Bool:
+            lua_pushboolean(L, v.asBool());
+            return;
+        case Value::Kind::Integer:
+            lua::Stack<int64_t>::push(L, v.asInteger());
+            return;
+        case Value::Kind::Number:
+            lua_pushnumber(L, v.asNumber());
+            return;
+        case Value::Kind::String:
+            lua_pushlstring(L, v.asString().data(), v.asString().size());
+            return;
         case Value::Kind::Script:
             if (!pushScriptReference(L, v)) lua_pushnil(L);
             return;
-        case Value::Kind::Table: lua::Stack<HostObjectPtr>::push(L, v.table()); return;
-        case Value::Kind::Function: lua::Stack<HostObjectPtr>::push(L, v.function()); return;
-        case Value::Kind::Object: lua::Stack<HostObjectPtr>::push(L, v.object()); return;
+        case Value::Kind::Table:
+            lua::Stack<HostObjectPtr>::push(L, v.table());
+            return;
+        case Value::Kind::Function:
+            lua::Stack<HostObjectPtr>::push(L, v.function());
+            return;
+        case Value::Kind::Object:
+            lua::Stack<HostObjectPtr>::push(L, v.object());
+            return;
     }
 }
 
@@ -52,8 +68,10 @@ Value valueAt(lua_State* L, int idx) {
     idx = lua::absoluteIndex(L, idx);
     switch (lua_type(L, idx)) {
         case LUA_TNONE:
-        case LUA_TNIL: return Value();
-        case LUA_TBOOLEAN: return Value(lua_toboolean(L, idx) != 0);
+        case LUA_TNIL:
+            return Value();
+        case LUA_TBOOLEAN:
+            return Value(lua_toboolean(L, idx) != 0);
         case LUA_TNUMBER: {
             double d = lua_tonumber(L, idx);
             if (std::trunc(d) == d && std::fabs(d) <= double(lua::kMaxExactInteger)) return Value(int64_t(d));
@@ -65,7 +83,8 @@ Value valueAt(lua_State* L, int idx) {
             return Value(std::string(s, n));
         }
         case LUA_TTABLE:
-        case LUA_TFUNCTION: return Value(std::make_shared<LuaScriptValue>(shareRef(L, idx)));
+        case LUA_TFUNCTION:
+            return Value(std::make_shared<LuaScriptValue>(shareRef(L, idx)));
         case LUA_TUSERDATA: {
             if (auto box = lua::int64BoxAt(L, idx)) {
                 if (*box >= INT64_MIN && *box <= INT64_MAX) return Value(int64_t(*box));
@@ -73,7 +92,8 @@ Value valueAt(lua_State* L, int idx) {
             }
             return Value(hostObjectAt(L, idx));
         }
-        default: return Value();  // threads and light userdata do not cross
+        default:
+            return Value();  // threads and light userdata do not cross
     }
 }
 

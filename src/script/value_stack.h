@@ -69,8 +69,10 @@ struct Stack<FunctionPtr> {
 template <>
 struct Stack<CallResult> {
     static void push(lua_State* L, const CallResult& r) {
-        if (r) Stack<Values>::push(L, *r);
-        else lua_pushnil(L);
+        if (r)
+            Stack<Values>::push(L, *r);
+        else
+            lua_pushnil(L);
     }
     static CallResult check(lua_State* L, int idx) {
         if (lua_isnoneornil(L, idx)) return std::nullopt;

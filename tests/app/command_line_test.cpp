@@ -18,9 +18,8 @@ TEST(RichText, TagsBecomeTerminalColoursOrVanish) {
 
 TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
     std::string error;
-    auto options = parseRunOptions({"data", "--frames", "12", "--fps", "60", "--realtime", "--platform", "ios",
-                                    "--streaming", "s"},
-                                   error);
+    auto options = parseRunOptions(
+        {"data", "--frames", "12", "--fps", "60", "--realtime", "--platform", "ios", "--streaming", "s"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->dataDir, "data");
     EXPECT_EQ(options->frames, 12);
@@ -30,8 +29,8 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
     EXPECT_EQ(options->streamingDir, "s");
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "-1"}, {"--frames", "x"}, {"--fps", "0"},     {"--platform", "dos"},
-        {"--what"},   {"a", "b"},         {"--streaming"},    {"--fps", "nan"},
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "x"}, {"--fps", "0"},   {"--platform", "dos"},
+        {"--what"},   {"a", "b"},         {"--streaming"},   {"--fps", "nan"},
     };
     for (const auto& args : bad) {
         error.clear();

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "core/app.h"
 #include "core/config.h"
 #include "core/host_seams.h"
 #include "core/module.h"
 #include "core/path.h"
-#include "engine/application.h"
 #include "core/start.h"
+#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene_object.h"

@@ -1,6 +1,7 @@
+#include "core/behaviour.h"
+
 #include <gtest/gtest.h>
 
-#include "core/behaviour.h"
 #include "engine/engine.h"
 #include "fakes.h"
 #include "log_capture.h"

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "core/delegate.h"
 
 #include <functional>
 
-#include "core/delegate.h"
+#include <gtest/gtest.h>
+
 #include "core/delegate_proxy.h"
 #include "fakes.h"
 
@@ -47,15 +48,39 @@ TEST(OrnDelegateTest, ArgumentsArriveAsSelfThenCallThenExtras) {
         std::function<Values(Bound&)> expected;
     };
     const Case cases[] = {
-        {"function, table, extra", [](Bound& b) { return Values{b.f, b.t, 5}; }, {"a", "b"},
-         [](Bound& b) { return Values{b.self(), "a", "b", 5}; }},
-        {"raw function and raw table", [](Bound& b) { return Values{b.rawF, b.rawT, 5}; }, {"a", "b"},
-         [](Bound& b) { return Values{b.self(), "a", "b", 5}; }},
-        {"second element not a table is an extra", [](Bound& b) { return Values{b.f, 5}; }, {"a", "b"},
-         [](Bound&) { return Values{"a", "b", 5}; }},
+        {"function, table, extra",
+         [](Bound& b) {
+             return Values{b.f, b.t, 5};
+         },
+         {"a", "b"},
+         [](Bound& b) {
+             return Values{b.self(), "a", "b", 5};
+         }},
+        {"raw function and raw table",
+         [](Bound& b) {
+             return Values{b.rawF, b.rawT, 5};
+         },
+         {"a", "b"},
+         [](Bound& b) {
+             return Values{b.self(), "a", "b", 5};
+         }},
+        {"second element not a table is an extra",
+         [](Bound& b) {
+             return Values{b.f, 5};
+         },
+         {"a", "b"},
+         [](Bound&) {
+             return Values{"a", "b", 5};
+         }},
         {"function alone, no arguments", [](Bound& b) { return Values{b.f}; }, {}, [](Bound&) { return Values{}; }},
-        {"table and no call arguments", [](Bound& b) { return Values{b.f, b.t, 1, 2}; }, {},
-         [](Bound& b) { return Values{b.self(), 1, 2}; }},
+        {"table and no call arguments",
+         [](Bound& b) {
+             return Values{b.f, b.t, 1, 2};
+         },
+         {},
+         [](Bound& b) {
+             return Values{b.self(), 1, 2};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "core/event_manager.h"
 
 #include <functional>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/event_manager.h"
+#include <gtest/gtest.h>
 
 namespace orn {
 namespace {
@@ -21,8 +21,8 @@ protected:
     void TearDown() override { OrnEventManager::clear(); }
 
     DelegatePtr callback(std::string name, std::function<CallResult()> body) {
-        return std::make_shared<OrnDelegate>(Values{std::make_shared<OrnHostCall>(
-            [this, name = std::move(name), body = std::move(body)](const Values& parms) {
+        return std::make_shared<OrnDelegate>(Values{
+            std::make_shared<OrnHostCall>([this, name = std::move(name), body = std::move(body)](const Values& parms) {
                 calls.push_back(name);
                 lastParms = parms;
                 return body();
@@ -30,10 +30,12 @@ protected:
     }
     // Stays subscribed (returns false).
     EventListenerPtr listen(int32_t id, const EventTag& tag, std::string name) {
-        return OrnEventManager::addListener(id, tag, callback(std::move(name), [] { return CallResult(Values{false}); }));
+        return OrnEventManager::addListener(id, tag,
+                                            callback(std::move(name), [] { return CallResult(Values{false}); }));
     }
     EventListenerPtr once(int32_t id, const EventTag& tag, std::string name) {
-        return OrnEventManager::addListener(id, tag, callback(std::move(name), [] { return CallResult(Values{true}); }));
+        return OrnEventManager::addListener(id, tag,
+                                            callback(std::move(name), [] { return CallResult(Values{true}); }));
     }
     size_t listed(int32_t id) const {
         auto* list = OrnEventManager::findEventList(id);
@@ -170,8 +172,8 @@ TEST_F(EventManagerTest, ANonBooleanFirstResultAbortsTheDispatchWithoutSweeping)
     ASSERT_NE(OrnEventManager::findEventData(kId, "done first"), nullptr);
     EXPECT_TRUE(OrnEventManager::findEventData(kId, "done first")->isDone());
 
-    auto nilFirst = std::make_shared<OrnEventListener>(
-        kId + 1, std::nullopt, callback("nil", [] { return CallResult(Values{Value()}); }));
+    auto nilFirst = std::make_shared<OrnEventListener>(kId + 1, std::nullopt,
+                                                       callback("nil", [] { return CallResult(Values{Value()}); }));
     EXPECT_THROW(nilFirst->check({}), std::runtime_error);
 }
 

@@ -47,8 +47,10 @@ public:
         return it == fields.end() ? Value() : it->second;
     }
     void setValue(const std::string& key, const Value& value) override {
-        if (value.isNil()) fields.erase(key);
-        else fields[key] = value;
+        if (value.isNil())
+            fields.erase(key);
+        else
+            fields[key] = value;
     }
     void addValue(const std::string& key, const Value& value) override { setValue(key, value); }
     bool containsValue(const std::string&) const override { return true; }

@@ -1,6 +1,7 @@
+#include "core/log.h"
+
 #include <gtest/gtest.h>
 
-#include "core/log.h"
 #include "log_capture.h"
 
 namespace orn {

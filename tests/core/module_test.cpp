@@ -1,7 +1,8 @@
+#include "core/module.h"
+
 #include <gtest/gtest.h>
 
 #include "core/config.h"
-#include "core/module.h"
 #include "core/reference_object.h"
 #include "fakes.h"
 #include "log_capture.h"

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "core/utility.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,9 +8,10 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "core/platform.h"
 #include "core/platform_utility.h"
-#include "core/utility.h"
 #include "engine/application.h"
 #include "fakes.h"
 
@@ -29,20 +30,35 @@ TEST(OrnUtilityTest, IntegersRoundTripInBothByteOrders) {
         Bytes bigEndian;
     };
     const Case cases[] = {
-        {"int16", [](bool a) { return OrnUtility::getBytes(int16_t{0x0102}, a); },
-         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getShort(b, a); }, 0x0102, {1, 2}},
-        {"int16 negative", [](bool a) { return OrnUtility::getBytes(int16_t{-2}, a); },
-         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getShort(b, a); }, -2, {0xFF, 0xFE}},
-        {"int32", [](bool a) { return OrnUtility::getBytes(int32_t{0x01020304}, a); },
-         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getInt(b, a); }, 0x01020304, {1, 2, 3, 4}},
-        {"int32 min", [](bool a) { return OrnUtility::getBytes(std::numeric_limits<int32_t>::min(), a); },
+        {"int16",
+         [](bool a) { return OrnUtility::getBytes(int16_t{0x0102}, a); },
+         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getShort(b, a); },
+         0x0102,
+         {1, 2}},
+        {"int16 negative",
+         [](bool a) { return OrnUtility::getBytes(int16_t{-2}, a); },
+         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getShort(b, a); },
+         -2,
+         {0xFF, 0xFE}},
+        {"int32",
+         [](bool a) { return OrnUtility::getBytes(int32_t{0x01020304}, a); },
          [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getInt(b, a); },
-         std::numeric_limits<int32_t>::min(), {0x80, 0, 0, 0}},
-        {"int64", [](bool a) { return OrnUtility::getBytes(int64_t{0x0102030405060708}, a); },
-         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getLong(b, a); }, 0x0102030405060708,
+         0x01020304,
+         {1, 2, 3, 4}},
+        {"int32 min",
+         [](bool a) { return OrnUtility::getBytes(std::numeric_limits<int32_t>::min(), a); },
+         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getInt(b, a); },
+         std::numeric_limits<int32_t>::min(),
+         {0x80, 0, 0, 0}},
+        {"int64",
+         [](bool a) { return OrnUtility::getBytes(int64_t{0x0102030405060708}, a); },
+         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getLong(b, a); },
+         0x0102030405060708,
          {1, 2, 3, 4, 5, 6, 7, 8}},
-        {"int64 negative", [](bool a) { return OrnUtility::getBytes(int64_t{-256}, a); },
-         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getLong(b, a); }, -256,
+        {"int64 negative",
+         [](bool a) { return OrnUtility::getBytes(int64_t{-256}, a); },
+         [](const Bytes& b, bool a) -> int64_t { return OrnUtility::getLong(b, a); },
+         -256,
          {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}},
     };
     for (const auto& c : cases) {
@@ -127,8 +143,8 @@ TEST(OrnPlatformUtilityTest, PlatformNamesFollowTheTargetPlatform) {
     using Name = OrnPlatform::PlatformName;
     const auto saved = OrnPlatform::targetPlatform;
     const std::pair<Name, const char*> cases[] = {
-        {Name::Android, "android"}, {Name::Ios, "ios"},          {Name::Window, "win"},
-        {Name::Mac, "mac"},         {static_cast<Name>(9), "editor"},
+        {Name::Android, "android"},       {Name::Ios, "ios"}, {Name::Window, "win"}, {Name::Mac, "mac"},
+        {static_cast<Name>(9), "editor"},
     };
     for (auto [platform, expected] : cases) {
         OrnPlatform::setTargetPlatform(platform);

@@ -1,8 +1,9 @@
+#include "engine/application.h"
+
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "engine/application.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -1,3 +1,5 @@
+#include "engine/asset_bundle.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -6,7 +8,6 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/asset_bundle.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/text_asset.h"
 #include "engine_fixture.h"

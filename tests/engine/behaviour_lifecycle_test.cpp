@@ -58,8 +58,8 @@ TEST_F(BehaviourLifecycle, DestroyDuringAFrameTakesEffectAtItsEnd) {
     };
     take();
     engine.step(0.1f);
-    EXPECT_THAT(take(), ElementsAre("a.update", "b.update", "a.lateUpdate", "b.lateUpdate", "b.onDisable",
-                                    "b.onDestroy"));
+    EXPECT_THAT(take(),
+                ElementsAre("a.update", "b.update", "a.lateUpdate", "b.lateUpdate", "b.onDisable", "b.onDestroy"));
     EXPECT_FALSE(Object::exists(b));
     EXPECT_FALSE(Object::exists(b->sceneObjectPtr()));
 }

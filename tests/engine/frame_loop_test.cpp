@@ -27,9 +27,10 @@ TEST_F(FrameLoop, RunStopsAtTheQuitCodeOrWhenTheFramesRunOut) {
         int expectedCode;
         int64_t expectedFrames;
     };
-    for (const Case& c : {Case{"quit", {-1, 30, false}, 3, 7, 3}, Case{"budget", {5, 30, false}, 0, 0, 5},
-                          Case{"quit before budget", {10, 60, false}, 2, 4, 2}, Case{"no frames", {0, 30, false}, 0, 0, 0},
-                          Case{"realtime", {3, 200, true}, 0, 0, 3}, Case{"bad fps", {2, -1, false}, 0, 0, 2}}) {
+    for (const Case& c :
+         {Case{"quit", {-1, 30, false}, 3, 7, 3}, Case{"budget", {5, 30, false}, 0, 0, 5},
+          Case{"quit before budget", {10, 60, false}, 2, 4, 2}, Case{"no frames", {0, 30, false}, 0, 0, 0},
+          Case{"realtime", {3, 200, true}, 0, 0, 3}, Case{"bad fps", {2, -1, false}, 0, 0, 2}}) {
         SCOPED_TRACE(c.name);
         engine.reset();
         journal.clear();

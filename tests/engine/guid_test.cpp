@@ -1,8 +1,8 @@
+#include "engine/guid.h"
+
 #include <set>
 
 #include <gtest/gtest.h>
-
-#include "engine/guid.h"
 
 namespace orn::engine {
 namespace {

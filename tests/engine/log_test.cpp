@@ -1,9 +1,9 @@
+#include "engine/log.h"
+
 #include <atomic>
 #include <thread>
 
 #include <gmock/gmock.h>
-
-#include "engine/log.h"
 
 namespace orn::engine {
 namespace {

@@ -1,8 +1,8 @@
+#include "engine/random.h"
+
 #include <climits>
 
 #include <gtest/gtest.h>
-
-#include "engine/random.h"
 
 namespace orn::engine {
 namespace {
@@ -10,7 +10,8 @@ namespace {
 std::vector<float> draw(int32_t seed) {
     Random::initState(seed);
     std::vector<float> values;
-    for (int i = 0; i < 20; ++i) values.push_back(i % 2 ? Random::value() : static_cast<float>(Random::rangeInt(0, 1000)));
+    for (int i = 0; i < 20; ++i)
+        values.push_back(i % 2 ? Random::value() : static_cast<float>(Random::rangeInt(0, 1000)));
     return values;
 }
 

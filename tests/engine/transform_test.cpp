@@ -1,8 +1,8 @@
-#include <glm/gtc/constants.hpp>
+#include "engine/transform.h"
 
+#include <glm/gtc/constants.hpp>
 #include <gmock/gmock.h>
 
-#include "engine/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {
@@ -95,9 +95,9 @@ TEST_F(TransformTest, FindByPath) {
         const char* path;
         Transform* expected;
     };
-    for (const Case& test : {Case{"b", &b->transform()}, Case{"b/c", &c->transform()},
-                             Case{"c", &directC->transform()}, Case{"b/c/d", nullptr}, Case{"", nullptr},
-                             Case{"b/", nullptr}, Case{"/b", nullptr}, Case{"b//c", nullptr}, Case{"a", nullptr}}) {
+    for (const Case& test : {Case{"b", &b->transform()}, Case{"b/c", &c->transform()}, Case{"c", &directC->transform()},
+                             Case{"b/c/d", nullptr}, Case{"", nullptr}, Case{"b/", nullptr}, Case{"/b", nullptr},
+                             Case{"b//c", nullptr}, Case{"a", nullptr}}) {
         SCOPED_TRACE(test.path);
         EXPECT_EQ(a->transform().find(test.path), test.expected);
     }

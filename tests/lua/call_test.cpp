@@ -1,9 +1,8 @@
-#include "state_fixture.h"
-
-#include "lua/static_class_builder.h"
-
 #include <stdexcept>
 #include <string>
+
+#include "lua/static_class_builder.h"
+#include "state_fixture.h"
 
 namespace orn::lua {
 namespace {
@@ -14,12 +13,13 @@ protected:
         StaticClassBuilder(L, "", "Host")
             .staticMethod("fail", [](const std::string& why) -> int { throw std::runtime_error(why); })
             .staticMethod("failOdd", [] { throw 42; })
-            .staticMethod("callBack", [this](const std::string& name) {
-                callGlobal(L, name, 1);
-                std::string result = Stack<std::string>::check(L, -1);
-                lua_pop(L, 1);
-                return result;
-            })
+            .staticMethod("callBack",
+                          [this](const std::string& name) {
+                              callGlobal(L, name, 1);
+                              std::string result = Stack<std::string>::check(L, -1);
+                              lua_pop(L, 1);
+                              return result;
+                          })
             .function("raw", [](lua_State* L) { return luaL_error(L, "raw glue failed with %d", 7); });
     }
 };

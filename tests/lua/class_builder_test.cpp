@@ -1,11 +1,11 @@
-#include "state_fixture.h"
-
 #include "lua/class_builder.h"
-#include "lua/enumeration.h"
-#include "lua/static_class_builder.h"
 
 #include <memory>
 #include <string>
+
+#include "lua/enumeration.h"
+#include "lua/static_class_builder.h"
+#include "state_fixture.h"
 
 namespace orn::lua {
 namespace {
@@ -63,7 +63,8 @@ protected:
             .method("widthPlus", [](const Rect& r, double extra) { return r.width + extra; })
             .field("width", &Rect::width)
             .field("sides", &Rect::sides)
-            .property("height", [](const Rect& r) { return r.height; }, [](Rect& r, double h) { r.height = h; })
+            .property(
+                "height", [](const Rect& r) { return r.height; }, [](Rect& r, double h) { r.height = h; })
             .property("perimeter", [](const Rect& r) { return 2 * (r.width + r.height); })
             .staticField("made", &Rect::made)
             .staticField("corners", &Rect::corners)
@@ -90,12 +91,12 @@ TEST_F(ClassBuilderTest, DerivedClassAnswersItsBasesMembers) {
         const char* expression;
         const char* expected;
     };
-    for (const Case& c : {Case{"r:area()", "6"}, Case{"Geo.Rect.area(r)", "6"}, Case{"s:area()", "4"},
-                          Case{"r:greet('you')", "named greets you"}, Case{"s:greet('me')", "named greets me"},
-                          Case{"Geo.Square.greet(s, 'x')", "named greets x"}, Case{"Geo.Square.describe()", "a shape"},
-                          Case{"r:widthPlus(0.5)", "2.5"}, Case{"s.id", "7"}, Case{"s.name", "named"},
-                          Case{"r.perimeter", "10"}, Case{"s.sides", "4"}, Case{"Geo.Square.corners", "4"},
-                          Case{"r.missing", "nil"}}) {
+    for (const Case& c :
+         {Case{"r:area()", "6"}, Case{"Geo.Rect.area(r)", "6"}, Case{"s:area()", "4"},
+          Case{"r:greet('you')", "named greets you"}, Case{"s:greet('me')", "named greets me"},
+          Case{"Geo.Square.greet(s, 'x')", "named greets x"}, Case{"Geo.Square.describe()", "a shape"},
+          Case{"r:widthPlus(0.5)", "2.5"}, Case{"s.id", "7"}, Case{"s.name", "named"}, Case{"r.perimeter", "10"},
+          Case{"s.sides", "4"}, Case{"Geo.Square.corners", "4"}, Case{"r.missing", "nil"}}) {
         SCOPED_TRACE(c.expression);
         EXPECT_EQ(eval<std::string>("tostring(" + std::string(c.expression) + ")"), c.expected);
     }
@@ -184,11 +185,10 @@ TEST_F(ClassBuilderTest, OverloadsChooseByCountAndKinds) {
         .overloads("kinds", static_cast<std::string (*)(int)>(kindsOf),
                    static_cast<std::string (*)(const std::string&)>(kindsOf),
                    static_cast<std::string (*)(int, int)>(kindsOf), static_cast<std::string (*)(const Rect&)>(kindsOf));
-    ClassBuilder<Rect>(L, "Geo", "Rect")
-        .overloads("grow", &Rect::scale, [](Rect& r, double w, double h) {
-            r.width += w;
-            r.height += h;
-        });
+    ClassBuilder<Rect>(L, "Geo", "Rect").overloads("grow", &Rect::scale, [](Rect& r, double w, double h) {
+        r.width += w;
+        r.height += h;
+    });
     struct Case {
         const char* call;
         const char* expected;
@@ -243,7 +243,8 @@ TEST_F(ClassBuilderTest, RegisteringOverAnotherValueFails) {
     run("Taken = { Thing = 5 }");
     EXPECT_THROW(ClassBuilder<Named>(L, "Taken", "Thing"), std::invalid_argument);
     EXPECT_THROW(ClassBuilder<Named>(L, "Taken.Thing", "X"), std::invalid_argument);
-    EXPECT_THROW(ClassBuilder<Named>(L, "", "Taken"), std::invalid_argument);  // a plain table, but Named lives elsewhere
+    EXPECT_THROW(ClassBuilder<Named>(L, "", "Taken"),
+                 std::invalid_argument);  // a plain table, but Named lives elsewhere
     EXPECT_EQ(lua_gettop(L), 0);
 }
 

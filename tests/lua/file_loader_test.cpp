@@ -1,10 +1,10 @@
-#include "state_fixture.h"
-
 #include "lua/file_loader.h"
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "state_fixture.h"
 
 namespace orn::lua {
 namespace {

@@ -1,6 +1,6 @@
-#include "state_fixture.h"
-
 #include <utility>
+
+#include "state_fixture.h"
 
 namespace orn::lua {
 namespace {

@@ -1,10 +1,10 @@
-#include "state_fixture.h"
-
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "state_fixture.h"
 
 namespace orn::lua {
 namespace {
@@ -37,7 +37,8 @@ TEST_F(StackTest, ValuesRoundTrip) {
     EXPECT_EQ(roundTrip(L, 0.25f, LUA_TNUMBER), 0.25f);
     EXPECT_EQ(roundTrip(L, -1e300, LUA_TNUMBER), -1e300);
     EXPECT_EQ(roundTrip(L, std::string("a\0b", 3), LUA_TSTRING), std::string("a\0b", 3));
-    EXPECT_EQ(roundTrip(L, std::vector<std::uint8_t>{0, 255, 10}, LUA_TSTRING), (std::vector<std::uint8_t>{0, 255, 10}));
+    EXPECT_EQ(roundTrip(L, std::vector<std::uint8_t>{0, 255, 10}, LUA_TSTRING),
+              (std::vector<std::uint8_t>{0, 255, 10}));
     EXPECT_EQ(roundTrip(L, std::vector<int>{3, 1, 2}, LUA_TTABLE), (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(roundTrip(L, std::vector<std::string>{}, LUA_TTABLE), std::vector<std::string>{});
     EXPECT_EQ(roundTrip(L, std::optional<int>(4), LUA_TNUMBER), 4);
@@ -58,9 +59,10 @@ TEST_F(StackTest, SixtyFourBitIntegersCrossWithoutLoss) {
         std::int64_t value;
         int luaType;
     };
-    for (const Case& c : {Case{two53, LUA_TNUMBER}, Case{-two53, LUA_TNUMBER}, Case{two53 + 1, LUA_TUSERDATA},
-                          Case{-two53 - 1, LUA_TUSERDATA}, Case{std::numeric_limits<std::int64_t>::max(), LUA_TUSERDATA},
-                          Case{std::numeric_limits<std::int64_t>::min(), LUA_TUSERDATA}}) {
+    for (const Case& c :
+         {Case{two53, LUA_TNUMBER}, Case{-two53, LUA_TNUMBER}, Case{two53 + 1, LUA_TUSERDATA},
+          Case{-two53 - 1, LUA_TUSERDATA}, Case{std::numeric_limits<std::int64_t>::max(), LUA_TUSERDATA},
+          Case{std::numeric_limits<std::int64_t>::min(), LUA_TUSERDATA}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(roundTrip(L, c.value, c.luaType), c.value);
     }
@@ -92,12 +94,13 @@ TEST_F(StackTest, ScriptsComputeWithInt64) {
         const char* expression;
         const char* expected;
     };
-    for (const Case& c : {Case{"tostring(a - 1)", "9223372036854775806"}, Case{"tostring(a + 1)", "9223372036854775808"},
-                          Case{"tostring(a * b)", "18446744073709551614"}, Case{"tostring(-m)", "9223372036854775808"},
-                          Case{"tostring(int64.new(-7) / b)", "-3"}, Case{"tostring(int64.new(-7) % b)", "-1"},
-                          Case{"tostring(a == int64.new('9223372036854775807'))", "true"},
-                          Case{"tostring(m < a)", "true"}, Case{"tostring(a <= m)", "false"},
-                          Case{"'x' .. a", "x9223372036854775807"}, Case{"tostring(int64.new(2^53 + 2))", "9007199254740994"}}) {
+    for (const Case& c :
+         {Case{"tostring(a - 1)", "9223372036854775806"}, Case{"tostring(a + 1)", "9223372036854775808"},
+          Case{"tostring(a * b)", "18446744073709551614"}, Case{"tostring(-m)", "9223372036854775808"},
+          Case{"tostring(int64.new(-7) / b)", "-3"}, Case{"tostring(int64.new(-7) % b)", "-1"},
+          Case{"tostring(a == int64.new('9223372036854775807'))", "true"}, Case{"tostring(m < a)", "true"},
+          Case{"tostring(a <= m)", "false"}, Case{"'x' .. a", "x9223372036854775807"},
+          Case{"tostring(int64.new(2^53 + 2))", "9007199254740994"}}) {
         SCOPED_TRACE(c.expression);
         EXPECT_EQ(eval<std::string>(c.expression), c.expected);
     }

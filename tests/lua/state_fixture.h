@@ -1,13 +1,13 @@
 #pragma once
 
+#include <string>
+
+#include <gtest/gtest.h>
+
 #include "lua/call.h"
 #include "lua/ref.h"
 #include "lua/stack.h"
 #include "lua/state.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace orn::lua {
 

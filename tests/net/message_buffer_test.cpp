@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
+#include "net/message_buffer.h"
 
 #include <functional>
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/config.h"
 #include "core/log_capture.h"
 #include "core/value.h"
 #include "net/byte_stream.h"
-#include "net/message_buffer.h"
 
 namespace orn {
 namespace {
@@ -53,7 +54,12 @@ TEST_F(MessageBufferTest, WritesProduceTheWireLayout) {
         {"literal is a string", [](OrnMessageBase& m) { m.write("ab"); }, {0, 2, 'a', 'b'}},
         {"byte", [](OrnMessageBase& m) { m.writeByte(0xAB); }, {0xAB}},
         {"char -1", [](OrnMessageBase& m) { m.writeChar(-1); }, {0xFF}},
-        {"bool", [](OrnMessageBase& m) { m.writeBool(true); m.writeBool(false); }, {1, 0}},
+        {"bool",
+         [](OrnMessageBase& m) {
+             m.writeBool(true);
+             m.writeBool(false);
+         },
+         {1, 0}},
         {"first bytes", [&](OrnMessageBase& m) { m.writeBytes(data, 2); }, {9, 8}},
     };
     for (const auto& c : cases) {
@@ -78,20 +84,26 @@ TEST_F(MessageBufferTest, ReadsDecodeTheWireLayout) {
     };
     const Case cases[] = {
         {"float", {0, 0, 0, 0x7B}, [](OrnByteStream& s) { return Value(s.readFloat()); }, Value(1.23f)},
-        {"double is an unscaled long", {0, 0, 0, 0, 0, 0, 0, 0x0A}, [](OrnByteStream& s) { return Value(s.readDouble()); },
+        {"double is an unscaled long",
+         {0, 0, 0, 0, 0, 0, 0, 0x0A},
+         [](OrnByteStream& s) { return Value(s.readDouble()); },
          Value(10.0)},
         {"short", {0xFF, 0xFE}, [](OrnByteStream& s) { return Value(s.readShort()); }, Value(-2)},
         {"ushort", {0xFF, 0xFE}, [](OrnByteStream& s) { return Value(s.readUshort()); }, Value(0xFFFE)},
         {"int", {0x80, 0, 0, 1}, [](OrnByteStream& s) { return Value(s.readInt()); }, Value(INT32_MIN + 1)},
         {"uint", {0x80, 0, 0, 1}, [](OrnByteStream& s) { return Value(s.readUint()); }, Value(0x80000001u)},
-        {"long", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [](OrnByteStream& s) { return Value(s.readLong()); },
+        {"long",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         [](OrnByteStream& s) { return Value(s.readLong()); },
          Value(-1)},
         {"byte", {0xFE}, [](OrnByteStream& s) { return Value(s.readByte()); }, Value(0xFE)},
         {"char", {0xFE}, [](OrnByteStream& s) { return Value(s.readChar()); }, Value(-2)},
         {"bool: any non-zero", {0x02}, [](OrnByteStream& s) { return Value(s.readBool()); }, Value(true)},
         {"string", {0, 2, 0xC3, 0xA9, 0xFF}, [](OrnByteStream& s) { return Value(s.readString()); }, Value("\xC3\xA9")},
         {"past the end reads zeros", {1, 2}, [](OrnByteStream& s) { return Value(s.readInt()); }, Value(0x01020000)},
-        {"string cut short", {0, 3, 'a'}, [](OrnByteStream& s) { return Value(s.readString()); },
+        {"string cut short",
+         {0, 3, 'a'},
+         [](OrnByteStream& s) { return Value(s.readString()); },
          Value(std::string("a\0\0", 3))},
         {"nothing left", {}, [](OrnByteStream& s) { return Value(s.readUlong()); }, Value(0)},
     };

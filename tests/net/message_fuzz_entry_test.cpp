@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "net/message_fuzz_entry.h"
 
 #include <random>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/config.h"
 #include "net/message_buffer.h"
-#include "net/message_fuzz_entry.h"
 
 namespace orn {
 namespace {

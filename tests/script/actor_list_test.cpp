@@ -1,8 +1,9 @@
+#include "script/actor_list.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/scene_object.h"
-#include "script/actor_list.h"
 
 namespace orn {
 namespace {

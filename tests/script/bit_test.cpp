@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "script/bit.h"
+
+#include <gtest/gtest.h>
 
 namespace orn {
 namespace {

@@ -1,8 +1,8 @@
 #include "host_fixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
+
+#include <unistd.h>
 
 #include "app/host_setup.h"
 #include "core/object.h"

@@ -3,16 +3,16 @@
 // data folder that a test fills with scrambled scripts, and checks on tear-down that every
 // Lua reference the test made was released.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/start.h"
+#include <gtest/gtest.h>
+
 #include "core/log.h"
+#include "core/start.h"
 #include "script/script_file_coding.h"
 #include "script/scripts.h"
 

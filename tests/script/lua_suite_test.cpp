@@ -1,11 +1,11 @@
 // Runs the Lua test files of tests/lua/host inside a booted host: each file returns a table
 // of test functions, each run in protected mode; every failure is reported with its message.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "host_fixture.h"
 

@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
+#include "script/pseudo_random.h"
 
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
 #include "engine/random.h"
-#include "script/pseudo_random.h"
 #include "script/pseudo_random_params.h"
 
 namespace orn {
@@ -20,10 +21,18 @@ std::vector<double> drawMix(OrnPseudoRandom& g, uint32_t pickerSeed, int n) {
     std::vector<double> out;
     for (int i = 0; i < n; ++i) {
         switch (picker() % 4) {
-            case 0: out.push_back(g.Next(65535)); break;
-            case 1: out.push_back(g.NextRange()); break;
-            case 2: out.push_back(g.Range(-2.5f, 7.25f)); break;
-            default: out.push_back(g.Range(-100, 100)); break;
+            case 0:
+                out.push_back(g.Next(65535));
+                break;
+            case 1:
+                out.push_back(g.NextRange());
+                break;
+            case 2:
+                out.push_back(g.Range(-2.5f, 7.25f));
+                break;
+            default:
+                out.push_back(g.Range(-100, 100));
+                break;
         }
     }
     return out;

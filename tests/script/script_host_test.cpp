@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include "app/pack_scripts_command.h"
 #include "core/app.h"
 #include "engine/engine.h"
 #include "engine/time.h"
-#include "lua/error.h"
 #include "host_fixture.h"
+#include "lua/error.h"
 #include "script/function.h"
 #include "script/script_component.h"
 #include "script/table.h"
-
-#include <lua.hpp>
 
 namespace orn::test {
 namespace {
@@ -95,7 +94,8 @@ TEST_F(ScriptHostTest, ScriptErrorsAreLoggedWithTracebackAndTheHostGoesOn) {
 }
 
 TEST_F(ScriptHostTest, AScriptErrorInAHostCallReachesTheCallerAndLeavesTheStackAsItWas) {
-    writeLoose("Main.lua", "game = { hit = function(self, n) if n < 0 then error('negative hit') end return n, n * 2 end }");
+    writeLoose("Main.lua",
+               "game = { hit = function(self, n) if n < 0 then error('negative hit') end return n, n * 2 end }");
     ASSERT_TRUE(boot());
     auto table = scripts()->getGlobalTable("game");
     ASSERT_TRUE(table);
@@ -135,7 +135,11 @@ TEST_F(ScriptHostTest, BootFailsWhenTheMainScriptCannotRun) {
         log.reset();
         EXPECT_FALSE(boot());
         EXPECT_TRUE(log.contains("脚本初始化失败!!"));
-        EXPECT_TRUE(log.contains(c.logged)) << [&] { std::string all; for (auto& l : log.lines()) all += l.text + "\n"; return all; }();
+        EXPECT_TRUE(log.contains(c.logged)) << [&] {
+            std::string all;
+            for (auto& l : log.lines()) all += l.text + "\n";
+            return all;
+        }();
     }
 }
 
@@ -164,16 +168,20 @@ TEST_P(PackedBootTest, BootsFromPackScriptsOutput) {
     std::vector<std::string> args = {source.string(), dataDir.string()};
     if (!GetParam().empty()) args.push_back(GetParam());
     ASSERT_EQ(app::packScripts(args), 0);
-    if (GetParam() == "--loose") EXPECT_TRUE(fs::exists(dataDir / "Scripts/game/ui/panel.lua"));
-    else if (GetParam() == "--separate") EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_game_ui.data"));
-    else EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_2.data"));
+    if (GetParam() == "--loose")
+        EXPECT_TRUE(fs::exists(dataDir / "Scripts/game/ui/panel.lua"));
+    else if (GetParam() == "--separate")
+        EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_game_ui.data"));
+    else
+        EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_2.data"));
     OrnScripts::IsAllFileInOnePackage = GetParam() != "--separate";
     ASSERT_TRUE(boot());
     EXPECT_EQ(run("return answer")[0], Value(42));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PackedBootTest, ::testing::Values("", "--separate", "--loose"),
-                         [](const auto& info) { return info.param.empty() ? std::string("folderTable") : info.param.substr(2); });
+INSTANTIATE_TEST_SUITE_P(Forms, PackedBootTest, ::testing::Values("", "--separate", "--loose"), [](const auto& info) {
+    return info.param.empty() ? std::string("folderTable") : info.param.substr(2);
+});
 
 TEST_F(HostFixture, PackScriptsRefusesBadArguments) {
     EXPECT_NE(app::packScripts({}), 0);

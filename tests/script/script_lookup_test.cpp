@@ -43,11 +43,10 @@ TEST_F(ScriptLookupTest, PathWithoutEndingTriesLooseThenItsFolderPackage) {
     EXPECT_EQ(read("game/ui/login"), "package copy");
     writeLoose("game/ui/login.lua", "loose copy");
     EXPECT_EQ(read("game/ui/login"), "loose copy") << "a loose file beats the package";
-    writeFile(dataDir / "update" / OrnScripts::SCRIPT_DIRNAME / "game/ui/login.lua",
-              [] {
-                  auto b = OrnUtils::coderImpl({reinterpret_cast<const uint8_t*>("update copy"), 11}, true);
-                  return std::string(b.begin(), b.end());
-              }());
+    writeFile(dataDir / "update" / OrnScripts::SCRIPT_DIRNAME / "game/ui/login.lua", [] {
+        auto b = OrnUtils::coderImpl({reinterpret_cast<const uint8_t*>("update copy"), 11}, true);
+        return std::string(b.begin(), b.end());
+    }());
     EXPECT_EQ(read("game/ui/login"), "loose copy") << "the update folder counts only with updateTest";
     OrnScripts::updateTest = true;
     EXPECT_EQ(read("game/ui/login.lua"), "update copy");
@@ -117,8 +116,10 @@ TEST_F(ScriptLookupTest, MissingPackagesAreNotCachedAndClearReopensFromDisk) {
 TEST_F(ScriptLookupTest, AndroidReadsPackagesFromInsideTheInstalledPackage) {
     writeLoose("Main.lua", "booted = true");
     ASSERT_TRUE(boot(OrnPlatform::PlatformName::Android));
-    writePackage(streamingDir / OrnScripts::ASSETS_DIRNAME / "scripts_2.data", {{"scripts_game_ui_x.lua.bytes", "streaming"}});
-    writePackage(appDir / "assets" / OrnScripts::ASSETS_DIRNAME / "scripts_2.data", {{"scripts_game_ui_x.lua.bytes", "apk"}});
+    writePackage(streamingDir / OrnScripts::ASSETS_DIRNAME / "scripts_2.data",
+                 {{"scripts_game_ui_x.lua.bytes", "streaming"}});
+    writePackage(appDir / "assets" / OrnScripts::ASSETS_DIRNAME / "scripts_2.data",
+                 {{"scripts_game_ui_x.lua.bytes", "apk"}});
     EXPECT_EQ(read("game/ui/x"), "apk") << "on Android the streaming folder is not searched";
 }
 
