@@ -6,6 +6,8 @@
 #include "engine/time.h"
 #include "lua/call.h"
 #include "lua/error.h"
+#include "lua/stack_guard.h"
+#include "lua/stack_room.h"
 #include "script/scripts_loader.h"
 #include "script/value_stack.h"
 
@@ -80,10 +82,15 @@ void OrnLua::postMessage(const Values& obj) {
     if (!L) return;
     if (!messageFunction.valid()) messageFunction = globalFunction(L, "OnHostMessage");
     if (!messageFunction.valid()) return;
-    const int top = lua_gettop(L);
-    messageFunction.push(L);
-    for (const auto& v : obj) pushValue(L, v);
-    callLogged(L, "OnHostMessage", static_cast<int>(obj.size()), top);
+    lua::StackGuard guard(L);
+    try {
+        lua::reserveStack(L, static_cast<int>(obj.size()) + 2);
+        messageFunction.push(L);
+        for (const auto& v : obj) pushValue(L, v);
+        lua::pcall(L, static_cast<int>(obj.size()), 0);
+    } catch (const lua::Error& e) {
+        logScriptError("OnHostMessage", e);
+    }
 }
 
 void OrnLua::onLevelWasLoaded(int level) {

@@ -93,6 +93,35 @@ TEST_F(ScriptHostTest, ScriptErrorsAreLoggedWithTracebackAndTheHostGoesOn) {
     EXPECT_THROW(run("error('from doString')"), lua::Error);
 }
 
+// PUC Lua grows no stack for C code: each count must arrive whole, and the stack stay as it was.
+TEST_F(ScriptHostTest, HostMessagesAndCallsCarryAnyNumberOfArguments) {
+    writeLoose("Main.lua", R"lua(
+        function OnHostMessage(...)
+            got = { n = select("#", ...), ... }
+        end
+        function echo(...) return ... end
+    )lua");
+    ASSERT_TRUE(boot());
+    auto echo = scripts()->getGlobalFunction("echo");
+    ASSERT_TRUE(echo);
+    const int top = lua_gettop(L());
+    for (int count : {0, 1, 40, 300, 5000}) {
+        Values message;
+        for (int i = 1; i <= count; ++i) message.push_back(Value(i));
+        scripts()->postMessage(message);
+        const Values got = run("local ok = got.n == " + std::to_string(count) +
+                               " for i = 1, got.n do ok = ok and got[i] == i end return got.n, ok");
+        EXPECT_EQ(got, (Values{Value(count), Value(true)})) << count << " message elements";
+        EXPECT_EQ(echo->call(message), CallResult(message)) << count << " call arguments";
+        EXPECT_EQ(lua_gettop(L()), top);
+    }
+    Values tooMany(100000, Value(1));
+    EXPECT_THROW(echo->call(tooMany), lua::Error) << "refused by the VM: a clear error";
+    scripts()->postMessage(tooMany);
+    EXPECT_TRUE(log.contains("stack overflow")) << "a message the VM refuses is logged";
+    EXPECT_EQ(lua_gettop(L()), top);
+}
+
 TEST_F(ScriptHostTest, AScriptErrorInAHostCallReachesTheCallerAndLeavesTheStackAsItWas) {
     writeLoose("Main.lua",
                "game = { hit = function(self, n) if n < 0 then error('negative hit') end return n, n * 2 end }");
