@@ -6,8 +6,7 @@
 
 namespace orn::lua {
 
-void reserveStack(lua_State* L, int count) {
-    if (count >= 0 && lua_checkstack(L, count + kPushSlack)) return;
+void throwStackOverflow(int count) {
     throw Error("stack overflow (cannot push " + std::to_string(count) + " values onto the Lua stack)");
 }
 

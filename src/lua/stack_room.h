@@ -11,9 +11,13 @@ namespace orn::lua {
 // The most slots one value's push uses on top of itself (a userdata and its metatable look-up).
 inline constexpr int kPushSlack = 4;
 
+[[noreturn]] void throwStackOverflow(int count);
+
 // Makes room for `count` more values (plus kPushSlack); throws orn::lua::Error "stack
 // overflow (...)" when the VM refuses. Inside a bound function the trampoline turns that into
 // a Lua error at the script's line.
-void reserveStack(lua_State* L, int count);
+inline void reserveStack(lua_State* L, int count) {
+    if (count < 0 || !lua_checkstack(L, count + kPushSlack)) throwStackOverflow(count);
+}
 
 }  // namespace orn::lua
