@@ -61,6 +61,12 @@ public:
     // Bound to a function of a state that is still open.
     bool valid() const noexcept { return function_.valid(); }
     lua_State* state() const noexcept { return function_.state(); }
+    // Unbinds (drops both references).
+    void reset() noexcept {
+        function_.reset();
+        self_.reset();
+        hasSelf_ = false;
+    }
 
     template <class R = void, class... A>
     R call(const A&... args) const {

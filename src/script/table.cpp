@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/log.h"
+#include "lua/stack_guard.h"
 #include "script/bound_method.h"
 #include "script/protected_access.h"
 #include "script/script_value.h"
@@ -29,10 +30,9 @@ int32_t OrnTable::getCount() const {
     if (mValueMap) return static_cast<int32_t>(mValueMap->entries.size());
     if (!mValueTable || !mValueTable->valid()) return 0;
     lua_State* L = mValueTable->state();
+    lua::StackGuard guard(L);
     mValueTable->push(L);
-    auto n = static_cast<int32_t>(lua_objlen(L, -1));
-    lua_pop(L, 1);
-    return n;
+    return static_cast<int32_t>(lua_objlen(L, -1));
 }
 
 Value OrnTable::getValue(const std::string& key) const {
@@ -42,10 +42,9 @@ Value OrnTable::getValue(const std::string& key) const {
     }
     if (!mValueTable || !mValueTable->valid()) return Value();
     lua_State* L = mValueTable->state();
+    lua::StackGuard guard(L);
     protectedGetField(L, *mValueTable, key);
-    Value v = lua::Stack<Value>::check(L, -1);
-    lua_pop(L, 1);
-    return v;
+    return lua::Stack<Value>::check(L, -1);
 }
 
 void OrnTable::setValue(const std::string& key, const Value& value) {
@@ -55,6 +54,7 @@ void OrnTable::setValue(const std::string& key, const Value& value) {
     }
     if (!mValueTable || !mValueTable->valid()) return;
     lua_State* L = mValueTable->state();
+    lua::StackBalanceCheck balance(L, "OrnTable::setValue");  // the setter takes the pushed value
     lua::Stack<Value>::push(L, value);
     protectedSetField(L, *mValueTable, key);
 }
