@@ -41,10 +41,8 @@ struct Fixture {
 void BM_RawLuaPcall(benchmark::State& st) {
     Fixture f;
     lua_State* L = f.state.get();
-    lua_getglobal(L, "game");
-    lua_getfield(L, -1, "onHit");
-    const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
-    const int self = luaL_ref(L, LUA_REGISTRYINDEX);
+    const orn::lua::Ref onHit = f.ref("game.onHit"), game = f.ref("game");
+    const int fn = onHit.registryIndex(), self = game.registryIndex();
     for (auto _ : st) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
         lua_rawgeti(L, LUA_REGISTRYINDEX, self);
@@ -53,8 +51,6 @@ void BM_RawLuaPcall(benchmark::State& st) {
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
         lua_pop(L, 1);
     }
-    luaL_unref(L, LUA_REGISTRYINDEX, fn);
-    luaL_unref(L, LUA_REGISTRYINDEX, self);
 }
 BENCHMARK(BM_RawLuaPcall);
 
@@ -62,17 +58,14 @@ BENCHMARK(BM_RawLuaPcall);
 void BM_RawLuaPcallWithHandler(benchmark::State& st) {
     Fixture f;
     lua_State* L = f.state.get();
-    lua_getglobal(L, "game");
-    lua_getfield(L, -1, "onHit");
-    const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
-    const int self = luaL_ref(L, LUA_REGISTRYINDEX);
-    const int h = orn::lua::errorHandlerIndex(L);
+    const orn::lua::Ref onHit = f.ref("game.onHit"), game = f.ref("game");
+    const int handler = orn::lua::errorHandlerIndex(L);
     for (auto _ : st) {
-        int top = lua_gettop(L);
-        lua_checkstack(L, 10);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, h);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, self);
+        const int top = lua_gettop(L);
+        lua_checkstack(L, 8);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, onHit.registryIndex());
+        lua_rawgeti(L, LUA_REGISTRYINDEX, game.registryIndex());
         lua_pushnumber(L, 1);
         if (lua_pcall(L, 2, 1, top + 1) != 0) st.SkipWithError("pcall failed");
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
