@@ -73,7 +73,7 @@ public:
         if (!valid()) return R();
         lua_State* L = function_.state();
         const int top = lua_gettop(L);
-        reserveStack(L, static_cast<int>(sizeof...(A)) + 3);
+        reserveStack(L, static_cast<int>(sizeof...(A)));
         lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
         pushCallee(L);
         (Stack<A>::push(L, args), ...);
@@ -86,7 +86,7 @@ public:
         if (!valid()) return R();
         lua_State* L = handler.state();
         const int top = lua_gettop(L);
-        reserveStack(L, static_cast<int>(sizeof...(A)) + 2);
+        reserveStack(L, static_cast<int>(sizeof...(A)));
         pushCallee(L);
         (Stack<A>::push(L, args), ...);
         return finish<R>(L, top, handler.index(), static_cast<int>(sizeof...(A)));
@@ -99,7 +99,7 @@ public:
         lua_State* L = function_.state();
         const int top = lua_gettop(L);
         const int count = static_cast<int>(std::size(args));
-        reserveStack(L, count + 3);
+        reserveStack(L, count);
         lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
         pushCallee(L);
         for (const auto& arg : args) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);

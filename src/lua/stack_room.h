@@ -8,8 +8,9 @@
 
 namespace orn::lua {
 
-// The most slots one value's push uses on top of itself (a userdata and its metatable look-up).
-inline constexpr int kPushSlack = 4;
+// Slots reserved beyond the values themselves: a call's own (traceback handler, function,
+// self) and what one value's push uses on top of itself (a userdata and its metatable).
+inline constexpr int kPushSlack = 8;
 
 [[noreturn]] void throwStackOverflow(int count);
 

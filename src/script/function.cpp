@@ -25,7 +25,7 @@ CallResult OrnFunction::call(const Values& p) {
     lua_State* L = mScriptFunction->state();
     lua::StackGuard guard(L);
     const int handler = guard.top() + 1;  // the results land above it
-    lua::reserveStack(L, static_cast<int>(p.size()) + 2);
+    lua::reserveStack(L, static_cast<int>(p.size()));
     lua::pushErrorHandler(L);
     mScriptFunction->push(L);
     for (const auto& v : p) pushValue(L, v);

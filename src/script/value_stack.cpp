@@ -111,7 +111,7 @@ Values valuesFrom(lua_State* L, int from) {
 namespace orn::lua {
 
 void Stack<Values>::push(lua_State* L, const Values& v) {
-    reserveStack(L, 2);
+    reserveStack(L, 1);
     lua_createtable(L, int(v.size()), 0);
     for (size_t i = 0; i < v.size(); ++i) {
         pushValue(L, v[i]);
