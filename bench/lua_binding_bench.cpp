@@ -38,9 +38,10 @@ int rawCounterAdd(lua_State* L) {
     return 1;
 }
 
-// Bench.addOne / bound:add through the layer; Bench.rawAddOne / raw:add hand-written.
+// Bench.addOne / bound:add through the layer (Bench.fixedAddOne with the callee fixed at compile time); Bench.rawAddOne
+// / raw:add hand-written.
 void registerBoth(lua_State* L, const std::shared_ptr<Counter>& bound, Counter* raw) {
-    StaticClassBuilder(L, "", "Bench").staticMethod("addOne", &addOne);
+    StaticClassBuilder(L, "", "Bench").staticMethod("addOne", &addOne).staticMethod<&addOne>("fixedAddOne");
     lua_getglobal(L, "Bench");
     lua_pushcfunction(L, rawAddOne);
     lua_setfield(L, -2, "rawAddOne");
@@ -85,6 +86,7 @@ void callLoop(benchmark::State& bench, const char* call) {
 }
 
 BENCHMARK_CAPTURE(callLoop, static_function_binding, "Bench.addOne(i)");
+BENCHMARK_CAPTURE(callLoop, static_function_fixed_binding, "Bench.fixedAddOne(i)");
 BENCHMARK_CAPTURE(callLoop, static_function_raw, "Bench.rawAddOne(i)");
 BENCHMARK_CAPTURE(callLoop, method_binding, "bound:add(1)");
 BENCHMARK_CAPTURE(callLoop, method_raw, "raw:add(1)");

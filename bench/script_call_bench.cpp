@@ -1,14 +1,18 @@
-// A script method called through a module's cached function handle, beside a raw
-// lua_pcall of the same Lua function in the same state. Read the ratio of the two.
+// Host-to-script call cost beside a raw lua_pcall of the same Lua function in the same state.
+// Each path is timed as the benchmark writes it (arguments made once) and as a call site
+// writes it (arguments and the table's data made per call). Read each figure against
+// BM_RawLuaPcall: the typed call should stay within 1.2x of raw.
 
 #include <benchmark/benchmark.h>
 
 #include "app/lua_host.h"
 #include "core/config.h"
 #include "core/module.h"
+#include "lua/bound_call.h"
 #include "lua/call.h"
 #include "lua/state.h"
 #include "script/table.h"
+#include "script/value_stack.h"
 
 namespace {
 
@@ -17,34 +21,28 @@ const char* const kScript = "game = { hits = 0 } function game:onHit(n) self.hit
 struct Fixture {
     orn::lua::State state;
     std::shared_ptr<orn::OrnTable> table;
+    std::shared_ptr<orn::OrnModule> module = std::make_shared<orn::OrnModule>();
     Fixture() {
         orn::OrnConfig::isDebug = false;
         orn::app::bindHostClasses(state.get());
         orn::lua::doString(state.get(), kScript);
         lua_getglobal(state.get(), "game");
         table = std::make_shared<orn::OrnTable>(std::make_shared<const orn::lua::Ref>(orn::lua::Ref::pop(state.get())));
+        module->register_("bench");
+        module->attachScript(table, false);
+    }
+    ~Fixture() { module->unregister(); }
+    orn::lua::Ref ref(const char* code) {
+        orn::lua::doString(state.get(), std::string("return ") + code, "=bench", 1);
+        return orn::lua::Ref::pop(state.get());
     }
 };
-
-void BM_ModuleCachedMethodCall(benchmark::State& st) {
-    Fixture f;
-    auto module = std::make_shared<orn::OrnModule>();
-    module->register_("bench");
-    module->attachScript(f.table, false);
-    auto method = module->getFunction("onHit");  // looked up once, as modules keep it
-    const orn::Values args{module->getData(), orn::Value(1)};
-    for (auto _ : st) benchmark::DoNotOptimize(module->callMethod(method, args));
-    module->unregister();
-}
-BENCHMARK(BM_ModuleCachedMethodCall);
 
 void BM_RawLuaPcall(benchmark::State& st) {
     Fixture f;
     lua_State* L = f.state.get();
-    lua_getglobal(L, "game");
-    lua_getfield(L, -1, "onHit");
-    const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
-    const int self = luaL_ref(L, LUA_REGISTRYINDEX);
+    const orn::lua::Ref onHit = f.ref("game.onHit"), game = f.ref("game");
+    const int fn = onHit.registryIndex(), self = game.registryIndex();
     for (auto _ : st) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
         lua_rawgeti(L, LUA_REGISTRYINDEX, self);
@@ -53,10 +51,86 @@ void BM_RawLuaPcall(benchmark::State& st) {
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
         lua_pop(L, 1);
     }
-    luaL_unref(L, LUA_REGISTRYINDEX, fn);
-    luaL_unref(L, LUA_REGISTRYINDEX, self);
 }
 BENCHMARK(BM_RawLuaPcall);
+
+// The floor for any call that keeps the script's traceback: raw, with the traceback handler.
+void BM_RawLuaPcallWithHandler(benchmark::State& st) {
+    Fixture f;
+    lua_State* L = f.state.get();
+    const orn::lua::Ref onHit = f.ref("game.onHit"), game = f.ref("game");
+    const int handler = orn::lua::errorHandlerIndex(L);
+    for (auto _ : st) {
+        const int top = lua_gettop(L);
+        lua_checkstack(L, 8);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, onHit.registryIndex());
+        lua_rawgeti(L, LUA_REGISTRYINDEX, game.registryIndex());
+        lua_pushnumber(L, 1);
+        if (lua_pcall(L, 2, 1, top + 1) != 0) st.SkipWithError("pcall failed");
+        benchmark::DoNotOptimize(lua_tonumber(L, -1));
+        lua_settop(L, top);
+    }
+}
+BENCHMARK(BM_RawLuaPcallWithHandler);
+
+// The generic path: a module's cached function handle with a Values argument list.
+void BM_ModuleCachedMethodCall(benchmark::State& st) {
+    Fixture f;
+    auto method = f.module->getFunction("onHit");  // looked up once, as modules keep it
+    const orn::Values args{f.module->getData(), orn::Value(1)};
+    for (auto _ : st) benchmark::DoNotOptimize(f.module->callMethod(method, args));
+}
+BENCHMARK(BM_ModuleCachedMethodCall);
+
+void BM_ModuleCachedMethodCallAsCallSite(benchmark::State& st) {
+    Fixture f;
+    auto method = f.module->getFunction("onHit");
+    for (auto _ : st) benchmark::DoNotOptimize(f.module->callMethod(method, {f.module->getData(), orn::Value(1)}));
+}
+BENCHMARK(BM_ModuleCachedMethodCallAsCallSite);
+
+// The typed call with the table bound: game:onHit(1) read back as an int.
+void BM_BoundCall(benchmark::State& st) {
+    Fixture f;
+    const orn::lua::BoundCall onHit(f.ref("game.onHit"), f.ref("game"));
+    for (auto _ : st) benchmark::DoNotOptimize(onHit.call<int>(1));
+}
+BENCHMARK(BM_BoundCall);
+
+// The typed call as a call site writes it: the table's data fetched and passed per call.
+void BM_BoundCallAsCallSite(benchmark::State& st) {
+    Fixture f;
+    const orn::lua::BoundCall onHit(f.ref("game.onHit"));
+    for (auto _ : st) benchmark::DoNotOptimize(onHit.call<int>(f.table->getData(), 1));
+}
+BENCHMARK(BM_BoundCallAsCallSite);
+
+// The core's view of the typed call: a bound method, an argument array built per call.
+void BM_BoundMethodAsCallSite(benchmark::State& st) {
+    Fixture f;
+    const orn::BoundMethodPtr onHit = f.table->bindMethod("onHit");
+    for (auto _ : st) {
+        const orn::Value args[] = {orn::Value(1)};
+        benchmark::DoNotOptimize(onHit->invokeForResult(args).asInteger());
+    }
+}
+BENCHMARK(BM_BoundMethodAsCallSite);
+
+// A dispatch loop: the handler pushed once for a batch of calls.
+void BM_BoundCallBatch(benchmark::State& st) {
+    constexpr int kBatch = 100;
+    Fixture f;
+    const orn::lua::BoundCall onHit(f.ref("game.onHit"), f.ref("game"));
+    for (auto _ : st) {
+        orn::lua::ErrorHandlerScope handler(f.state.get());
+        for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(onHit.callWith<int>(handler, 1));
+    }
+    st.SetItemsProcessed(st.iterations() * kBatch);
+    st.counters["per_call"] = benchmark::Counter(static_cast<double>(st.iterations()) * kBatch,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BoundCallBatch);
 
 }  // namespace
 

@@ -47,11 +47,13 @@ void OrnBehaviour::onEnable() { mScriptSlot.callSelf(OrnConfig_Script::_onEnable
 void OrnBehaviour::onDisable() { mScriptSlot.callSelf(OrnConfig_Script::_onDisable_ref_); }
 
 void OrnBehaviour::onTriggerEnter(engine::SceneObject& other) {
-    mScriptSlot.callMethod(OrnConfig_Script::_onTriggerEnter_ref_, {getData(), Value(other.shared_from_this())});
+    const Value args[] = {Value(other.shared_from_this())};
+    mScriptSlot.invoke(OrnConfig_Script::_onTriggerEnter_ref_, args);
 }
 
 void OrnBehaviour::onTriggerExit(engine::SceneObject& other) {
-    mScriptSlot.callMethod(OrnConfig_Script::_onTriggerExit_ref_, {getData(), Value(other.shared_from_this())});
+    const Value args[] = {Value(other.shared_from_this())};
+    mScriptSlot.invoke(OrnConfig_Script::_onTriggerExit_ref_, args);
 }
 
 }  // namespace orn

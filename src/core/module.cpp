@@ -23,12 +23,6 @@ void OrnModule::onUnregister() {
 
 void OrnModule::onReset() { mScriptSlot.callSelf(OrnConfig_Script::_onReset_ref_); }
 
-void OrnModule::onMessage(const Values& parms) {
-    Values args;
-    args.reserve(parms.size() + 1);
-    args.push_back(getData());
-    args.insert(args.end(), parms.begin(), parms.end());
-    mScriptSlot.callMethod(OrnConfig_Script::_onMessage_ref_, args);
-}
+void OrnModule::onMessage(const Values& parms) { mScriptSlot.invoke(OrnConfig_Script::_onMessage_ref_, parms); }
 
 }  // namespace orn

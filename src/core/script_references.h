@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,26 @@ public:
     // Drops the function reference; later calls return nullopt.
     virtual void clear() = 0;
 };
+
+// A method of a script table bound once, for the calls the host makes often (every frame,
+// every message, every event or network delivery). Binding resolves the function and its
+// table; each call passes the table first (the script-call convention) and then `args`, and
+// asks the script for no result or exactly one. Script errors reach the caller as with
+// IOrnFunction::call. Keep the object and call it again; bind anew when the table changes.
+//
+//     BoundMethodPtr onHit = table->bindMethod("onHit");   // once
+//     const Value args[] = {Value(damage)};
+//     onHit->invoke(args);                                  // table:onHit(damage)
+class IOrnBoundMethod {
+public:
+    virtual ~IOrnBoundMethod() = default;
+    // Whether the table had the function at bind time (an unbound method calls nothing).
+    virtual bool isBound() const = 0;
+    virtual void invoke(std::span<const Value> args) = 0;
+    // The call's first result; nil when it returned none or nothing was called.
+    virtual Value invokeForResult(std::span<const Value> args) = 0;
+};
+using BoundMethodPtr = std::shared_ptr<IOrnBoundMethod>;
 
 // A key-value table handed over by the scripts (or a host-side map with the same face).
 class IOrnTable : public HostObject {
@@ -44,6 +65,9 @@ public:
     // Never null: a handle whose call returns nullopt when the table has no such function.
     // May be null only when the table cannot have functions at all (a host map, a cleared table).
     virtual FunctionPtr getTableFunction(const std::string& funcName) = 0;
+    // The method `funcName` bound with this table; never null. This default goes through
+    // getTableFunction and getData; the script host binds straight to the Lua function.
+    virtual BoundMethodPtr bindMethod(const std::string& funcName);
     virtual void clear() = 0;
 };
 

@@ -16,12 +16,24 @@ CallResult ScriptTableSlot::callMethod(const FunctionPtr& function, const Values
     return function->call(parm);
 }
 
+void ScriptTableSlot::invoke(const std::string& methodName, std::span<const Value> args) const {
+    if (!mScriptTable || !mScriptTable->isValid()) return;
+    auto it = mBoundMethods.find(methodName);
+    if (it == mBoundMethods.end()) {
+        BoundMethodPtr method = mScriptTable->bindMethod(methodName);
+        if (!method->isBound()) return;
+        it = mBoundMethods.emplace(methodName, std::move(method)).first;
+    }
+    it->second->invoke(args);
+}
+
 void ScriptTableSlot::attach(const TablePtr& table, bool callInit, const Value& owner, const Roles& roles) {
     if (mScriptTable) {
         callSelf(roles.replaced);
         mScriptTable->setValue(roles.backReferenceKey, Value());
         // A detached table is no longer ours, also when nothing replaces it.
         mScriptTable.reset();
+        mBoundMethods.clear();
     }
     if (!table) return;
     mScriptTable = table;
@@ -34,6 +46,7 @@ void ScriptTableSlot::release(const std::string& method, const std::string& back
     callSelf(method);
     mScriptTable->setValue(backReferenceKey, Value());
     mScriptTable->clear();
+    mBoundMethods.clear();
 }
 
 }  // namespace orn

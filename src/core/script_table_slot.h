@@ -3,7 +3,9 @@
 // Every method call passes the table's own data first (the script-call convention), so the
 // script functions are written as methods of their table.
 
+#include <span>
 #include <string>
+#include <unordered_map>
 
 #include "core/script_references.h"
 
@@ -24,8 +26,11 @@ public:
     FunctionPtr getFunction(const std::string& methodName) const;
     CallResult callMethod(const std::string& methodName, const Values& parm) const;
     CallResult callMethod(const FunctionPtr& function, const Values& parm) const;
+    // Calls a method with the table first and then `args`, asking for no result. The method
+    // is bound on first use and kept until the table is detached (a miss is looked up again).
+    void invoke(const std::string& methodName, std::span<const Value> args = {}) const;
     // Calls a method with the table as the only argument.
-    CallResult callSelf(const std::string& methodName) const { return callMethod(methodName, {getData()}); }
+    void callSelf(const std::string& methodName) const { invoke(methodName); }
 
     // Detaches the current table (its `replaced` method runs, its back reference is
     // cleared), then attaches `table` with `owner` as its back reference and runs `init`
@@ -35,6 +40,9 @@ public:
     void release(const std::string& method, const std::string& backReferenceKey);
 
     TablePtr mScriptTable;
+
+private:
+    mutable std::unordered_map<std::string, BoundMethodPtr> mBoundMethods;
 };
 
 }  // namespace orn

@@ -58,12 +58,12 @@ void adoptBinding(lua_State* L, Binding* binding) {
     lua_setmetatable(L, -2);
 }
 
-void pushCaughtException(lua_State* L, const Binding& binding) {
+void pushCaughtException(lua_State* L, int firstArgument, int nameUpvalue) {
     try {
         throw;
     } catch (const ArgumentError& e) {
-        lua_pushfstring(L, "bad argument #%d to '%s' (%s)", e.index() - binding.firstArgument() + 1,
-                        lua_tostring(L, lua_upvalueindex(2)), e.what());
+        lua_pushfstring(L, "bad argument #%d to '%s' (%s)", e.index() - firstArgument + 1,
+                        lua_tostring(L, lua_upvalueindex(nameUpvalue)), e.what());
     } catch (const std::exception& e) {
         lua_pushstring(L, e.what());
     } catch (...) {

@@ -58,8 +58,12 @@ inline Binding* toBinding(lua_State* L, int idx) {
 namespace detail {
 
 // Inside a catch block: pushes the message for the exception in flight ("bad argument #n to
-// 'name' (...)" for an ArgumentError), or rethrows it when it is a LuaJIT error unwinding.
-void pushCaughtException(lua_State* L, const Binding& binding);
+// 'name' (...)" for an ArgumentError, the name read from upvalue `nameUpvalue`), or rethrows it
+// when it is a LuaJIT error unwinding.
+void pushCaughtException(lua_State* L, int firstArgument, int nameUpvalue);
+inline void pushCaughtException(lua_State* L, const Binding& binding) {
+    pushCaughtException(L, binding.firstArgument(), 2);
+}
 // Raises the message on top as a Lua error at the calling script's line.
 int raiseError(lua_State* L);
 void pushBindingClosure(lua_State* L, std::string_view name, lua_CFunction trampoline, int extraUpvalues);

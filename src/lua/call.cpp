@@ -57,8 +57,8 @@ int handleError(lua_State* L) {
     return 1;
 }
 
-// Pops the error value left by a failed call or load and throws it.
-[[noreturn]] void throwError(lua_State* L) {
+// Pops the error value left by a failed call or load.
+Error popError(lua_State* L) {
     std::string message;
     std::string traceback;
     if (lua_istable(L, -1)) {
@@ -74,8 +74,10 @@ int handleError(lua_State* L) {
         message = text ? text : "unknown Lua error";
         lua_pop(L, 1);
     }
-    throw Error(std::move(message), std::move(traceback));
+    return Error(std::move(message), std::move(traceback));
 }
+
+[[noreturn]] void throwError(lua_State* L) { throw popError(L); }
 
 // The handler is made once per state and kept in the registry; the registry slot of the
 // last state used is remembered (keyed by its registry table, which every thread of a state
@@ -85,13 +87,14 @@ char handlerKey;
 thread_local const void* cachedRegistry = nullptr;
 thread_local int cachedHandlerRef = LUA_NOREF;
 
-void pushHandler(lua_State* L) {
+int handlerIndex(lua_State* L) {
     const void* registry = lua_topointer(L, LUA_REGISTRYINDEX);
     if (registry == cachedRegistry) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, cachedHandlerRef);
         // A state closed behind our back may have left its address to this one.
-        if (lua_tocfunction(L, -1) == handleError) return;
+        const bool ours = lua_tocfunction(L, -1) == handleError;
         lua_pop(L, 1);
+        if (ours) return cachedHandlerRef;
     }
     lua_pushlightuserdata(L, &handlerKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
@@ -107,7 +110,16 @@ void pushHandler(lua_State* L) {
     cachedHandlerRef = static_cast<int>(lua_tointeger(L, -1));
     cachedRegistry = registry;
     lua_pop(L, 1);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cachedHandlerRef);
+    return cachedHandlerRef;
+}
+
+void pushHandler(lua_State* L) {
+    if (lua_topointer(L, LUA_REGISTRYINDEX) == cachedRegistry) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, cachedHandlerRef);
+        if (lua_tocfunction(L, -1) == handleError) return;
+        lua_pop(L, 1);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handlerIndex(L));
 }
 
 }  // namespace
@@ -117,6 +129,14 @@ void forgetCachedHandler(lua_State* L) noexcept {
 }
 
 void pushErrorHandler(lua_State* L) { pushHandler(L); }
+
+int errorHandlerIndex(lua_State* L) { return handlerIndex(L); }
+
+void throwCallError(lua_State* L, int top) {
+    Error error = popError(L);
+    lua_settop(L, top);
+    throw error;
+}
 
 int pcallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex) {
     if (lua_pcall(L, nargs, nresults, handlerIndex) != 0) {

@@ -11,6 +11,7 @@
 #include "lua/error.h"
 #include "lua/module_path.h"
 #include "lua/stack.h"
+#include "lua/stack_room.h"
 
 namespace orn::lua {
 
@@ -22,6 +23,12 @@ int pcall(lua_State* L, int nargs, int nresults);
 // stack is cut back to below the handler before the Error is thrown.
 void pushErrorHandler(lua_State* L);
 int pcallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex);
+// The registry slot of the state's traceback handler (made on first use), for callers that
+// bind it once (lua/bound_call.h).
+int errorHandlerIndex(lua_State* L);
+// Pops the error value of a failed lua_pcall, cuts the stack back to `top` and throws it
+// as Error. Out of line, so that inline call paths stay small.
+[[noreturn]] void throwCallError(lua_State* L, int top);
 // For State::close: a later state may reuse the closed one's addresses.
 void forgetCachedHandler(lua_State* L) noexcept;
 
@@ -41,6 +48,7 @@ int callGlobal(lua_State* L, std::string_view path, int nresults, const A&... ar
         lua_pop(L, 1);
         throw Error("'" + std::string(path) + "' is not a function");
     }
+    if constexpr (sizeof...(A) > LUA_MINSTACK / 2) reserveStack(L, static_cast<int>(sizeof...(A)));
     (Stack<A>::push(L, args), ...);
     return pcall(L, static_cast<int>(sizeof...(A)), nresults);
 }

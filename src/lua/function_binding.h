@@ -159,7 +159,36 @@ private:
 template <class F>
 using BindingFor = FunctionBinding<F, typename Signature<F>::Result, typename Signature<F>::Params>;
 
+// The Lua function for a function pointer fixed at compile time: the callee is part of the
+// code, so a call reads no binding from an upvalue. Upvalue 1 is the name (for errors only).
+template <auto Fn, class R, class... A>
+int fixedCall(lua_State* L, TypeList<A...>) {
+    auto fn = Fn;
+    return invoke<R, A...>(L, fn, 1, std::index_sequence_for<A...>{});
+}
+
+template <auto Fn>
+int fixedTrampoline(lua_State* L) {
+    using S = Signature<decltype(Fn)>;
+    try {
+        return fixedCall<Fn, typename S::Result>(L, typename S::Params{});
+    } catch (...) {
+        pushCaughtException(L, 1, 1);
+    }
+    return raiseError(L);
+}
+
 }  // namespace detail
+
+// Pushes a Lua function calling the function pointer Fn, fixed at compile time (the fastest
+// binding: no upvalue read per call). Arguments and results convert as for pushFunction.
+template <auto Fn>
+void pushFixedFunction(lua_State* L, std::string_view name) {
+    static_assert(std::is_pointer_v<decltype(Fn)> && std::is_function_v<std::remove_pointer_t<decltype(Fn)>>,
+                  "a fixed binding takes a plain function pointer");
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushcclosure(L, &detail::fixedTrampoline<Fn>, 1);
+}
 
 // Pushes a Lua function calling fn (a function pointer, lambda or std::function). Its arguments
 // start at stack slot `first` (2 for a __call metamethod, whose slot 1 is the called table).

@@ -37,6 +37,8 @@ public:
     int type() const;
     // The main thread of the state; null when not valid.
     lua_State* state() const noexcept;
+    // The registry slot (for lua_rawgeti on hot paths that checked valid() already).
+    int registryIndex() const noexcept { return ref_; }
 
     // References alive in this process, across all states.
     static long liveCount() noexcept;

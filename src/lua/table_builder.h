@@ -71,6 +71,15 @@ public:
         return self();
     }
 
+    // A plain function fixed at compile time, for hot static functions:
+    // .staticMethod<&addOne>("addOne"). No binding to read per call.
+    template <auto Fn>
+    Self& staticMethod(std::string_view name) {
+        pushFixedFunction<Fn>(L_, qualified(name));
+        setField(name);
+        return self();
+    }
+
     // Hand-written glue; it runs through the trampoline, so it may throw.
     Self& function(std::string_view name, lua_CFunction fn) {
         pushCFunction(L_, qualified(name), fn);

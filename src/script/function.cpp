@@ -1,6 +1,8 @@
 #include "script/function.h"
 
 #include "lua/call.h"
+#include "lua/stack_guard.h"
+#include "lua/stack_room.h"
 #include "script/script_value.h"
 #include "script/table.h"
 #include "script/value_stack.h"
@@ -21,14 +23,14 @@ OrnFunction::OrnFunction(const Value& function) : OrnFunction(referenceOf(functi
 CallResult OrnFunction::call(const Values& p) {
     if (!hasFunction()) return std::nullopt;
     lua_State* L = mScriptFunction->state();
-    const int base = lua_gettop(L);
-    lua::pushErrorHandler(L);  // at base + 1; the results land above it
+    lua::StackGuard guard(L);
+    const int handler = guard.top() + 1;  // the results land above it
+    lua::reserveStack(L, static_cast<int>(p.size()));
+    lua::pushErrorHandler(L);
     mScriptFunction->push(L);
     for (const auto& v : p) pushValue(L, v);
-    lua::pcallWithHandler(L, static_cast<int>(p.size()), LUA_MULTRET, base + 1);
-    Values results = valuesFrom(L, base + 2);
-    lua_settop(L, base);
-    return results;
+    lua::pcallWithHandler(L, static_cast<int>(p.size()), LUA_MULTRET, handler);
+    return valuesFrom(L, handler + 1);
 }
 
 }  // namespace orn

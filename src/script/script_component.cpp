@@ -6,6 +6,7 @@
 #include "engine/time.h"
 #include "lua/call.h"
 #include "lua/error.h"
+#include "lua/stack_guard.h"
 #include "script/scripts_loader.h"
 #include "script/value_stack.h"
 
@@ -20,25 +21,20 @@ void logScriptError(const std::string& where, const lua::Error& e) {
     OrnLog::LogError(text, OrnLog::LogType::Script);
 }
 
-// The global `name` as a reference when it is a function, else empty.
-lua::Ref globalFunction(lua_State* L, const char* name) {
+// The global `name` bound for calls; unbound when it is not a function.
+lua::BoundCall globalFunction(lua_State* L, const char* name) {
     lua_getglobal(L, name);
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        return {};
-    }
-    return lua::Ref::pop(L);
+    return lua::BoundCall(lua::Ref::pop(L));
 }
 
-// Calls the function below its nargs arguments; a script error is logged, and either way the
-// stack goes back to `top`.
-void callLogged(lua_State* L, const std::string& where, int nargs, int top) {
+// Runs `call`; a script error (or a refused stack) is logged and the host goes on.
+template <class Call>
+void callLogged(const std::string& where, Call&& call) {
     try {
-        lua::pcall(L, nargs, 0);
+        call();
     } catch (const lua::Error& e) {
         logScriptError(where, e);
     }
-    lua_settop(L, top);
 }
 
 }  // namespace
@@ -58,7 +54,7 @@ bool OrnLua::reset() {
     mMainStarted = false;
     lua_State* L = state();
     if (!L) return false;
-    const int top = lua_gettop(L);
+    lua::StackGuard guard(L);
     try {
         loadChunk("Main.lua");
         lua::pcall(L, 0, 0);
@@ -71,7 +67,6 @@ bool OrnLua::reset() {
     } catch (const lua::Error& e) {
         logScriptError("Main.lua", e);
     }
-    lua_settop(L, top);
     return mMainStarted;
 }
 
@@ -80,61 +75,47 @@ void OrnLua::postMessage(const Values& obj) {
     if (!L) return;
     if (!messageFunction.valid()) messageFunction = globalFunction(L, "OnHostMessage");
     if (!messageFunction.valid()) return;
-    const int top = lua_gettop(L);
-    messageFunction.push(L);
-    for (const auto& v : obj) pushValue(L, v);
-    callLogged(L, "OnHostMessage", static_cast<int>(obj.size()), top);
+    callLogged("OnHostMessage", [&] { messageFunction.callEach(obj); });
 }
 
 void OrnLua::onLevelWasLoaded(int level) {
     lua_State* L = state();
     if (!L) return;
     if (!mLevelLoadedFunction.valid()) mLevelLoadedFunction = globalFunction(L, "OnLevelWasLoaded");
-    if (mLevelLoadedFunction.valid()) {
-        const int top = lua_gettop(L);
-        mLevelLoadedFunction.push(L);
-        lua_pushinteger(L, level);
-        callLogged(L, "OnLevelWasLoaded", 1, top);
-    }
+    callLogged("OnLevelWasLoaded", [&] { mLevelLoadedFunction.call(level); });
     if (OrnConfig::isDebug) OrnLog::Log("OnLevelWasLoaded", OrnLog::LogType::World);
 }
 
 void OrnLua::update() { callFrameFunction("Update"); }
 void OrnLua::lateUpdate() { callFrameFunction("LateUpdate"); }
 
+// Read each frame, so that scripts may set or replace the frame functions at any time.
 void OrnLua::callFrameFunction(const char* name) {
     lua_State* L = state();
     if (!L) return;
-    const int top = lua_gettop(L);
+    lua::StackGuard guard(L);
     lua_getglobal(L, name);
-    if (!lua_isfunction(L, -1)) {
-        lua_settop(L, top);
-        return;
-    }
+    if (!lua_isfunction(L, -1)) return;
     lua_pushnumber(L, engine::Time::deltaTime());
     lua_pushnumber(L, engine::Time::unscaledDeltaTime());
-    callLogged(L, name, 2, top);
+    callLogged(name, [&] { lua::pcall(L, 2, 0); });
 }
 
 Values OrnLua::doFile(const std::string& path) {
     lua_State* L = state();
     if (!L) return {};
-    const int top = lua_gettop(L);
+    lua::StackGuard guard(L);
     loadChunk(path);
     lua::pcall(L, 0, LUA_MULTRET);
-    Values results = valuesFrom(L, top + 1);
-    lua_settop(L, top);
-    return results;
+    return valuesFrom(L, guard.top() + 1);
 }
 
 Values OrnLua::doString(const std::string& content, const std::string& chunkName) {
     lua_State* L = state();
     if (!L) return {};
-    const int top = lua_gettop(L);
+    lua::StackGuard guard(L);
     lua::doString(L, content, chunkName, LUA_MULTRET);
-    Values results = valuesFrom(L, top + 1);
-    lua_settop(L, top);
-    return results;
+    return valuesFrom(L, guard.top() + 1);
 }
 
 void OrnLua::loadChunk(const std::string& path) {

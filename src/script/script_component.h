@@ -8,7 +8,7 @@
 
 #include "core/script_references.h"
 #include "engine/behaviour.h"
-#include "lua/ref.h"
+#include "lua/bound_call.h"
 #include "lua/state.h"
 
 namespace orn {
@@ -52,8 +52,8 @@ private:
 
     std::unique_ptr<lua::State> mState;
     std::unique_ptr<OrnScriptsLoader> mLoader;
-    lua::Ref messageFunction;
-    lua::Ref mLevelLoadedFunction;
+    lua::BoundCall messageFunction;
+    lua::BoundCall mLevelLoadedFunction;
     bool mMainStarted = false;
 };
 

@@ -4,6 +4,8 @@
 
 #include "core/config.h"
 #include "core/log.h"
+#include "lua/stack_guard.h"
+#include "script/bound_method.h"
 #include "script/protected_access.h"
 #include "script/script_value.h"
 #include "script/value_stack.h"
@@ -11,28 +13,26 @@
 namespace orn {
 
 OrnTable::OrnTable(SharedRef table) {
-    if (table && table->type() == LUA_TTABLE)
+    if (table && table->type() == LUA_TTABLE) {
         mValueTable = std::move(table);
-    else
+        mData = Value(std::make_shared<LuaScriptValue>(mValueTable));
+    } else {
         mValueMap = std::make_shared<OrnTableMap>();
+        mData = Value(mValueMap);
+    }
 }
 
 OrnTable::OrnTable(const Value& table) : OrnTable(referenceOf(table)) {}
 
-Value OrnTable::getData() const {
-    if (mValueTable) return Value(std::make_shared<LuaScriptValue>(mValueTable));
-    if (mValueMap) return Value(mValueMap);
-    return Value();
-}
+Value OrnTable::getData() const { return mData; }
 
 int32_t OrnTable::getCount() const {
     if (mValueMap) return static_cast<int32_t>(mValueMap->entries.size());
     if (!mValueTable || !mValueTable->valid()) return 0;
     lua_State* L = mValueTable->state();
+    lua::StackGuard guard(L);
     mValueTable->push(L);
-    auto n = static_cast<int32_t>(lua_objlen(L, -1));
-    lua_pop(L, 1);
-    return n;
+    return static_cast<int32_t>(lua_objlen(L, -1));
 }
 
 Value OrnTable::getValue(const std::string& key) const {
@@ -42,10 +42,9 @@ Value OrnTable::getValue(const std::string& key) const {
     }
     if (!mValueTable || !mValueTable->valid()) return Value();
     lua_State* L = mValueTable->state();
+    lua::StackGuard guard(L);
     protectedGetField(L, *mValueTable, key);
-    Value v = lua::Stack<Value>::check(L, -1);
-    lua_pop(L, 1);
-    return v;
+    return lua::Stack<Value>::check(L, -1);
 }
 
 void OrnTable::setValue(const std::string& key, const Value& value) {
@@ -55,6 +54,7 @@ void OrnTable::setValue(const std::string& key, const Value& value) {
     }
     if (!mValueTable || !mValueTable->valid()) return;
     lua_State* L = mValueTable->state();
+    lua::StackBalanceCheck balance(L, "OrnTable::setValue");  // the setter takes the pushed value
     lua::Stack<Value>::push(L, value);
     protectedSetField(L, *mValueTable, key);
 }
@@ -80,25 +80,37 @@ bool OrnTable::tryGetValue(const std::string& key, Value& value) const {
     return true;
 }
 
-FunctionPtr OrnTable::getTableFunction(const std::string& funcName) {
-    if (!mValueTable || funcName.empty()) return nullptr;
-    if (auto it = mFunctions.find(funcName); it != mFunctions.end()) return std::make_shared<OrnFunction>(it->second);
-    if (!mValueTable->valid()) return std::make_shared<OrnFunction>();
+SharedRef OrnTable::functionRef(const std::string& funcName) {
+    if (auto it = mFunctions.find(funcName); it != mFunctions.end()) return it->second;
+    if (!mValueTable->valid()) return nullptr;
     lua_State* L = mValueTable->state();
     protectedGetField(L, *mValueTable, funcName);
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
-        return std::make_shared<OrnFunction>();  // a miss is asked again next time
+        return nullptr;  // a miss is asked again next time
     }
     auto function = std::make_shared<const lua::Ref>(lua::Ref::pop(L));
     if (OrnConfig::isDebug) OrnLog::Log("获取到函数指针" + funcName, OrnLog::LogType::Script);
     mFunctions.emplace(funcName, function);
-    return std::make_shared<OrnFunction>(std::move(function));
+    return function;
+}
+
+FunctionPtr OrnTable::getTableFunction(const std::string& funcName) {
+    if (!mValueTable || funcName.empty()) return nullptr;
+    return std::make_shared<OrnFunction>(functionRef(funcName));
+}
+
+BoundMethodPtr OrnTable::bindMethod(const std::string& funcName) {
+    if (!mValueTable || funcName.empty()) return IOrnTable::bindMethod(funcName);
+    SharedRef function = functionRef(funcName);
+    if (!function) return std::make_shared<OrnBoundMethod>(lua::BoundCall());
+    return std::make_shared<OrnBoundMethod>(lua::BoundCall(*function, *mValueTable));
 }
 
 void OrnTable::clear() {
     mFunctions.clear();
     mValueTable.reset();
+    if (!mValueMap) mData = Value();
 }
 
 void OrnTable::safeClear(std::shared_ptr<IOrnTable>& d) {

@@ -38,6 +38,7 @@ public:
     Value index(const std::string& key) const override { return getValue(key); }
     void setIndex(const std::string& key, const Value& value) override { setValue(key, value); }
     FunctionPtr getTableFunction(const std::string& funcName) override;
+    BoundMethodPtr bindMethod(const std::string& funcName) override;
     void clear() override;
 
     // Clears the table in `d`, if any, and empties the variable.
@@ -50,7 +51,11 @@ public:
     const SharedRef& reference() const { return mValueTable; }
 
 private:
+    // The function `funcName` of the script table (looked up once per hit); null on a miss.
+    SharedRef functionRef(const std::string& funcName);
+
     SharedRef mValueTable;
+    Value mData;  // what getData() hands out, made once
     std::shared_ptr<OrnTableMap> mValueMap;
     std::unordered_map<std::string, SharedRef> mFunctions;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lua/object.h"
+#include "lua/stack_room.h"
 #include "script/function.h"
 #include "script/script_value.h"
 #include "script/table.h"
@@ -110,6 +111,7 @@ Values valuesFrom(lua_State* L, int from) {
 namespace orn::lua {
 
 void Stack<Values>::push(lua_State* L, const Values& v) {
+    reserveStack(L, 1);
     lua_createtable(L, int(v.size()), 0);
     for (size_t i = 0; i < v.size(); ++i) {
         pushValue(L, v[i]);
@@ -123,6 +125,7 @@ Values Stack<Values>::check(lua_State* L, int idx) {
     if (!lua_istable(L, idx)) throwTypeError(L, idx, "table of values");
     Values out;
     size_t n = lua_objlen(L, idx);
+    reserveStack(L, 1);
     out.reserve(n);
     for (size_t i = 1; i <= n; ++i) {
         lua_rawgeti(L, idx, int(i));

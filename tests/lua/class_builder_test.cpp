@@ -1,6 +1,7 @@
 #include "lua/class_builder.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "lua/enumeration.h"
@@ -207,6 +208,22 @@ TEST_F(ClassBuilderTest, OverloadsChooseByCountAndKinds) {
                            "(int32, int32) | (Rect)"),
               std::string::npos)
         << message;
+}
+
+std::string joinTwice(const std::string& text, int times) {
+    if (times < 0) throw std::invalid_argument("negative count");
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+TEST_F(ClassBuilderTest, FixedStaticFunctionsConvertAndReportLikeBoundOnes) {
+    StaticClassBuilder(L, "Game", "Text").staticMethod<&joinTwice>("times");
+    EXPECT_EQ(eval<std::string>("Game.Text.times('ab', 3)"), "ababab");
+    EXPECT_NE(errorOf("Game.Text.times('ab', 'x')").find("test:1: bad argument #2 to 'Text.times' ("),
+              std::string::npos);
+    EXPECT_EQ(errorOf("Game.Text.times('ab', -1)"), "test:1: negative count");
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(ClassBuilderTest, StaticClassesEnumsAndNestedTypes) {

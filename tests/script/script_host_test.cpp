@@ -3,6 +3,7 @@
 
 #include "app/pack_scripts_command.h"
 #include "core/app.h"
+#include "core/module.h"
 #include "engine/engine.h"
 #include "engine/time.h"
 #include "host_fixture.h"
@@ -91,6 +92,68 @@ TEST_F(ScriptHostTest, ScriptErrorsAreLoggedWithTracebackAndTheHostGoesOn) {
     engine::Engine::instance().setPaused(true);
     EXPECT_TRUE(log.contains("bad pause"));
     EXPECT_THROW(run("error('from doString')"), lua::Error);
+}
+
+// PUC Lua grows no stack for C code: each count must arrive whole, and the stack stay as it was.
+TEST_F(ScriptHostTest, HostMessagesAndCallsCarryAnyNumberOfArguments) {
+    writeLoose("Main.lua", R"lua(
+        function OnHostMessage(...)
+            got = { n = select("#", ...), ... }
+        end
+        function echo(...) return ... end
+    )lua");
+    ASSERT_TRUE(boot());
+    auto echo = scripts()->getGlobalFunction("echo");
+    ASSERT_TRUE(echo);
+    const int top = lua_gettop(L());
+    for (int count : {0, 1, 40, 300, 5000}) {
+        Values message;
+        for (int i = 1; i <= count; ++i) message.push_back(Value(i));
+        scripts()->postMessage(message);
+        const Values got = run("local ok = got.n == " + std::to_string(count) +
+                               " for i = 1, got.n do ok = ok and got[i] == i end return got.n, ok");
+        EXPECT_EQ(got, (Values{Value(count), Value(true)})) << count << " message elements";
+        EXPECT_EQ(echo->call(message), CallResult(message)) << count << " call arguments";
+        EXPECT_EQ(lua_gettop(L()), top);
+    }
+    Values tooMany(100000, Value(1));
+    EXPECT_THROW(echo->call(tooMany), lua::Error) << "refused by the VM: a clear error";
+    scripts()->postMessage(tooMany);
+    EXPECT_TRUE(log.contains("stack overflow")) << "a message the VM refuses is logged";
+    EXPECT_EQ(lua_gettop(L()), top);
+}
+
+TEST_F(ScriptHostTest, BoundMethodsCallTheTableFirstAndFollowItsChanges) {
+    writeLoose("Main.lua", R"lua(
+        game = { hits = 0 }
+        function game:onHit(n) self.hits = self.hits + n return self.hits end
+        function game:onMessage(...) self.message = table.concat({ ... }, ",") end
+    )lua");
+    ASSERT_TRUE(boot());
+    auto table = scripts()->getGlobalTable("game");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->getData().script(), table->getData().script()) << "the table's data is made once";
+
+    const int top = lua_gettop(L());
+    BoundMethodPtr onHit = table->bindMethod("onHit");
+    ASSERT_TRUE(onHit->isBound());
+    const Value two[] = {Value(2)};
+    EXPECT_EQ(onHit->invokeForResult(two), Value(2));
+    onHit->invoke(two);
+    EXPECT_EQ(run("return game.hits"), Values{Value(4)});
+    EXPECT_FALSE(table->bindMethod("absent")->isBound());
+    EXPECT_EQ(table->bindMethod("absent")->invokeForResult(two), Value());
+    EXPECT_EQ(lua_gettop(L()), top);
+
+    auto module = std::make_shared<OrnModule>();
+    module->register_("boundTest");
+    module->attachScript(table, false);
+    module->onMessage({Value("a"), Value(1)});
+    EXPECT_EQ(run("return game.message"), Values{Value("a,1")});
+    run("function game:onReset() self.reset = true end");
+    module->onReset();
+    EXPECT_EQ(run("return game.reset"), Values{Value(true)}) << "a method added later is found";
+    module->unregister();
 }
 
 TEST_F(ScriptHostTest, AScriptErrorInAHostCallReachesTheCallerAndLeavesTheStackAsItWas) {

@@ -1,0 +1,145 @@
+#pragma once
+
+// A script function bound once for the host's hot paths (frame passes, script methods,
+// messages, callbacks, network delivery). Binding resolves everything a call needs: the
+// function, the value passed first (a method's own table, optional) and the state's
+// traceback handler. A call then pushes the C++ arguments straight onto the stack (through
+// Stack<T>), runs lua_pcall and reads back one typed result; R = void asks for none.
+//
+//     lua::BoundCall onHit(functionRef, tableRef);   // once
+//     int hits = onHit.call<int>(1);                  // game:onHit(1)
+//     onHit.call(2);                                  // void: no result read
+//
+// A loop of calls pushes the handler once and hands it to each call:
+//
+//     lua::ErrorHandlerScope handler(L);
+//     for (auto& listener : listeners) listener.callWith<void>(handler, event);
+//
+// A script error throws orn::lua::Error with the traceback, the stack cut back to where the
+// call found it; so does a result that does not convert to R (its message names the type).
+// A call on an unbound (or closed-state) BoundCall is a no-op returning R{}; ask valid().
+
+#include <iterator>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <lua.hpp>
+
+#include "lua/call.h"
+#include "lua/ref.h"
+#include "lua/stack.h"
+#include "lua/stack_room.h"
+
+namespace orn::lua {
+
+// The traceback handler pushed once for a batch of calls; the scope pops it.
+class ErrorHandlerScope {
+public:
+    explicit ErrorHandlerScope(lua_State* L) : L_(L) {
+        pushErrorHandler(L);
+        index_ = lua_gettop(L);
+    }
+    ~ErrorHandlerScope() { lua_settop(L_, index_ - 1); }
+    ErrorHandlerScope(const ErrorHandlerScope&) = delete;
+    ErrorHandlerScope& operator=(const ErrorHandlerScope&) = delete;
+
+    lua_State* state() const { return L_; }
+    int index() const { return index_; }
+
+private:
+    lua_State* L_;
+    int index_;
+};
+
+class BoundCall {
+public:
+    BoundCall() = default;
+    // `function` should hold a function; `self`, when it holds a value, goes first in every call.
+    explicit BoundCall(Ref function, Ref self = {});
+
+    // Bound to a function of a state that is still open.
+    bool valid() const noexcept { return function_.valid(); }
+    lua_State* state() const noexcept { return function_.state(); }
+    // Unbinds (drops both references).
+    void reset() noexcept {
+        function_.reset();
+        self_.reset();
+        hasSelf_ = false;
+    }
+
+    template <class R = void, class... A>
+    R call(const A&... args) const {
+        if (!valid()) return R();
+        lua_State* L = function_.state();
+        const int top = lua_gettop(L);
+        reserveStack(L, static_cast<int>(sizeof...(A)));
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
+        pushCallee(L);
+        (Stack<A>::push(L, args), ...);
+        return finish<R>(L, top, top + 1, static_cast<int>(sizeof...(A)));
+    }
+
+    // The same with the handler of `handler` (same state, still on the stack).
+    template <class R = void, class... A>
+    R callWith(const ErrorHandlerScope& handler, const A&... args) const {
+        if (!valid()) return R();
+        lua_State* L = handler.state();
+        const int top = lua_gettop(L);
+        reserveStack(L, static_cast<int>(sizeof...(A)));
+        pushCallee(L);
+        (Stack<A>::push(L, args), ...);
+        return finish<R>(L, top, handler.index(), static_cast<int>(sizeof...(A)));
+    }
+
+    // The elements of `args` (any sized range) as the arguments, each through Stack<element>.
+    template <class R = void, class Range>
+    R callEach(const Range& args) const {
+        if (!valid()) return R();
+        lua_State* L = function_.state();
+        const int top = lua_gettop(L);
+        const int count = static_cast<int>(std::size(args));
+        reserveStack(L, count);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
+        pushCallee(L);
+        for (const auto& arg : args) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
+        return finish<R>(L, top, top + 1, count);
+    }
+
+private:
+    void pushCallee(lua_State* L) const {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, function_.registryIndex());
+        if (hasSelf_) lua_rawgeti(L, LUA_REGISTRYINDEX, self_.registryIndex());
+    }
+
+    // Runs the call pushed above the handler at `handler` and puts the top back to `top`.
+    template <class R>
+    R finish(lua_State* L, int top, int handler, int count) const {
+        constexpr bool kVoid = std::is_void_v<R>;
+        if (lua_pcall(L, count + (hasSelf_ ? 1 : 0), kVoid ? 0 : 1, handler) != 0) throwCallError(L, top);
+        if constexpr (kVoid) {
+            lua_settop(L, top);
+        } else {
+            return readResult<R>(L, top);
+        }
+    }
+
+    template <class R>
+    static R readResult(lua_State* L, int top) {
+        try {
+            R result = Stack<R>::check(L, -1);
+            lua_settop(L, top);
+            return result;
+        } catch (const ArgumentError& e) {
+            throwResultError(L, top, e);
+        }
+    }
+    [[noreturn]] static void throwResultError(lua_State* L, int top, const ArgumentError& error);
+
+    Ref function_;
+    Ref self_;
+    int handler_ = LUA_NOREF;
+    bool hasSelf_ = false;
+};
+
+}  // namespace orn::lua
