@@ -89,10 +89,8 @@ public:
     static inline bool sHasRemoved = false;
 
 protected:
-    // The frame passes hold objects by plain pointer: nothing leaves sObjectList during a
-    // walk except through sClear, which parks the list here until the outermost pass ends.
+    // How many frame passes are walking sObjectList; only the outermost one sweeps it.
     static inline int sPassDepth = 0;
-    static inline std::vector<OrnObjectPtr> sRetired;
     template <class Hook>
     static void pass(Hook hook);
 
