@@ -60,6 +60,23 @@ TEST_F(ScriptHostTest, LifecycleMessagesAndFrameCallsReachTheScripts) {
     EXPECT_TRUE(log.contains("OnLevelWasLoaded"));
 }
 
+TEST_F(ScriptHostTest, TheScriptManagerWorksFromTheFirstLineOfTheMainScript) {
+    writeLoose("extra.lua", "return 'from extra'");
+    writeLoose("Main.lua", R"lua(
+local god = OrnFramework.OrnObject.sGetObject("GAME_GOD")
+early = { god:doString("return 40 + 2")[1], god:doFile("extra")[1] }
+deep = { v = 7, f = function() return "f" end }
+early[3] = god:getTable("deep"):getValue("v")
+early[4] = god:getFunction("deep.f"):call({})[1]
+function OnHostMessage(what) early[#early + 1] = what end
+god:postMessage({ "during Main.lua" })
+function Main() god:postMessage({ "during Main" }) end
+)lua");
+    ASSERT_TRUE(boot());
+    EXPECT_EQ(run("return table.concat(early, ' ')")[0].asString(),
+              "42 from extra 7 f during Main.lua during Main OrnApp");
+}
+
 TEST_F(ScriptHostTest, AScriptQuitsTheRunWithItsCode) {
     writeLoose("Main.lua", "local n = 0 function Update() n = n + 1 if n == 5 then Engine.Application.quit(7) end end");
     ASSERT_TRUE(boot());
