@@ -143,15 +143,15 @@ TEST_F(RegistryTest, ClearingTheRegistryFromInsideAPassEndsThePassSafely) {
 }
 
 TEST_F(RegistryTest, APassStartedInsideAPassLeavesTheSweepToTheOuterOne) {
-    auto outer = registered("outer");
     auto victim = registered("victim");
+    auto outer = registered("outer");
     auto last = registered("last");
     std::weak_ptr<Probe> watch = victim;
     victim.reset();
     outer->onUpdateDo = [](Probe& p) {
         if (p.updates > 1) return;
-        OrnObject::sUnregister("victim");
-        OrnObject::sUpdate(0, 0);  // must not sweep the list the outer walk is on
+        OrnObject::sUnregister("victim");  // already walked: a sweep now would shift `last` under the walk
+        OrnObject::sUpdate(0, 0);
     };
     OrnObject::sUpdate(0, 0);
     EXPECT_EQ(outer->updates, 2);
