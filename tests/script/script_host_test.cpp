@@ -4,9 +4,11 @@
 #include "app/pack_scripts_command.h"
 #include "core/app.h"
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "engine/time.h"
 #include "host_fixture.h"
 #include "lua/error.h"
+#include "script/actor_list.h"
 #include "script/function.h"
 #include "script/script_component.h"
 #include "script/table.h"
@@ -75,6 +77,21 @@ function Main() god:postMessage({ "during Main" }) end
     ASSERT_TRUE(boot());
     EXPECT_EQ(run("return table.concat(early, ' ')")[0].asString(),
               "42 from extra 7 f during Main.lua during Main OrnApp");
+}
+
+TEST_F(ScriptHostTest, ScriptsFillTheActorListsClipLists) {
+    writeLoose("Main.lua", "");
+    ASSERT_TRUE(boot());
+    auto list = engine::SceneObject::create("Actors")->addComponent<LuaCreateActorList>();
+    Values out = run(R"lua(
+local list = Engine.SceneObject.Find("Actors"):GetComponent("LuaCreateActorList")
+local before = #list._npctempListClips
+list._npctempListClips = { Engine.AnimationClip.New("walk", 2) }
+return before, list._npctempListClips[1].name
+)lua");
+    EXPECT_EQ(out, (Values{Value(0), Value("walk")}));
+    ASSERT_EQ(list->_npctempListClips.size(), 1u);
+    EXPECT_EQ(list->_npctempListClips[0]->length(), 2.0f);
 }
 
 TEST_F(ScriptHostTest, AScriptQuitsTheRunWithItsCode) {

@@ -131,4 +131,20 @@ function T.numbers_keep_their_script_meaning()
     end
 end
 
+function T.range_float_form_and_clip_lists()
+    local a, b = F.OrnPseudoRandom(9), F.OrnPseudoRandom(9)
+    local whole = a:Range(1, 5)
+    local float = b:RangeFloat(1, 5)
+    assert(whole == math.floor(whole) and float >= 1 and float < 5)
+    assert(float ~= math.floor(float), "the float form draws a fraction: " .. float)
+    local clip = Engine.AnimationClip.New("run", 1.5)
+    assert(clip.name == "run" and clip.length == 1.5)
+    local entry = LuaCreateActorList.actorData()
+    assert(#entry.animationClipLists == 0)
+    entry.animationClipLists = { clip, Engine.AnimationClip.New("idle") }
+    assert(#entry.animationClipLists == 2 and entry.animationClipLists[1] == clip)
+    local list = Engine.SceneObject.New("actors")
+    assert(list)
+end
+
 return T
