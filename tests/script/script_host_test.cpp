@@ -94,6 +94,25 @@ return before, list._npctempListClips[1].name
     EXPECT_EQ(list->_npctempListClips[0]->length(), 2.0f);
 }
 
+TEST_F(ScriptHostTest, EveryModuleHearsOnRemoveOnceAtShutdownEvenWhenOneRaises) {
+    writeLoose("Main.lua", R"lua(
+for _, name in ipairs({ "first", "raising", "last" }) do
+    local m = OrnFramework.OrnModule()
+    m:register(name)
+    m:attachScript(OrnFramework.OrnTable({ onRemove = function()
+        OrnFramework.OrnLog.Log("onRemove " .. name)
+        if name == "raising" then error("cannot remove " .. name) end
+    end }), false)
+end
+)lua");
+    ASSERT_TRUE(boot());
+    OrnApp::gameRelease();
+    for (const char* line : {"onRemove first", "onRemove raising", "onRemove last"})
+        EXPECT_EQ(log.count(line), 1u) << line;
+    EXPECT_TRUE(log.contains("cannot remove raising"));
+    EXPECT_TRUE(OrnObject::sObjectPool.empty());
+}
+
 TEST_F(ScriptHostTest, AScriptQuitsTheRunWithItsCode) {
     writeLoose("Main.lua", "local n = 0 function Update() n = n + 1 if n == 5 then Engine.Application.quit(7) end end");
     ASSERT_TRUE(boot());

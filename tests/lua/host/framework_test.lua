@@ -23,6 +23,23 @@ function T.module_lifecycle_reaches_the_table()
     assert(m:isRemoved())
 end
 
+function T.a_raising_onRemove_still_frees_the_name()
+    local heard = 0
+    local m = F.OrnModule()
+    assert(m:register("raisesOnRemove"))
+    local tbl = { onRemove = function() heard = heard + 1 error("onRemove failed") end }
+    m:attachScript(F.OrnTable(tbl), false)
+    local ok, message = pcall(m.unregister, m)
+    assert(not ok and message:find("onRemove failed"), tostring(message))
+    assert(m:isRemoved() and F.OrnObject.sGetObject("raisesOnRemove") == nil)
+    assert(tbl.container == nil, "the table is let go")
+    m:unregister()
+    assert(heard == 1, "heard once: " .. heard)
+    local again = F.OrnModule()
+    assert(again:register("raisesOnRemove"), "the name is free")
+    again:unregister()
+end
+
 function T.raw_tables_attach_too_and_methods_return_values()
     local m = F.OrnModule()
     assert(m:register("withRaw"))
