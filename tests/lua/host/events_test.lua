@@ -114,6 +114,8 @@ function T.delegates_take_script_handles_as_what_they_hold()
     got = nil
     d:call({ "a" })
     assert(got.n == 3 and got[1] == t and got[2] == "a" and got[3] == 5, "the handle's table comes first")
+    assert(F.OrnTable.conventFromObj(handle):getData() == t, "a handle converts like its table")
+    assert(F.OrnTable.tryGetReturnTable({ 1, handle }):getData() == t)
     d:clear()
     assert(not handle:isValid(), "clear() releases the bound table")
     assert(d:call({}) == nil)
