@@ -118,6 +118,7 @@ void OrnObject::sClear() {
         guarded(obj.get(), [](IOrnObject& o) { o.deleteObject(); });
     }
     sObjectPool.clear();
+    if (sPassDepth > 0) sRetired.insert(sRetired.end(), sObjectList.begin(), sObjectList.end());
     sObjectList.clear();
     sHasRemoved = false;
 }
@@ -128,10 +129,10 @@ template <class Hook>
 void OrnObject::pass(Hook hook) {
     ++sPassDepth;
     for (size_t i = 0; i < sObjectList.size(); ++i) {
-        OrnObjectPtr obj = sObjectList[i];  // owned: a nested pass may sweep it from the list
-        if (!obj->isRemoved()) guarded(obj.get(), hook);
+        IOrnObject* obj = sObjectList[i].get();
+        if (!obj->isRemoved()) guarded(obj, hook);
     }
-    --sPassDepth;
+    if (--sPassDepth == 0) sRetired.clear();
 }
 
 void OrnObject::sUpdate(float deltaTime, float unscaleDtTime) {

@@ -89,8 +89,11 @@ public:
     static inline bool sHasRemoved = false;
 
 protected:
-    // How many frame passes are walking sObjectList; only the outermost one sweeps it.
+    // The frame passes hold objects by plain pointer: nothing leaves sObjectList during a
+    // walk except through sClear, which parks the list here until the outermost pass ends
+    // (only the outermost pass sweeps).
     static inline int sPassDepth = 0;
+    static inline std::vector<OrnObjectPtr> sRetired;
     template <class Hook>
     static void pass(Hook hook);
 
