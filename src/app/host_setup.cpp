@@ -3,13 +3,17 @@
 #include "app/lua_host.h"
 #include "core/delegate_proxy.h"
 #include "core/host_seams.h"
+#include "script/script_delegates.h"
 #include "script/scripts.h"
 
 namespace orn::app {
 
 void installHostSeams() {
     OrnHostSeams::createDefaultScripts = [] { return std::make_shared<OrnScripts>(); };
-    OrnHostSeams::installBindingProxies = [] { BinderProxy::proxy = bindHostClasses; };
+    OrnHostSeams::installBindingProxies = [] {
+        BinderProxy::proxy = bindHostClasses;
+        installScriptDelegates();
+    };
 }
 
 }  // namespace orn::app

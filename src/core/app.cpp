@@ -21,6 +21,8 @@ std::shared_ptr<IOrnScripts> OrnApp::scripts() {
 }
 
 void OrnApp::post(const std::string& verb) {
+    // Lifecycle news exists only between boot and release, even with a manager registered early.
+    if (!behaviour) return;
     if (auto s = scripts()) s->postMessage({Value("OrnApp"), Value(verb)});
 }
 
@@ -61,13 +63,17 @@ void OrnApp::gameRelease() {
     if (OrnConfig::isDebug) OrnLog::LogWarning("卸载游戏!!", LogType::Game);
     if (auto manager = scripts()) {
         // The Lua state may already be gone (the engine does not order the quit
-        // notifications); whatever the scripts do here, the registry must still be cleared.
-        try {
-            post("release");
-            manager->clear();
-        } catch (const std::exception& e) {
-            OrnLog::LogError(std::string("release: ") + e.what(), LogType::Game);
-        }
+        // notifications); whatever the scripts do here, the manager and the registry must
+        // still be cleared.
+        auto logged = [](const auto& step) {
+            try {
+                step();
+            } catch (const std::exception& e) {
+                OrnLog::LogError(std::string("release: ") + e.what(), LogType::Game);
+            }
+        };
+        logged([] { post("release"); });
+        logged([&] { manager->clear(); });
     }
     OrnObject::sClear();
     appSceneObject.reset();

@@ -20,6 +20,8 @@ public:
         : mEventId(id), mTAG(std::move(tag)), mDelegate(std::move(call)) {}
 
     void markRemoved() { mRemoved = true; }
+    // Adding a listener (again) makes it live, whatever it was before.
+    void markLive() { mRemoved = mIsDone = false; }
     bool isRemoved() const { return mRemoved; }
     bool isDone() const { return mIsDone; }
     bool hasTag() const { return mTAG && !mTAG->empty(); }

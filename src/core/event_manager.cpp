@@ -38,21 +38,24 @@ void OrnEventManager::addListener(const EventListenerPtr& data) {
         OrnLog::LogError("OrnEventManager.addListener: listener is null", OrnLog::LogType::Other);
         return;
     }
+    data->markLive();
     auto& slot = sEventSet[data->getEventId()];
-    if (!slot) {
-        slot = std::make_shared<OrnEventList>();
-    } else if (!data->isRemoved() && data->hasTag()) {
-        auto& listeners = slot->listeners;
-        auto sameTag = [&](const EventListenerPtr& l) { return l->isSameTag(data->getTag()); };
-        if (slot->walks > 0) {
-            // Erasing would shift the entries under a walk in progress; its sweep removes them.
-            for (auto& l : listeners)
-                if (sameTag(l)) l->markRemoved();
-        } else {
-            std::erase_if(listeners, sameTag);
-        }
+    if (!slot) slot = std::make_shared<OrnEventList>();
+    auto& listeners = slot->listeners;
+    // The newest listener for a tag is the live one; the same object added again (even from
+    // its own callback) stays listed once.
+    auto replaced = [&](const EventListenerPtr& l) {
+        return l != data && data->hasTag() && l->isSameTag(data->getTag());
+    };
+    if (slot->walks > 0) {
+        // Erasing would shift the entries under a walk in progress; its sweep removes them.
+        for (auto& l : listeners)
+            if (replaced(l)) l->markRemoved();
+        if (std::find(listeners.begin(), listeners.end(), data) == listeners.end()) listeners.push_back(data);
+    } else {
+        std::erase_if(listeners, [&](const EventListenerPtr& l) { return l == data || replaced(l); });
+        listeners.push_back(data);
     }
-    slot->listeners.push_back(data);
 }
 
 bool OrnEventManager::removeListener(const EventListenerPtr& data) {
@@ -83,9 +86,9 @@ EventListenerPtr OrnEventManager::findEventData(int32_t id, const EventTag& tag)
     if (!tag || tag->empty()) return nullptr;
     auto list = findList(id);
     if (!list) return nullptr;
-    auto it = std::find_if(list->listeners.begin(), list->listeners.end(),
-                           [&](const EventListenerPtr& l) { return l->isSameTag(tag); });
-    return it == list->listeners.end() ? nullptr : *it;
+    auto it = std::find_if(list->listeners.rbegin(), list->listeners.rend(),
+                           [&](const EventListenerPtr& l) { return !l->isRemoved() && l->isSameTag(tag); });
+    return it == list->listeners.rend() ? nullptr : *it;
 }
 
 void OrnEventManager::walk(const std::shared_ptr<OrnEventList>& list, const Values& parms) {

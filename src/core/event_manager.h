@@ -27,7 +27,8 @@ public:
     static EventListenerPtr addListener(OrnEventType id, const EventTag& tag, const DelegatePtr& call) {
         return addListener(static_cast<int32_t>(id), tag, call);
     }
-    // A tagged listener replaces every listener of its id with the same tag.
+    // A tagged listener replaces every other listener of its id with the same tag; adding a
+    // removed or finished listener again makes it live.
     static void addListener(const EventListenerPtr& data);
     // Marks it removed; it leaves its list at the next dispatch of its id.
     static bool removeListener(const EventListenerPtr& data);
@@ -41,8 +42,7 @@ public:
     static const std::vector<EventListenerPtr>* findEventList(OrnEventType id) {
         return findEventList(static_cast<int32_t>(id));
     }
-    // The first listener of `id` with that tag, removed and done ones included until swept;
-    // null for a nil or empty tag.
+    // The newest listener of `id` with that tag that is not removed; null for a nil or empty tag.
     static EventListenerPtr findEventData(int32_t id, const EventTag& tag);
     static EventListenerPtr findEventData(OrnEventType id, const EventTag& tag) {
         return findEventData(static_cast<int32_t>(id), tag);

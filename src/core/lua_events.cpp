@@ -1,6 +1,7 @@
 // Lua glue of the framework core: callbacks and events; no logic here.
 
 #include "core/delegate.h"
+#include "core/delegate_proxy.h"
 #include "core/event_manager.h"
 #include "core/lua_core.h"
 #include "lua/class_builder.h"
@@ -28,6 +29,17 @@ void registerCallbacks(lua_State* L) {
             if (d) d->clear();
         });
     lua::ClassBuilder<OrnHostCall>(L, "OrnHost", "OrnHostCall").base<HostObject>();
+    lua::StaticClassBuilder(L, kModule, "DelegateProxy")
+        .overloads(
+            "CreateDelegate",
+            [](const std::string& t, const FunctionPtr& f) { return DelegateProxy::CreateDelegate(t, f); },
+            [](const std::string& t, const FunctionPtr& f, const TablePtr& self) {
+                return DelegateProxy::CreateDelegate(t, f, self);
+            })
+        .overloads(
+            "RemoveDelegate",
+            [](const HostCall& obj, const FunctionPtr& f) { return DelegateProxy::RemoveDelegate(obj, f); },
+            [](const HostCall& obj, const HostCall& dg) { return DelegateProxy::RemoveDelegate(obj, dg); });
 }
 
 void registerEvents(lua_State* L) {

@@ -1,5 +1,6 @@
 // Lua glue of the framework core: byte conversion, hashing and platform facts; no logic here.
 
+#include "core/delegate.h"
 #include "core/lua_core.h"
 #include "core/platform_utility.h"
 #include "core/utility.h"
@@ -17,6 +18,16 @@ constexpr const char* kModule = "OrnFramework";
 void registerUtilities(lua_State* L) {
     using Bytes = std::vector<uint8_t>;
     lua::StaticClassBuilder(L, kModule, "OrnUtility")
+        // clear() on a table, function or delegate handle; the script empties its own variable.
+        .staticMethod("safeClear",
+                      [](const Value& d) {
+                          if (auto table = d.table())
+                              table->clear();
+                          else if (auto function = d.function())
+                              function->clear();
+                          else if (auto delegate = d.objectAs<OrnDelegate>())
+                              delegate->clear();
+                      })
         .staticMethod("getBytes", [](int32_t s, bool asc) { return OrnUtility::getBytes(s, asc); })
         .staticMethod("getShortBytes", [](int16_t s, bool asc) { return OrnUtility::getBytes(s, asc); })
         .staticMethod("getLongBytes", [](int64_t s, bool asc) { return OrnUtility::getBytes(s, asc); })

@@ -10,6 +10,21 @@ namespace orn {
 
 using LogType = OrnLog::LogType;
 
+namespace {
+// Runs one object's hook; an exception is logged and the walk goes on.
+template <class Hook>
+void guarded(IOrnObject* obj, Hook hook) {
+    try {
+        hook(*obj);
+    } catch (const std::exception& e) {
+        OrnLog::LogError(std::string(e.what()), LogType::Object);
+    } catch (...) {
+        OrnLog::LogError(obj->getName() + ": unknown exception", LogType::Object);
+    }
+}
+
+}  // namespace
+
 bool OrnObject::onRegister(const std::string& name) {
     mIsRemoved = false;
     mName = name;
@@ -58,10 +73,20 @@ void OrnObject::sUnregister(const std::string& name) {
     auto it = sObjectPool.find(name);
     if (it == sObjectPool.end()) return;
     OrnObjectPtr obj = it->second;  // keeps it alive through its own tear-down
-    obj->onUnregister();
-    if (auto* own = dynamic_cast<OrnObject*>(obj.get())) own->markRemove();
-    sObjectPool.erase(name);  // by name: onUnregister may have touched the pool
-    sHasRemoved = true;
+    // Removed and its name freed even when its tear-down raises; the error still reaches the caller.
+    auto finish = [&] {
+        if (auto* own = dynamic_cast<OrnObject*>(obj.get())) own->markRemove();
+        // Looked up again: onUnregister may have touched the pool.
+        if (auto at = sObjectPool.find(name); at != sObjectPool.end() && at->second == obj) sObjectPool.erase(at);
+        sHasRemoved = true;
+    };
+    try {
+        obj->onUnregister();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
     if (OrnConfig::isDebug) OrnLog::Log("xxxxx 反注册 Module : " + name, LogType::Object);
 }
 
@@ -89,28 +114,14 @@ void OrnObject::sClear() {
     for (size_t i = 0; i < sObjectList.size(); ++i) {
         OrnObjectPtr obj = sObjectList[i];
         if (OrnConfig::isDebug) OrnLog::Log("释放 " + obj->getName(), LogType::Object);
-        obj->deleteObject();
+        // One module's failing tear-down must not keep the others from theirs.
+        guarded(obj.get(), [](IOrnObject& o) { o.deleteObject(); });
     }
     sObjectPool.clear();
     if (sPassDepth > 0) sRetired.insert(sRetired.end(), sObjectList.begin(), sObjectList.end());
     sObjectList.clear();
     sHasRemoved = false;
 }
-
-namespace {
-// Runs one object's per-frame hook; an exception is logged and the pass goes on.
-template <class Hook>
-void guarded(IOrnObject* obj, Hook hook) {
-    try {
-        hook(*obj);
-    } catch (const std::exception& e) {
-        OrnLog::LogError(std::string(e.what()), LogType::Object);
-    } catch (...) {
-        OrnLog::LogError(obj->getName() + ": unknown exception in a frame pass", LogType::Object);
-    }
-}
-
-}  // namespace
 
 // Walks by index, re-reading the count, so objects registered during the pass get their
 // call in the same pass; removed objects are skipped.
@@ -126,7 +137,8 @@ void OrnObject::pass(Hook hook) {
 
 void OrnObject::sUpdate(float deltaTime, float unscaleDtTime) {
     pass([&](IOrnObject& o) { o.onUpdate(deltaTime, unscaleDtTime); });
-    if (sHasRemoved) {
+    // Only the outermost pass sweeps; an inner one would shift the list under the outer walk.
+    if (sHasRemoved && sPassDepth == 0) {
         std::erase_if(sObjectList, [](const OrnObjectPtr& o) { return o->isRemoved(); });
         sHasRemoved = false;
     }

@@ -90,7 +90,8 @@ public:
 
 protected:
     // The frame passes hold objects by plain pointer: nothing leaves sObjectList during a
-    // walk except through sClear, which parks the list here until the outermost pass ends.
+    // walk except through sClear, which parks the list here until the outermost pass ends
+    // (only the outermost pass sweeps).
     static inline int sPassDepth = 0;
     static inline std::vector<OrnObjectPtr> sRetired;
     template <class Hook>

@@ -43,10 +43,19 @@ void ScriptTableSlot::attach(const TablePtr& table, bool callInit, const Value& 
 
 void ScriptTableSlot::release(const std::string& method, const std::string& backReferenceKey) {
     if (!mScriptTable) return;
-    callSelf(method);
-    mScriptTable->setValue(backReferenceKey, Value());
-    mScriptTable->clear();
-    mBoundMethods.clear();
+    // The table is let go even when `method` raises; the error still reaches the caller.
+    auto letGo = [&] {
+        mScriptTable->setValue(backReferenceKey, Value());
+        mScriptTable->clear();
+        mBoundMethods.clear();
+    };
+    try {
+        callSelf(method);
+    } catch (...) {
+        letGo();
+        throw;
+    }
+    letGo();
 }
 
 }  // namespace orn

@@ -2,6 +2,7 @@
 
 #include "engine/lua_engine.h"
 
+#include "engine/animation_clip.h"
 #include "engine/application.h"
 #include "engine/behaviour.h"
 #include "engine/input.h"
@@ -53,6 +54,13 @@ void registerSceneClasses(lua_State* L) {
             "tag", [](const SceneObject& o) { return o.tag(); }, &SceneObject::setTag)
         .method("DontDestroyOnLoad", &SceneObject::dontDestroyOnLoad)
         .method("GetComponent", [](const SceneObject& o, const std::string& type) { return o.getComponent(type); });
+    lua::ClassBuilder<AnimationClip>(L, "Engine", "AnimationClip")
+        .base<Object>()
+        .staticMethod("New",
+                      [](const std::string& name, std::optional<float> length) {
+                          return AnimationClip::create(name, length.value_or(0));
+                      })
+        .property("length", &AnimationClip::length, &AnimationClip::setLength);
     lua::ClassBuilder<Component>(L, "Engine", "Component")
         .base<Object>()
         .property("sceneObject", [](const Component& c) { return c.sceneObjectPtr(); })

@@ -47,7 +47,12 @@ public:
     template <class T, class... Args>
     std::shared_ptr<T> addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "addComponent takes Component types");
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        return addComponent(std::make_shared<T>(std::forward<Args>(args)...));
+    }
+    // Adds a component made beforehand, so the caller can hold it before its awake() runs.
+    template <class T>
+    std::shared_ptr<T> addComponent(std::shared_ptr<T> component) {
+        static_assert(std::is_base_of_v<Component, T>, "addComponent takes Component types");
         return attach(component) ? component : nullptr;
     }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "lua/call.h"
 #include "lua/stack.h"
 
 namespace orn::lua {
@@ -17,6 +18,20 @@ void forEachPart(std::string_view path, Visit visit) {
         visit(path.substr(0, dot));
         path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
     }
+}
+
+// A table, or a userdata with a metatable (which decides what indexing it means).
+bool indexable(lua_State* L, int idx) {
+    if (lua_type(L, idx) == LUA_TTABLE) return true;
+    if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return false;
+    lua_pop(L, 1);
+    return true;
+}
+
+// t[k] with its metamethods, run inside a protected call.
+int indexedValue(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
 }
 
 }  // namespace
@@ -43,17 +58,24 @@ void pushModule(lua_State* L, std::string_view path) {
 }
 
 void pushPath(lua_State* L, std::string_view path) {
+    const int top = lua_gettop(L);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
-    forEachPart(path, [&](std::string_view part) {
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_pushnil(L);
-            return;
-        }
-        lua_pushlstring(L, part.data(), part.size());
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
-    });
+    try {
+        forEachPart(path, [&](std::string_view part) {
+            if (!indexable(L, -1)) {
+                lua_pop(L, 1);
+                lua_pushnil(L);
+                return;
+            }
+            lua_pushcfunction(L, indexedValue);
+            lua_insert(L, -2);
+            lua_pushlstring(L, part.data(), part.size());
+            pcall(L, 2, 1);
+        });
+    } catch (...) {
+        lua_settop(L, top);
+        throw;
+    }
 }
 
 }  // namespace orn::lua

@@ -12,8 +12,9 @@ namespace orn::lua {
 // stay out of the way). Throws std::invalid_argument when a part holds something else.
 void pushModule(lua_State* L, std::string_view path);
 
-// Pushes the value at path, or nil when a part is missing or not a table. Raw access: no
-// metamethod runs, so nothing can raise a Lua error outside a protected call.
+// Pushes the value at path as plain Lua indexing finds it (__index honoured, in protected
+// mode), or nil when a part is missing or cannot be indexed. An error raised by a metamethod
+// throws Error with the stack as it was.
 void pushPath(lua_State* L, std::string_view path);
 
 }  // namespace orn::lua

@@ -13,14 +13,14 @@ namespace {
 
 enum class Reading { integer, fraction, outOfRange, otherType };
 
-// An integral number or an int64 box, widened so every supported range compares exactly.
+// A number or an int64 box, widened so every supported range compares exactly; a fraction
+// comes back truncated toward zero.
 Reading readInteger(lua_State* L, int idx, Int128& value) {
     if (lua_type(L, idx) == LUA_TNUMBER) {
-        lua_Number n = lua_tonumber(L, idx);
-        if (std::isnan(n) || std::trunc(n) != n) return Reading::fraction;
-        if (!(n >= -0x1p63 && n < 0x1p64)) return Reading::outOfRange;
+        lua_Number n = std::trunc(lua_tonumber(L, idx));
+        if (!(n >= -0x1p63 && n < 0x1p64)) return Reading::outOfRange;  // NaN and infinities too
         value = static_cast<Int128>(n);
-        return Reading::integer;
+        return n == lua_tonumber(L, idx) ? Reading::integer : Reading::fraction;
     }
     if (auto box = int64BoxAt(L, idx)) {
         value = *box;
@@ -33,6 +33,11 @@ std::string numberText(lua_State* L, int idx) {
     char text[64];
     std::snprintf(text, sizeof text, "%.14g", lua_tonumber(L, idx));
     return text;
+}
+
+// The script's own number for a number, the integer for an int64 box.
+std::string numberTextOf(lua_State* L, int idx, Int128 value) {
+    return lua_type(L, idx) == LUA_TNUMBER ? numberText(L, idx) : toDecimal(value);
 }
 
 }  // namespace
@@ -61,18 +66,23 @@ std::string demangledName(const char* mangled) {
 
 namespace detail {
 
-Int128 checkInteger(lua_State* L, int idx, Int128 min, Int128 max, const char* type) {
+Int128 checkInteger(lua_State* L, int idx, Int128 min, Int128 max, const char* type, Fractions fractions) {
+    const std::string range = std::string(type) + " (" + toDecimal(min) + ".." + toDecimal(max) + ")";
     Int128 value = 0;
     switch (readInteger(L, idx, value)) {
+        case Reading::fraction:
+            if (fractions == Fractions::refuse)
+                throw ArgumentError(
+                    absoluteIndex(L, idx),
+                    "number " + numberText(L, idx) + " has no integer representation (" + type + " expected)");
+            [[fallthrough]];
         case Reading::integer:
             if (value >= min && value <= max) return value;
-            throw ArgumentError(absoluteIndex(L, idx),
-                                typeNameAt(L, idx) + " " + toDecimal(value) + " is out of range for " + type);
-        case Reading::fraction:
-            throw ArgumentError(absoluteIndex(L, idx), "number " + numberText(L, idx) +
-                                                           " has no integer representation (" + type + " expected)");
+            throw ArgumentError(absoluteIndex(L, idx), typeNameAt(L, idx) + " " + numberTextOf(L, idx, value) +
+                                                           " is out of range for " + range);
         case Reading::outOfRange:
-            throw ArgumentError(absoluteIndex(L, idx), "number " + numberText(L, idx) + " is out of range for " + type);
+            throw ArgumentError(absoluteIndex(L, idx),
+                                "number " + numberText(L, idx) + " is out of range for " + range);
         case Reading::otherType:
             break;
     }

@@ -1,9 +1,19 @@
 #pragma once
 
 // Conversions between C++ values and the Lua stack: Stack<T>::push, ::check and ::is.
-// check accepts exactly what is() accepts and throws ArgumentError otherwise: no coercion between
-// numbers and strings, booleans only from booleans. Integer types take an integral number (or an
-// int64 box) inside their range; a fraction or an out-of-range value is an error, never a wrap.
+// check throws ArgumentError for what it refuses: no coercion between numbers and strings,
+// booleans only from booleans.
+//
+// Numbers from scripts keep their script meaning (a Lua number has no width):
+// - an integer parameter takes any finite number (or an int64 box), truncated toward zero, so
+//   Next(10.5) is Next(10);
+// - a type narrower than 64 bits takes the union of its signed and unsigned ranges and gets the
+//   bit pattern: 8 bits take -128..255, 16 bits -32768..65535, 32 bits -2^31..2^32-1, so
+//   writeShort(40000), writeInt(0xFFFFFFFF) and band(-1, 255) do what the script means;
+// - a 64-bit type takes its own range;
+// - NaN, infinities and values outside the range are a "bad argument" error naming the range.
+// is() answers true only for an integral value in that range, so that an overload taking a
+// floating-point number still receives fractions.
 // Other folders add specializations for their own types; an optional `static std::string name()`
 // names the type in overload errors.
 
@@ -53,8 +63,11 @@ std::string typeName() {
 
 namespace detail {
 
-// The integer at idx when it lies in [min, max]; throws ArgumentError naming `type` otherwise.
-Int128 checkInteger(lua_State* L, int idx, Int128 min, Int128 max, const char* type);
+enum class Fractions { refuse, truncate };
+// The integer at idx when it lies in [min, max]; throws ArgumentError naming `type` and the
+// range otherwise. A fraction is truncated toward zero or refused.
+Int128 checkInteger(lua_State* L, int idx, Int128 min, Int128 max, const char* type,
+                    Fractions fractions = Fractions::refuse);
 bool isInteger(lua_State* L, int idx, Int128 min, Int128 max);
 
 template <class T>
@@ -98,22 +111,24 @@ requires(!std::same_as<T, bool>) struct Stack<T> {
     }
     static T check(lua_State* L, int idx) {
         if constexpr (sizeof(T) < sizeof(std::int64_t)) {
-            // Fast path: an integral number in range converts exactly both ways.
+            // Fast path; NaN fails both comparisons.
             if (lua_type(L, idx) == LUA_TNUMBER) {
                 lua_Number n = lua_tonumber(L, idx);
-                if (n >= Limits::min() && n <= Limits::max()) {
-                    T value = static_cast<T>(n);
-                    if (static_cast<lua_Number>(value) == n) return value;
-                }
+                if (n > kMin - 1.0 && n < kMax + 1.0) return static_cast<T>(static_cast<std::int64_t>(n));
             }
         }
-        return static_cast<T>(detail::checkInteger(L, idx, Limits::min(), Limits::max(), detail::integerName<T>()));
+        return static_cast<T>(
+            detail::checkInteger(L, idx, kMin, kMax, detail::integerName<T>(), detail::Fractions::truncate));
     }
-    static bool is(lua_State* L, int idx) { return detail::isInteger(L, idx, Limits::min(), Limits::max()); }
+    static bool is(lua_State* L, int idx) { return detail::isInteger(L, idx, kMin, kMax); }
     static std::string name() { return detail::integerName<T>(); }
 
 private:
-    using Limits = std::numeric_limits<T>;
+    static constexpr bool kNarrow = sizeof(T) < sizeof(std::int64_t);
+    static constexpr Int128 kMin =
+        kNarrow ? Int128(std::numeric_limits<std::make_signed_t<T>>::min()) : Int128(std::numeric_limits<T>::min());
+    static constexpr Int128 kMax =
+        kNarrow ? Int128(std::numeric_limits<std::make_unsigned_t<T>>::max()) : Int128(std::numeric_limits<T>::max());
 };
 
 template <std::floating_point T>

@@ -40,7 +40,16 @@ void registerTables(lua_State* L) {
                     return std::tuple<bool, Value>(found, v);
                 })
         .method("getTableFunction", &OrnTable::getTableFunction)
+        // The indexer, named as the wrappers name indexers.
+        .method("get_Item", &OrnTable::index)
+        .method("set_Item", &OrnTable::setIndex)
         .method("clear", &OrnTable::clear)
+        // Scripts cannot have their variable emptied for them; they get the table cleared.
+        .staticMethod("safeClear",
+                      [](const Value& d) {
+                          TablePtr table = d.table();
+                          OrnTable::safeClear(table);
+                      })
         .staticMethod("conventFromObj", [](const Value& obj) { return OrnTable::conventFromObj(obj); })
         .staticMethod("tryGetReturnTable", [](const Values& results) { return OrnTable::tryGetReturnTable(results); });
     lua::ClassBuilder<OrnFunction>(L, kModule, "OrnFunction")

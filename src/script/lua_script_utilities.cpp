@@ -32,6 +32,8 @@ void registerScriptUtilities(lua_State* L) {
         .method("NextRange", &OrnPseudoRandom::NextRange)
         .overloads("Range", static_cast<int32_t (OrnPseudoRandom::*)(int32_t, int32_t)>(&OrnPseudoRandom::Range),
                    static_cast<float (OrnPseudoRandom::*)(float, float)>(&OrnPseudoRandom::Range))
+        // Lua cannot tell 1.0 from 1: the float form with whole-number bounds.
+        .method("RangeFloat", static_cast<float (OrnPseudoRandom::*)(float, float)>(&OrnPseudoRandom::Range))
         .property("seed", &OrnPseudoRandom::seed, &OrnPseudoRandom::setSeed)
         .property("nSeed", &OrnPseudoRandom::nSeed)
         .property("count", &OrnPseudoRandom::count);
@@ -44,12 +46,14 @@ void registerScriptUtilities(lua_State* L) {
                   &LuaCreateActorList::setCurSelfPlayerSourceId)
         .property("LoadActorLists", [](const LuaCreateActorList& l) { return l.getLoadActorLists(); })
         .property("ActorListCount", &LuaCreateActorList::getActorListCount)
+        .field("_npctempListClips", &LuaCreateActorList::_npctempListClips)
         .field("luaPauseTimeList", &LuaCreateActorList::luaPauseTimeList);
     lua::ClassBuilder<Actor>(L, "LuaCreateActorList", "actorData")
         .base<HostObject>()
         .constructor<>()
         .field("actorName", &Actor::actorName)
         .field("sorceId", &Actor::sorceId)
+        .field("animationClipLists", &Actor::animationClipLists)
         // The position as {x, y, z}.
         .property(
             "bornPos",

@@ -137,8 +137,10 @@ bool OrnScripts::init() {
         if (engine::Engine::instance().isPlaying()) root->dontDestroyOnLoad();
         OrnApp::appSceneObject = root;
     }
-    // Adding the component makes the state and runs the main script before this returns.
-    mScript = OrnApp::appSceneObject->addComponent<OrnLua>();
+    // Adding the component makes the state and runs the main script before this returns; the
+    // script is known first so that calls from "Main.lua" reach it.
+    mScript = std::make_shared<OrnLua>();
+    if (!OrnApp::appSceneObject->addComponent(mScript)) mScript = nullptr;
     return mScript && mScript->mainStarted();
 }
 

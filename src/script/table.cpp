@@ -119,9 +119,10 @@ void OrnTable::safeClear(std::shared_ptr<IOrnTable>& d) {
 }
 
 std::shared_ptr<OrnTable> OrnTable::conventFromObj(const Value& obj) {
-    auto* raw = dynamic_cast<LuaScriptValue*>(obj.script().get());
-    if (!raw || raw->kind() != IOrnScriptValue::Kind::Table) return nullptr;
-    return std::make_shared<OrnTable>(raw->reference());
+    // A table handle counts as the Lua table it holds.
+    SharedRef table = referenceOf(obj);
+    if (!table || table->type() != LUA_TTABLE) return nullptr;
+    return std::make_shared<OrnTable>(std::move(table));
 }
 
 std::shared_ptr<OrnTable> OrnTable::tryGetReturnTable(const CallResult& returnObjects) {

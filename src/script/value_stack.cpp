@@ -91,7 +91,11 @@ Value valueAt(lua_State* L, int idx) {
                 if (*box >= INT64_MIN && *box <= INT64_MAX) return Value(int64_t(*box));
                 return Value(double(*box));  // beyond int64: the nearest number
             }
-            return Value(hostObjectAt(L, idx));
+            // A table or function handle counts as the table or function it holds.
+            HostObjectPtr object = hostObjectAt(L, idx);
+            if (auto table = std::dynamic_pointer_cast<IOrnTable>(object)) return Value(std::move(table));
+            if (auto function = std::dynamic_pointer_cast<IOrnFunction>(object)) return Value(std::move(function));
+            return Value(std::move(object));
         }
         default:
             return Value();  // threads and light userdata do not cross

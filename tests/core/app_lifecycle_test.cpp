@@ -97,10 +97,13 @@ TEST_F(AppLifecycleTest, LifecycleMessagesReachTheRegisteredScriptManager) {
 }
 
 TEST_F(AppLifecycleTest, PauseBeforeBootPostsNothing) {
+    ASSERT_TRUE(scripts->register_(OrnConfig_Module::MODULE_SCTIPT));
     OrnApp::gamePause();
     OrnApp::gameResume();
-    ASSERT_TRUE(scripts->register_("unrelated"));
     EXPECT_TRUE(scripts->posted.empty());
+    boot();
+    OrnApp::gamePause();
+    EXPECT_EQ(scripts->posted, (std::vector<std::string>{"OrnApp start", "OrnApp pause"}));
 }
 
 TEST_F(AppLifecycleTest, DefaultManagerIsCreatedWhenNoneIsRegistered) {
@@ -130,8 +133,11 @@ TEST_F(AppLifecycleTest, ReleaseClearsTheRegistryEvenWhenTheScriptsAreGone) {
     boot();
     scripts->throwOnPost = true;
     OrnApp::gameRelease();
+    EXPECT_EQ(scripts->clears, 1) << "the manager is cleared even though posting failed";
+    EXPECT_TRUE(log.contains("release: the Lua state is closed"));
     EXPECT_TRUE(OrnObject::sObjectPool.empty());
     EXPECT_TRUE(other->isRemoved());
+    EXPECT_TRUE(scripts->isRemoved());
 }
 
 TEST_F(AppLifecycleTest, FramesDriveTheRegistryAndTheBackKeyAsksTheAndroidSideToClose) {

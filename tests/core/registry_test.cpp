@@ -14,7 +14,8 @@ namespace {
 class Probe : public OrnObject {
 public:
     std::function<void(Probe&)> onUpdateDo;
-    int updates = 0, lateUpdates = 0, resets = 0, deletes = 0;
+    bool raiseOnUnregister = false;
+    int updates = 0, lateUpdates = 0, resets = 0, deletes = 0, unregisters = 0;
     Values lastMessage;
 
     void onUpdate(float, float) override {
@@ -25,6 +26,11 @@ public:
     void onReset() override { ++resets; }
     void onMessage(const Values& parms) override { lastMessage = parms; }
     void onDeleted() override { ++deletes; }
+    void onUnregister() override {
+        OrnObject::onUnregister();
+        ++unregisters;
+        if (raiseOnUnregister) throw std::runtime_error("tear-down of " + getName() + " failed");
+    }
 };
 
 std::shared_ptr<Probe> registered(const std::string& name) {
@@ -134,6 +140,50 @@ TEST_F(RegistryTest, ClearingTheRegistryFromInsideAPassEndsThePassSafely) {
     EXPECT_TRUE(watch.expired()) << "released once the pass is over";
     EXPECT_EQ(later->updates, 0);
     EXPECT_TRUE(OrnObject::sObjectList.empty());
+}
+
+TEST_F(RegistryTest, APassStartedInsideAPassLeavesTheSweepToTheOuterOne) {
+    auto victim = registered("victim");
+    auto outer = registered("outer");
+    auto last = registered("last");
+    std::weak_ptr<Probe> watch = victim;
+    victim.reset();
+    outer->onUpdateDo = [](Probe& p) {
+        if (p.updates > 1) return;
+        OrnObject::sUnregister("victim");  // already walked: a sweep now would shift `last` under the walk
+        OrnObject::sUpdate(0, 0);
+    };
+    OrnObject::sUpdate(0, 0);
+    EXPECT_EQ(outer->updates, 2);
+    EXPECT_EQ(last->updates, 2) << "no object is skipped by the outer walk";
+    EXPECT_TRUE(watch.expired()) << "swept once the outer pass ends";
+    EXPECT_EQ(OrnObject::sObjectList.size(), 2u);
+}
+
+TEST_F(RegistryTest, ARaisingTearDownStillRemovesTheObjectAndFreesItsName) {
+    auto bad = registered("bad");
+    bad->raiseOnUnregister = true;
+    EXPECT_THROW(bad->unregister(), std::runtime_error) << "the caller hears the failure";
+    EXPECT_TRUE(bad->isRemoved());
+    EXPECT_EQ(OrnObject::sGetObject("bad"), nullptr);
+    bad->unregister();
+    EXPECT_EQ(bad->unregisters, 1) << "torn down exactly once";
+    auto again = registered("bad");
+    EXPECT_EQ(OrnObject::sGetObject("bad"), again);
+}
+
+TEST_F(RegistryTest, ClearTearsEveryObjectDownEvenWhenOneRaises) {
+    auto first = registered("first");
+    auto bad = registered("bad");
+    auto last = registered("last");
+    bad->raiseOnUnregister = true;
+    OrnObject::sClear();
+    for (auto* p : {first.get(), bad.get(), last.get()}) {
+        EXPECT_EQ(p->unregisters, 1) << p->getName();
+        EXPECT_TRUE(p->isRemoved()) << p->getName();
+    }
+    EXPECT_TRUE(OrnObject::sObjectPool.empty());
+    EXPECT_TRUE(log.contains("tear-down of bad failed"));
 }
 
 TEST_F(RegistryTest, AnExceptionInOneObjectIsLoggedAndThePassGoesOn) {

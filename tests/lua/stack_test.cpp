@@ -111,15 +111,48 @@ TEST_F(StackTest, ScriptsComputeWithInt64) {
     EXPECT_NE(errorOf("return int64.new('18446744073709551616')").find("out of range"), std::string::npos);
 }
 
+TEST_F(StackTest, IntegerParametersTakeWhatTheScriptMeans) {
+    struct Case {
+        const char* code;
+        std::int64_t asUint8, asInt16, asUint32, asInt32;
+    };
+    for (const Case& c :
+         {Case{"10.5", 10, 10, 10, 10}, Case{"-1", 255, -1, 0xFFFFFFFF, -1}, Case{"-1.9", 255, -1, 0xFFFFFFFF, -1},
+          Case{"255", 255, 255, 255, 255}, Case{"-128", 128, -128, 0xFFFFFF80, -128}}) {
+        SCOPED_TRACE(c.code);
+        doString(L, "return " + std::string(c.code), "=test", 1);
+        EXPECT_EQ(Stack<std::uint8_t>::check(L, -1), c.asUint8);
+        EXPECT_EQ(Stack<std::int16_t>::check(L, -1), c.asInt16);
+        EXPECT_EQ(Stack<std::uint32_t>::check(L, -1), c.asUint32);
+        EXPECT_EQ(Stack<std::int32_t>::check(L, -1), c.asInt32);
+        lua_pop(L, 1);
+    }
+    doString(L, "return 40000, 0xFFFFFFFF, 2^31, -2^31, 1.5", "=test", 5);
+    EXPECT_EQ(Stack<std::int16_t>::check(L, -5), -25536) << "the 16-bit pattern";
+    EXPECT_EQ(Stack<std::int32_t>::check(L, -4), -1) << "the 32-bit pattern";
+    EXPECT_EQ(Stack<std::int32_t>::check(L, -3), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Stack<std::uint32_t>::check(L, -2), 0x80000000u);
+    EXPECT_EQ(Stack<std::int64_t>::check(L, -1), 1);
+    EXPECT_FALSE(Stack<std::int32_t>::is(L, -1)) << "overloads still prefer a floating form for fractions";
+    EXPECT_TRUE(Stack<std::int16_t>::is(L, -5));
+    lua_pop(L, 5);
+    doString(L, "return 65536, 2^32, -2^31 - 1", "=test", 3);
+    EXPECT_THROW(Stack<std::uint16_t>::check(L, -3), ArgumentError);
+    EXPECT_THROW(Stack<std::int32_t>::check(L, -2), ArgumentError);
+    EXPECT_THROW(Stack<std::uint32_t>::check(L, -1), ArgumentError);
+    lua_pop(L, 3);
+}
+
 TEST_F(StackTest, BadValuesRaiseClearErrors) {
     struct Case {
         const char* code;
         const char* message;
     };
-    for (const Case& c : {Case{"300", "number 300 is out of range for uint8"}, Case{"-1", "out of range for uint8"},
-                          Case{"1.5", "number 1.5 has no integer representation (uint8 expected)"},
-                          Case{"'5'", "uint8 expected, got string"}, Case{"nil", "uint8 expected, got nil"},
-                          Case{"int64.new(256)", "int64 256 is out of range for uint8"}}) {
+    for (const Case& c :
+         {Case{"300", "number 300 is out of range for uint8 (-128..255)"}, Case{"-129", "out of range for uint8"},
+          Case{"0/0", "is out of range for uint8 (-128..255)"}, Case{"1/0", "number inf is out of range for uint8"},
+          Case{"-1/0", "number -inf is out"}, Case{"'5'", "uint8 expected, got string"},
+          Case{"nil", "uint8 expected, got nil"}, Case{"int64.new(256)", "int64 256 is out of range for uint8"}}) {
         SCOPED_TRACE(c.code);
         doString(L, "return " + std::string(c.code), "=test", 1);
         EXPECT_FALSE(Stack<std::uint8_t>::is(L, -1));

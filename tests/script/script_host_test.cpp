@@ -5,9 +5,11 @@
 #include "core/app.h"
 #include "core/module.h"
 #include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "engine/time.h"
 #include "host_fixture.h"
 #include "lua/error.h"
+#include "script/actor_list.h"
 #include "script/function.h"
 #include "script/script_component.h"
 #include "script/table.h"
@@ -59,6 +61,57 @@ TEST_F(ScriptHostTest, LifecycleMessagesAndFrameCallsReachTheScripts) {
     scripts()->postMessage({});
     EXPECT_EQ(seen(), "msg(OrnApp,pause) msg(OrnApp,resume) msg(OrnApp,reset) level 3 msg()");
     EXPECT_TRUE(log.contains("OnLevelWasLoaded"));
+}
+
+TEST_F(ScriptHostTest, TheScriptManagerWorksFromTheFirstLineOfTheMainScript) {
+    writeLoose("extra.lua", "return 'from extra'");
+    writeLoose("Main.lua", R"lua(
+local god = OrnFramework.OrnObject.sGetObject("GAME_GOD")
+early = { god:doString("return 40 + 2")[1], god:doFile("extra")[1] }
+deep = { v = 7, f = function() return "f" end }
+early[3] = god:getTable("deep"):getValue("v")
+early[4] = god:getFunction("deep.f"):call({})[1]
+function OnHostMessage(what) early[#early + 1] = what end
+god:postMessage({ "during Main.lua" })
+function Main() god:postMessage({ "during Main" }) end
+)lua");
+    ASSERT_TRUE(boot());
+    EXPECT_EQ(run("return table.concat(early, ' ')")[0].asString(),
+              "42 from extra 7 f during Main.lua during Main OrnApp");
+}
+
+TEST_F(ScriptHostTest, ScriptsFillTheActorListsClipLists) {
+    writeLoose("Main.lua", "");
+    ASSERT_TRUE(boot());
+    auto list = engine::SceneObject::create("Actors")->addComponent<LuaCreateActorList>();
+    Values out = run(R"lua(
+local list = Engine.SceneObject.Find("Actors"):GetComponent("LuaCreateActorList")
+local before = #list._npctempListClips
+list._npctempListClips = { Engine.AnimationClip.New("walk", 2) }
+return before, list._npctempListClips[1].name
+)lua");
+    EXPECT_EQ(out, (Values{Value(0), Value("walk")}));
+    ASSERT_EQ(list->_npctempListClips.size(), 1u);
+    EXPECT_EQ(list->_npctempListClips[0]->length(), 2.0f);
+}
+
+TEST_F(ScriptHostTest, EveryModuleHearsOnRemoveOnceAtShutdownEvenWhenOneRaises) {
+    writeLoose("Main.lua", R"lua(
+for _, name in ipairs({ "first", "raising", "last" }) do
+    local m = OrnFramework.OrnModule()
+    m:register(name)
+    m:attachScript(OrnFramework.OrnTable({ onRemove = function()
+        OrnFramework.OrnLog.Log("onRemove " .. name)
+        if name == "raising" then error("cannot remove " .. name) end
+    end }), false)
+end
+)lua");
+    ASSERT_TRUE(boot());
+    OrnApp::gameRelease();
+    for (const char* line : {"onRemove first", "onRemove raising", "onRemove last"})
+        EXPECT_EQ(log.count(line), 1u) << line;
+    EXPECT_TRUE(log.contains("cannot remove raising"));
+    EXPECT_TRUE(OrnObject::sObjectPool.empty());
 }
 
 TEST_F(ScriptHostTest, AScriptQuitsTheRunWithItsCode) {

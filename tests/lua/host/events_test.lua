@@ -103,4 +103,55 @@ function T.bound_self_table_method()
     E.clear()
 end
 
+function T.delegates_take_script_handles_as_what_they_hold()
+    local got
+    local f = function(...) got = { n = select("#", ...), ... } end
+    F.OrnDelegate(F.OrnFunction(f)):call({ "x" })
+    assert(got and got[1] == "x", "a function handle is called")
+    local t = { name = "self" }
+    local handle = F.OrnTable(t)
+    local d = F.OrnDelegate(f, handle, 5)
+    got = nil
+    d:call({ "a" })
+    assert(got.n == 3 and got[1] == t and got[2] == "a" and got[3] == 5, "the handle's table comes first")
+    assert(F.OrnTable.conventFromObj(handle):getData() == t, "a handle converts like its table")
+    assert(F.OrnTable.tryGetReturnTable({ 1, handle }):getData() == t)
+    d:clear()
+    assert(not handle:isValid(), "clear() releases the bound table")
+    assert(d:call({}) == nil)
+end
+
+function T.the_newest_listener_for_a_tag_is_the_live_one()
+    E.clear()
+    local id = F.OrnEventType.event_Game_Start
+    local calls = 0
+    local listener
+    listener = F.OrnEventListener(id, "self", F.OrnDelegate(function()
+        calls = calls + 1
+        E.addListener(listener) -- the same object again, from its own callback
+        return false
+    end))
+    E.addListener(listener)
+    E.postEvent(id, {})
+    E.postEvent(id, {})
+    assert(calls == 2, "re-added from its own callback it stays live: " .. calls)
+    assert(#E.findEventList(id) == 1)
+
+    local first = F.OrnEventListener(id, "tag", F.OrnDelegate(function() calls = calls + 10 return false end))
+    local second = F.OrnEventListener(id, "tag", F.OrnDelegate(function() calls = calls + 100 return false end))
+    E.addListener(first)
+    E.addListener(F.OrnEventListener(id, "other", F.OrnDelegate(function()
+        E.addListener(second) -- replaces `first` during a walk
+        assert(E.findEventData(id, "tag") == second, "the removed one is never found")
+        return true
+    end)))
+    E.postEvent(id, {})
+    E.addListener(first) -- the replaced one, added again before and after a sweep
+    assert(E.findEventData(id, "tag") == first)
+    calls = 0
+    E.postEvent(id, {})
+    assert(calls == 11, "the re-added listener is live and replaced `second`: " .. calls)
+    E.clear()
+end
+
 return T

@@ -23,6 +23,23 @@ function T.module_lifecycle_reaches_the_table()
     assert(m:isRemoved())
 end
 
+function T.a_raising_onRemove_still_frees_the_name()
+    local heard = 0
+    local m = F.OrnModule()
+    assert(m:register("raisesOnRemove"))
+    local tbl = { onRemove = function() heard = heard + 1 error("onRemove failed") end }
+    m:attachScript(F.OrnTable(tbl), false)
+    local ok, message = pcall(m.unregister, m)
+    assert(not ok and message:find("onRemove failed"), tostring(message))
+    assert(m:isRemoved() and F.OrnObject.sGetObject("raisesOnRemove") == nil)
+    assert(tbl.container == nil, "the table is let go")
+    m:unregister()
+    assert(heard == 1, "heard once: " .. heard)
+    local again = F.OrnModule()
+    assert(again:register("raisesOnRemove"), "the name is free")
+    again:unregister()
+end
+
 function T.raw_tables_attach_too_and_methods_return_values()
     local m = F.OrnModule()
     assert(m:register("withRaw"))
@@ -152,6 +169,55 @@ function T.int64_crosses_without_loss()
     local map = F.OrnTable()
     map:setValue("big", big)
     assert(int64.tostring(map:getValue("big")) == "9007199254740993")
+end
+
+function T.script_surface_for_tables_handles_and_delegates()
+    local t = F.OrnTable({ a = 1 })
+    assert(t:get_Item("a") == 1)
+    t:set_Item("b", 2)
+    assert(t:getValue("b") == 2, "the indexer writes the script table")
+    assert(F.OrnTable.safeClear(t) == nil and not t:isValid())
+    F.OrnTable.safeClear(nil)
+    local f = F.OrnFunction(function() return 1 end)
+    F.OrnUtility.safeClear(f)
+    assert(f:call({}) == nil, "a cleared function calls nothing")
+    local u = F.OrnTable({})
+    F.OrnUtility.safeClear(u)
+    assert(not u:isValid())
+    local seen
+    local d = F.OrnDelegate(function(x) seen = x end)
+    F.OrnUtility.safeClear(d)
+    assert(d:call({ 1 }) == nil and seen == nil)
+    F.OrnUtility.safeClear(nil)
+end
+
+function T.delegate_proxy_operations_are_installed_by_the_boot()
+    local P = F.DelegateProxy
+    local got
+    local function f(...) got = { ... } return "r" end
+    local fn = F.OrnFunction(f)
+    local call = assert(P.CreateDelegate("Action", fn))
+    assert(F.OrnDelegate(call):call({ 1, 2 })[1] == "r" and got[1] == 1 and got[2] == 2)
+    local self = {}
+    local bound = P.CreateDelegate("Action", fn, F.OrnTable(self))
+    F.OrnDelegate(bound):call({ "x" })
+    assert(got[1] == self and got[2] == "x", "the self table comes first")
+    assert(P.RemoveDelegate(call, F.OrnFunction(f)) == nil, "the same script function is taken out")
+    assert(P.RemoveDelegate(call, F.OrnFunction(print)) == call)
+    assert(P.RemoveDelegate(call, call) == nil and P.RemoveDelegate(call, bound) == call)
+end
+
+function T.path_lookups_honour_index()
+    local god = F.OrnObject.sGetObject("GAME_GOD")
+    proxied = setmetatable({}, { __index = { inner = { v = 3, fn = function() return "via" end } } })
+    assert(god:getTable("proxied.inner"):getValue("v") == 3)
+    assert(god:getFunction("proxied.inner.fn"):call({})[1] == "via")
+    assert(god:getTable("proxied.missing.deeper") == nil)
+    raising = setmetatable({}, { __index = function() error("no such part") end })
+    local ok, message = pcall(god.getTable, god, "raising.x")
+    assert(not ok and message:find("no such part"), tostring(message))
+    assert(god:getFunction("OrnFramework.OrnTable.safeClear") ~= nil, "class tables are indexed as scripts see them")
+    proxied, raising = nil, nil
 end
 
 return T

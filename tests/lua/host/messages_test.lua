@@ -101,4 +101,50 @@ function T.actor_records()
     assert(not pcall(function() entry.bornPos = { 1 } end), "a position has three parts")
 end
 
+function T.numbers_keep_their_script_meaning()
+    assert(CsBit.band(-1, 255) == 255)
+    assert(CsBit.band(-2, 0xFFFFFFFF) == 0xFFFFFFFE, "the 32-bit pattern of a negative operand")
+    local m = F.OrnMessageBase.create(1)
+    m:writeShort(40000)
+    m:writeShort(-32768)
+    m:writeInt(0xFFFFFFFF)
+    m:writeInt(-2 ^ 31)
+    m:writeByte(-1)
+    local back = F.OrnMessageBase.create(F.OrnByteStream(m:getBuffer()), m:getLength())
+    assert(back:readUshort() == 40000)
+    assert(back:readShort() == -32768)
+    assert(back:readUint() == 0xFFFFFFFF)
+    assert(back:readInt() == -2 ^ 31)
+    assert(back:readByte() == 255)
+    assert(hex(F.OrnUtility.getBytes(0xFFFFFFFF, true)) == "FF FF FF FF")
+    local a, b = F.OrnPseudoRandom(5), F.OrnPseudoRandom(5)
+    assert(a:Next(10.5) == b:Next(10), "an integral parameter truncates toward zero")
+    for _, case in ipairs({
+        { function() m:writeShort(65536) end, "int16 %(%-32768..65535%)" },
+        { function() m:writeInt(2 ^ 32) end, "int32 %(%-2147483648..4294967295%)" },
+        { function() m:writeInt(0 / 0) end, "out of range for int32" },
+        { function() a:Next(1 / 0) end, "number inf is out of range" },
+        { function() CsBit.band(-2 ^ 31 - 1, 1) end, "uint32" },
+    }) do
+        local ok, message = pcall(case[1])
+        assert(not ok and message:find("bad argument") and message:find(case[2]), tostring(message))
+    end
+end
+
+function T.range_float_form_and_clip_lists()
+    local a, b = F.OrnPseudoRandom(9), F.OrnPseudoRandom(9)
+    local whole = a:Range(1, 5)
+    local float = b:RangeFloat(1, 5)
+    assert(whole == math.floor(whole) and float >= 1 and float < 5)
+    assert(float ~= math.floor(float), "the float form draws a fraction: " .. float)
+    local clip = Engine.AnimationClip.New("run", 1.5)
+    assert(clip.name == "run" and clip.length == 1.5)
+    local entry = LuaCreateActorList.actorData()
+    assert(#entry.animationClipLists == 0)
+    entry.animationClipLists = { clip, Engine.AnimationClip.New("idle") }
+    assert(#entry.animationClipLists == 2 and entry.animationClipLists[1] == clip)
+    local list = Engine.SceneObject.New("actors")
+    assert(list)
+end
+
 return T
