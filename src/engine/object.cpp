@@ -1,6 +1,9 @@
 #include "engine/object.h"
 
+#include <fmt/format.h>
+
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace orn::engine {
 
@@ -18,6 +21,12 @@ void Object::adopt(const std::shared_ptr<Object>& object) {
     object->stage_ = Stage::Live;
 }
 
+std::shared_ptr<Object> Object::adoptedCopy() const {
+    auto made = copy();
+    if (made) adopt(made);
+    return made;
+}
+
 void destroy(std::shared_ptr<Object> object) {
     if (!Object::exists(object)) return;
     Engine& engine = Engine::instance();
@@ -27,8 +36,13 @@ void destroy(std::shared_ptr<Object> object) {
         destroyImmediate(std::move(object));
 }
 
-void destroyImmediate(std::shared_ptr<Object> object) {
+void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets) {
     if (!object || object->stage_ != Object::Stage::Live || !object->mayDestroy()) return;
+    if (object->persistent_ && !allowDestroyingAssets) {
+        Log::error(fmt::format("DestroyImmediate of the asset '{}' refused: allow destroying assets to do it",
+                               object->name()));
+        return;
+    }
     Engine& engine = Engine::instance();
     Engine::WorkScope work(engine);
     object->stage_ = Object::Stage::Destroying;
