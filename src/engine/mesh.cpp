@@ -6,6 +6,7 @@
 
 #include "engine/combine_instance.h"
 #include "engine/log.h"
+#include "engine/triangle_indices.h"
 
 namespace orn::engine {
 
@@ -39,14 +40,9 @@ std::vector<int32_t> Mesh::triangles() const {
 }
 
 bool Mesh::setTriangles(std::vector<int32_t> indices, int subMesh) {
-    const auto count = static_cast<int32_t>(vertices_.size());
-    std::string fault;
-    if (subMesh < 0 || subMesh >= subMeshCount())
-        fault = fmt::format("it has no sub-mesh {}", subMesh);
-    else if (indices.size() % 3 != 0)
-        fault = fmt::format("{} indices do not make whole triangles", indices.size());
-    else if (!std::ranges::all_of(indices, [count](int32_t i) { return i >= 0 && i < count; }))
-        fault = fmt::format("an index lies outside its {} vertices", count);
+    const std::string fault = subMesh < 0 || subMesh >= subMeshCount()
+                                  ? fmt::format("it has no sub-mesh {}", subMesh)
+                                  : triangleIndicesFault(indices, vertices_.size());
     if (!fault.empty()) {
         Log::error(fmt::format("Mesh '{}': triangles refused, {}", name(), fault));
         return false;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "engine/triangle_indices.h"
 
 namespace orn::engine {
 
@@ -55,14 +56,8 @@ glm::vec3 closestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::v
 }  // namespace
 
 bool NavMesh::addTriangles(const std::vector<glm::vec3>& vertices, const std::vector<int32_t>& indices, int area) {
-    const auto count = static_cast<int32_t>(vertices.size());
-    std::string fault;
-    if (area < 0 || area > 31)
-        fault = fmt::format("area {} is outside 0..31", area);
-    else if (indices.size() % 3 != 0)
-        fault = fmt::format("{} indices do not make whole triangles", indices.size());
-    else if (!std::ranges::all_of(indices, [count](int32_t i) { return i >= 0 && i < count; }))
-        fault = fmt::format("an index lies outside the {} vertices", count);
+    const std::string fault = area < 0 || area > 31 ? fmt::format("area {} is outside 0..31", area)
+                                                    : triangleIndicesFault(indices, vertices.size());
     if (!fault.empty()) {
         Log::error("NavMesh: triangles refused, " + fault);
         return false;

@@ -1,17 +1,8 @@
 #include "engine/url_escape.h"
 
+#include "engine/hex_digit.h"
+
 namespace orn::engine {
-
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string escapeURL(std::string_view text) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -39,8 +30,9 @@ std::string unEscapeURL(std::string_view text) {
         const char c = text[i];
         if (c == '+') {
             plain += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            plain += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 &&
+                   hexDigitValue(text[i + 2]) >= 0) {
+            plain += static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             plain += c;
