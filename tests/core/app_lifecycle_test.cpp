@@ -37,10 +37,10 @@ public:
     bool reload() override { return true; }
     void clear() override { ++clears; }
     std::optional<std::vector<uint8_t>> readFile(const std::string&) override { return std::nullopt; }
-    void collectGarbage() override { ++collections; }
+    void collectGarbage() override {}
 
     std::vector<std::string> posted;
-    int inits = 0, clears = 0, collections = 0;
+    int inits = 0, clears = 0;
     bool initResult = true;
     bool throwOnPost = false;
 };
