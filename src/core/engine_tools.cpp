@@ -90,7 +90,7 @@ void OrnEngineTools::deleteObject(const ObjectPtr& obj) { engine::destroy(obj); 
 
 void OrnEngineTools::deleteObjImmediate(const ObjectPtr& obj, bool isUnloadRes) {
     if (OrnPlatform::targetPlatform == OrnPlatform::PlatformName::Ios)
-        engine::destroy(obj);
+        engine::destroy(obj, isUnloadRes);
     else
         engine::destroyImmediate(obj, isUnloadRes);
 }

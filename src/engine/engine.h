@@ -108,7 +108,7 @@ private:
     friend class Object;
     friend class SceneObject;
     friend class Behaviour;
-    friend void destroy(std::shared_ptr<Object> object);
+    friend void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets);
     friend void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets);
 
     Engine() = default;

@@ -27,22 +27,29 @@ std::shared_ptr<Object> Object::adoptedCopy() const {
     return made;
 }
 
-void destroy(std::shared_ptr<Object> object) {
-    if (!Object::exists(object)) return;
+namespace {
+
+// Assets loaded from storage go only when the caller says so (logged otherwise).
+bool destructionAllowed(const Object& object, bool allowDestroyingAssets, std::string_view call) {
+    if (!object.isPersistent() || allowDestroyingAssets) return true;
+    Log::error(fmt::format("{} of the asset '{}' refused: allow destroying assets to do it", call, object.name()));
+    return false;
+}
+
+}  // namespace
+
+void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets) {
+    if (!Object::exists(object) || !destructionAllowed(*object, allowDestroyingAssets, "Destroy")) return;
     Engine& engine = Engine::instance();
     if (engine.busy())
         engine.pendingDestroys_.push_back(std::move(object));
     else
-        destroyImmediate(std::move(object));
+        destroyImmediate(std::move(object), true);
 }
 
 void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets) {
     if (!object || object->stage_ != Object::Stage::Live || !object->mayDestroy()) return;
-    if (object->persistent_ && !allowDestroyingAssets) {
-        Log::error(fmt::format("DestroyImmediate of the asset '{}' refused: allow destroying assets to do it",
-                               object->name()));
-        return;
-    }
+    if (!destructionAllowed(*object, allowDestroyingAssets, "DestroyImmediate")) return;
     Engine& engine = Engine::instance();
     Engine::WorkScope work(engine);
     object->stage_ = Object::Stage::Destroying;

@@ -73,13 +73,14 @@ private:
     bool persistent_ = false;
 };
 
+// Both destructions refuse (logged) a persistent asset unless allowDestroyingAssets:
+// destroying it would take what was loaded from every other user of it.
+//
 // Destroys the object once the engine is done with what it is running: at the end of
 // the frame when called during Engine::step, right after the notification when called
 // from one outside a frame, and at once when the engine is running nothing.
-void destroy(std::shared_ptr<Object> object);
+void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets = false);
 // Destroys the object now, notifications included. Null or already destroyed: nothing.
-// A persistent asset is refused (logged) unless allowDestroyingAssets: destroying it
-// would lose what was loaded for every other user of it.
 void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets = false);
 
 }  // namespace orn::engine

@@ -184,12 +184,6 @@ void Preferences::deleteKey(std::string_view key) {
     }
 }
 
-void Preferences::deleteAll() {
-    Store& s = current();
-    s.dirty = s.dirty || !s.entries.empty();
-    s.entries.clear();
-}
-
 void Preferences::setInt(std::string_view key, int32_t value) { put(key, value); }
 void Preferences::setFloat(std::string_view key, float value) { put(key, value); }
 void Preferences::setString(std::string_view key, std::string value) { put(key, std::move(value)); }

@@ -19,7 +19,6 @@ class Preferences {
 public:
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
-    static void deleteAll();
 
     static void setInt(std::string_view key, int32_t value);
     static void setFloat(std::string_view key, float value);

@@ -115,8 +115,9 @@ TEST_F(AssetBundleTest, ImmediateDestructionSparesLoadedAssetsUnlessAllowed) {
     ASSERT_TRUE(script);
     ASSERT_TRUE(script->isPersistent());
     destroyImmediate(script);
+    destroy(script);
     EXPECT_TRUE(Object::exists(script));
-    ASSERT_EQ(errors().size(), 1u);
+    ASSERT_EQ(errors().size(), 2u);
     EXPECT_THAT(errors()[0], HasSubstr("scripts/main.lua"));
     destroyImmediate(script, true);
     EXPECT_FALSE(Object::exists(script));
