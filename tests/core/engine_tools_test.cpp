@@ -16,6 +16,7 @@
 #include "engine/application.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/memory_stats.h"
 #include "engine/mesh_collider.h"
 #include "engine/mesh_filter.h"
 #include "engine/nav_mesh.h"
@@ -298,11 +299,11 @@ TEST_F(EngineToolsTest, MemoryFiguresFollowTheHeap) {
     auto* block = static_cast<char*>(std::malloc(size));
     ASSERT_NE(block, nullptr);
     std::memset(block, 1, size);  // resident, for allocators that only the process figures show
-    const uint32_t during = T::getTotalAllocatedMemory();
-    const uint32_t reserved = T::getTotalReservedMemory();
-    EXPECT_GE(during, before + size / 2);
-    EXPECT_GE(reserved, during);
-    EXPECT_EQ(T::getTotalUnusedReservedMemory(), reserved - during);
+    EXPECT_GE(T::getTotalAllocatedMemory(), before + size / 2);
+    EXPECT_GE(T::getTotalReservedMemory(), before + size / 2);
+    const auto figures = engine::MemoryStats::current();  // one reading: each call reads the heap anew
+    EXPECT_GE(figures.reserved, figures.allocated);
+    EXPECT_EQ(figures.unusedReserved, figures.reserved - figures.allocated);
     std::free(block);
     EXPECT_EQ(T::KBSIZE, 1048576.0f);
 }

@@ -116,7 +116,8 @@ end
 
 function S.figures_and_the_full_collection()
     assert(T.KBSIZE == 1048576)
-    assert(T.getTotalReservedMemory() >= T.getTotalAllocatedMemory() and T.getTotalAllocatedMemory() > 0)
+    assert(T.getTotalReservedMemory() > 0 and T.getTotalAllocatedMemory() > 0)
+    assert(T.getTotalUnusedReservedMemory() >= 0)
     assert(T.getSystemTimeString():match("^%d+$"))
     T.setFogEnabled(true)
     assert(E.RenderSettings.fog)
