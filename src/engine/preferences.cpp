@@ -165,6 +165,11 @@ bool writeAtomically(const fs::path& path, std::string_view contents, std::strin
         fs::remove(temporary, error);
         return false;
     }
+    // The rename itself lasts once the folder is synced.
+    if (const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     return true;
 }
 
