@@ -1,4 +1,4 @@
--- Driven twice through `orn run` on one data folder (tests/lua/run/run_twice.sh): the first
+-- Driven twice through `orn run` on one data folder (tests/lua/run/engine_tools.sh): the first
 -- run stores preferences, the second (on iOS) reads them back after the restart. Each run
 -- also clones, samples the navigation mesh and deletes an object in the middle of a frame.
 local T = OrnFramework.OrnEngineTools
