@@ -8,6 +8,7 @@ void registerCoreClasses(lua_State* L) {
     core_glue::registerCallbacks(L);
     core_glue::registerEvents(L);
     core_glue::registerUtilities(L);
+    core_glue::registerEngineTools(L);
     core_glue::registerRegistry(L);
     core_glue::registerThreads(L);
     core_glue::registerSettings(L);

@@ -83,6 +83,8 @@ public:
     virtual bool reload() = 0;
     virtual void clear() = 0;
     virtual std::optional<std::vector<uint8_t>> readFile(const std::string& fileName) = 0;
+    // Runs a full collection of the script state's garbage.
+    virtual void collectGarbage() = 0;
 };
 
 }  // namespace orn

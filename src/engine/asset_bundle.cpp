@@ -152,6 +152,7 @@ std::shared_ptr<TextAsset> AssetBundle::loadTextAsset(std::string_view assetName
         return nullptr;
     }
     auto asset = TextAsset::create(found->name, std::move(bytes));
+    asset->markPersistent();
     loaded_.insert_or_assign(found->name, asset);
     return asset;
 }
@@ -163,13 +164,13 @@ void AssetBundle::unloadAsset(std::shared_ptr<Object> asset) {
         Log::error(fmt::format("unloadAsset refused for '{}': it is not an asset", asset->name()));
         return;
     }
-    destroyImmediate(std::move(asset));
+    destroyImmediate(std::move(asset), true);
 }
 
 void AssetBundle::unload(bool unloadAllLoadedObjects) {
     if (!exists(this)) return;
     if (unloadAllLoadedObjects)
-        for (const auto& [assetName, asset] : loaded_) destroyImmediate(asset.lock());
+        for (const auto& [assetName, asset] : loaded_) destroyImmediate(asset.lock(), true);
     destroyImmediate(sharedAs<Object>());
 }
 

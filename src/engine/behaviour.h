@@ -20,6 +20,7 @@ namespace orn::engine {
 class Behaviour : public Component {
 public:
     std::string_view typeName() const override { return "Behaviour"; }
+    bool isKindOf(std::string_view type) const override { return type == "Behaviour" || Component::isKindOf(type); }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

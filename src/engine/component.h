@@ -23,8 +23,11 @@ public:
     std::shared_ptr<SceneObject> sceneObjectPtr() const { return owner_.lock(); }
     Transform& transform() const;
 
-    // The name the component class is registered under (what getComponent(name) matches).
+    // The name the component class is registered under.
     virtual std::string_view typeName() const { return "Component"; }
+    // Whether the component is of the class named typeName or derives from it (what
+    // look-ups by type name match). A class with subclasses adds its own name.
+    virtual bool isKindOf(std::string_view type) const { return type == typeName() || type == "Component"; }
 
     const std::string& name() const override;
     void setName(std::string name) override;

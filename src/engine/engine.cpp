@@ -10,7 +10,10 @@
 #include "engine/behaviour.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/nav_mesh.h"
+#include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/render_settings.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -53,7 +56,7 @@ void Engine::runDestroys() {
     runningDestroys_ = true;
     for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
         auto object = std::move(pendingDestroys_[i]);
-        destroyImmediate(std::move(object));
+        destroyImmediate(std::move(object), true);
     }
     pendingDestroys_.clear();
     runningDestroys_ = false;
@@ -76,7 +79,7 @@ void Engine::reset() {
         });
         // Assets and bundles; components went with their scene objects.
         for (const auto& object : objects_.all())
-            if (!dynamic_cast<Component*>(object.get())) destroyImmediate(object);
+            if (!dynamic_cast<Component*>(object.get())) destroyImmediate(object, true);
     }
     objects_.clear();
     sceneObjects_.clear();
@@ -90,6 +93,9 @@ void Engine::reset() {
     Input::reset();
     Application::reset();
     Random::reseed();
+    NavMesh::clear();
+    RenderSettings::reset();
+    Preferences::unload();
     Log::clearHistory();
 }
 
@@ -178,6 +184,7 @@ void Engine::setFocus(bool focused) {
 
 void Engine::quitApplication() {
     broadcast([&](Behaviour& b) { deliver(b, "onApplicationQuit", [&] { b.onApplicationQuit(); }); });
+    Preferences::save();
 }
 
 void Engine::loadScene(int index) {

@@ -27,7 +27,9 @@ public:
     static Engine& instance();
 
     // Destroys every object (with their notifications) and restores the fresh state of
-    // the engine, Time, Input, Application and the log history; Random is seeded anew.
+    // the engine, Time, Input, Application, the navigation mesh, the render settings and
+    // the log history; Random is seeded anew; the preferences are read again when next
+    // used (unsaved changes are dropped).
     // Refused (logged) while the engine is running something.
     void reset();
 
@@ -50,13 +52,19 @@ public:
     bool paused() const { return paused_; }
     void setFocus(bool focused);
     bool focused() const { return focused_; }
-    // Broadcasts onApplicationQuit to every live behaviour.
+    // Broadcasts onApplicationQuit to every live behaviour, then saves the preferences.
     void quitApplication();
 
     // At once, even during a frame: destroys every root scene object that does not
     // survive scene changes, then sends onLevelWasLoaded(index) to every live behaviour.
     void loadScene(int index);
     int loadedSceneIndex() const { return sceneIndex_; }
+
+    // Calls visit(SceneObject&) on every live scene object, in creation order.
+    template <class Visit>
+    void forEachSceneObject(Visit&& visit) const {
+        sceneObjects_.forEachLive(visit);
+    }
 
     // True from the first step() (or run()) on, until reset().
     bool isPlaying() const { return playing_; }
@@ -100,8 +108,8 @@ private:
     friend class Object;
     friend class SceneObject;
     friend class Behaviour;
-    friend void destroy(std::shared_ptr<Object> object);
-    friend void destroyImmediate(std::shared_ptr<Object> object);
+    friend void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets);
+    friend void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets);
 
     Engine() = default;
 

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/hex_digit.h"
+
 namespace orn::engine {
 
 namespace {
@@ -11,13 +13,6 @@ constexpr std::string_view hexDigits = "0123456789abcdef";
 // Byte positions after which the text form puts a dash.
 constexpr bool dashAfter(std::size_t byteIndex) {
     return byteIndex == 3 || byteIndex == 5 || byteIndex == 7 || byteIndex == 9;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -43,8 +38,8 @@ std::optional<Guid> Guid::parse(std::string_view text) {
     Guid guid;
     std::size_t at = 0;
     for (std::size_t i = 0; i < guid.bytes.size(); ++i) {
-        const int high = hexValue(text[at]);
-        const int low = hexValue(text[at + 1]);
+        const int high = hexDigitValue(text[at]);
+        const int low = hexDigitValue(text[at + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         guid.bytes[i] = static_cast<uint8_t>(high << 4 | low);
         at += 2;

@@ -2,7 +2,6 @@
 
 #include "engine/lua_engine.h"
 
-#include "engine/animation_clip.h"
 #include "engine/application.h"
 #include "engine/behaviour.h"
 #include "engine/input.h"
@@ -12,6 +11,7 @@
 #include "engine/transform.h"
 #include "lua/class_builder.h"
 #include "lua/static_class_builder.h"
+#include "lua/vector_stack.h"
 
 namespace orn::engine {
 
@@ -53,14 +53,8 @@ void registerSceneClasses(lua_State* L) {
         .property(
             "tag", [](const SceneObject& o) { return o.tag(); }, &SceneObject::setTag)
         .method("DontDestroyOnLoad", &SceneObject::dontDestroyOnLoad)
-        .method("GetComponent", [](const SceneObject& o, const std::string& type) { return o.getComponent(type); });
-    lua::ClassBuilder<AnimationClip>(L, "Engine", "AnimationClip")
-        .base<Object>()
-        .staticMethod("New",
-                      [](const std::string& name, std::optional<float> length) {
-                          return AnimationClip::create(name, length.value_or(0));
-                      })
-        .property("length", &AnimationClip::length, &AnimationClip::setLength);
+        .method("GetComponent", [](const SceneObject& o, const std::string& type) { return o.getComponent(type); })
+        .method("AddComponent", [](SceneObject& o, const std::string& type) { return o.addComponent(type); });
     lua::ClassBuilder<Component>(L, "Engine", "Component")
         .base<Object>()
         .property("sceneObject", [](const Component& c) { return c.sceneObjectPtr(); })
@@ -76,13 +70,20 @@ void registerSceneClasses(lua_State* L) {
         .method("SetParent", [](Transform& t, Transform* parent) { t.setParent(parent); })
         .property("childCount", &Transform::childCount)
         .method("GetChild", [](const Transform& t, int i) { return shared(t.child(i)); })
-        .method("Find", [](const Transform& t, const std::string& path) { return shared(t.find(path)); });
+        .method("Find", [](const Transform& t, const std::string& path) { return shared(t.find(path)); })
+        .property("position", &Transform::position, &Transform::setPosition)
+        .property("rotation", &Transform::rotation, &Transform::setRotation)
+        .property("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
+        .property("localRotation", &Transform::localRotation, &Transform::setLocalRotation)
+        .property("localScale", &Transform::localScale, &Transform::setLocalScale);
 }
 
 }  // namespace
 
 void registerEngineClasses(lua_State* L) {
     registerSceneClasses(L);
+    glue::registerMeshes(L);
+    glue::registerAnimation(L);
     lua::StaticClassBuilder(L, "Engine", "Application")
         .staticMethod("quit", [](std::optional<int> code) { Application::quit(code.value_or(0)); })
         .staticProperty("persistentDataPath", [] { return Application::settings().persistentDataPath; })

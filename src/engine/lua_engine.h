@@ -8,4 +8,10 @@ struct lua_State;
 
 namespace orn::engine {
 void registerEngineClasses(lua_State* L);
-}
+
+// The groups kept in their own glue files (lua_engine_meshes.cpp, lua_engine_animation.cpp).
+namespace glue {
+void registerMeshes(lua_State* L);
+void registerAnimation(lua_State* L);
+}  // namespace glue
+}  // namespace orn::engine

@@ -26,6 +26,8 @@ public:
     bool destroyed() const { return stage_ == Stage::Destroyed; }
     // While its destruction runs (its onDisable/onDestroy); exists() is still true then.
     bool beingDestroyed() const { return stage_ == Stage::Destroying; }
+    // Loaded from storage (a bundle): destroyImmediate leaves it alone unless allowed.
+    bool isPersistent() const { return persistent_; }
 
     // Not null, adopted and not destroyed: the test scripts make on a held reference.
     static bool exists(const Object* object);
@@ -33,6 +35,13 @@ public:
     // Live objects only.
     static std::shared_ptr<Object> findByInstanceId(int32_t id);
     static std::size_t liveCount();
+
+    // A copy of this object's own state that is not in the object table yet, for
+    // instantiate: a component's settings without its scene object, an asset's data.
+    // nullptr for a class that cannot be copied.
+    virtual std::shared_ptr<Object> copy() const { return nullptr; }
+    // copy() entered into the object table; nullptr when the class cannot be copied.
+    std::shared_ptr<Object> adoptedCopy() const;
 
     template <class T>
     std::shared_ptr<T> sharedAs() {
@@ -51,20 +60,27 @@ protected:
     virtual void tearDown() {}
 
 private:
-    friend void destroyImmediate(std::shared_ptr<Object> object);
+    friend class AssetBundle;
+    friend void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets);
 
     enum class Stage { Unadopted, Live, Destroying, Destroyed };
+
+    void markPersistent() { persistent_ = true; }
 
     int32_t id_ = 0;
     std::string name_;
     Stage stage_ = Stage::Unadopted;
+    bool persistent_ = false;
 };
 
+// Both destructions refuse (logged) a persistent asset unless allowDestroyingAssets:
+// destroying it would take what was loaded from every other user of it.
+//
 // Destroys the object once the engine is done with what it is running: at the end of
 // the frame when called during Engine::step, right after the notification when called
 // from one outside a frame, and at once when the engine is running nothing.
-void destroy(std::shared_ptr<Object> object);
+void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets = false);
 // Destroys the object now, notifications included. Null or already destroyed: nothing.
-void destroyImmediate(std::shared_ptr<Object> object);
+void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets = false);
 
 }  // namespace orn::engine

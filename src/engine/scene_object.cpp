@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/behaviour.h"
+#include "engine/component_types.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -46,8 +47,22 @@ void SceneObject::dontDestroyOnLoad() { transform_->root().sceneObject().survive
 bool SceneObject::survivesSceneChange() const { return transform_->root().sceneObject().survivesSceneChange_; }
 
 std::shared_ptr<Component> SceneObject::getComponent(std::string_view typeName) const {
-    auto found = std::ranges::find_if(components_, [&](const auto& c) { return c->typeName() == typeName; });
+    auto found = std::ranges::find_if(components_, [&](const auto& c) { return c->isKindOf(typeName); });
     return found == components_.end() ? nullptr : *found;
+}
+
+std::shared_ptr<Component> SceneObject::addComponent(std::string_view typeName) {
+    auto component = ComponentTypes::make(typeName);
+    if (!component) {
+        Log::error(fmt::format("Cannot add a component to '{}': no component class is named '{}'", name(), typeName));
+        return nullptr;
+    }
+    return attach(component) ? component : nullptr;
+}
+
+std::shared_ptr<Component> SceneObject::addCopyOf(const Component& original) {
+    auto component = std::dynamic_pointer_cast<Component>(original.copy());
+    return component && attach(component) ? component : nullptr;
 }
 
 std::shared_ptr<SceneObject> SceneObject::find(std::string_view nameOrPath) {

@@ -56,6 +56,13 @@ public:
         return attach(component) ? component : nullptr;
     }
 
+    // A component of the class added under typeName to ComponentTypes; nullptr (logged)
+    // for an unknown name and where the template form refuses.
+    std::shared_ptr<Component> addComponent(std::string_view typeName);
+    // Attaches a copy of original's settings (Object::copy); nullptr when its class
+    // cannot be copied or the object refuses it.
+    std::shared_ptr<Component> addCopyOf(const Component& original);
+
     // The first component of class T (or derived), in the order added.
     template <class T>
     std::shared_ptr<T> getComponent() const {
@@ -63,7 +70,7 @@ public:
             if (auto match = std::dynamic_pointer_cast<T>(component)) return match;
         return nullptr;
     }
-    // The first component whose typeName() is typeName.
+    // The first component of the class named typeName or derived from it (isKindOf).
     std::shared_ptr<Component> getComponent(std::string_view typeName) const;
     // The Transform first, then the others in the order added.
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }

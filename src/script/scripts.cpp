@@ -151,6 +151,10 @@ void OrnScripts::postMessage(const Values& obj) {
     if (mScript) mScript->postMessage(obj);
 }
 
+void OrnScripts::collectGarbage() {
+    if (lua_State* L = mScript ? mScript->state() : nullptr) lua_gc(L, LUA_GCCOLLECT, 0);
+}
+
 SharedRef OrnScripts::globalOfType(const std::string& fullPath, int luaType) const {
     lua_State* L = mScript ? mScript->state() : nullptr;
     if (!L) return nullptr;

@@ -55,6 +55,7 @@ public:
     bool reload() override;
     void clear() override;
     std::optional<std::vector<uint8_t>> readFile(const std::string& fileName) override;
+    void collectGarbage() override;
 
     // A table (function) of the main state by global path ("a.b.c"), or null. Scripts call
     // them getTable and getFunction; in C++ those names belong to the module's own table.

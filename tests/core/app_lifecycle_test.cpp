@@ -37,6 +37,7 @@ public:
     bool reload() override { return true; }
     void clear() override { ++clears; }
     std::optional<std::vector<uint8_t>> readFile(const std::string&) override { return std::nullopt; }
+    void collectGarbage() override {}
 
     std::vector<std::string> posted;
     int inits = 0, clears = 0;

@@ -107,6 +107,27 @@ TEST_F(AssetBundleTest, UnloadingAssetsAndBundles) {
     EXPECT_TRUE(kept->destroyed());
 }
 
+TEST_F(AssetBundleTest, ImmediateDestructionSparesLoadedAssetsUnlessAllowed) {
+    const std::string path = (folder / "sample.bundle").string();
+    ASSERT_TRUE(sample().write(path));
+    auto bundle = AssetBundle::loadFromFile(path);
+    auto script = bundle->loadTextAsset("scripts/main.lua");
+    ASSERT_TRUE(script);
+    ASSERT_TRUE(script->isPersistent());
+    destroyImmediate(script);
+    destroy(script);
+    EXPECT_TRUE(Object::exists(script));
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_THAT(errors()[0], HasSubstr("scripts/main.lua"));
+    destroyImmediate(script, true);
+    EXPECT_FALSE(Object::exists(script));
+
+    auto made = TextAsset::create("made here", {});
+    EXPECT_FALSE(made->isPersistent());
+    destroyImmediate(made);
+    EXPECT_FALSE(Object::exists(made)) << "an asset made at run time may go at once";
+}
+
 TEST_F(AssetBundleTest, PackagePathsMapIntoTheUnpackedPackage) {
     EXPECT_EQ(AssetBundle::resolvePath("/data/app!assets/bundles/ui.bundle"), "/data/app/assets/bundles/ui.bundle");
     EXPECT_EQ(AssetBundle::resolvePath("/plain/file.bundle"), "/plain/file.bundle");

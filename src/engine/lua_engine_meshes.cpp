@@ -1,0 +1,92 @@
+// Lua glue of the engine's geometry and world settings: meshes, their components, renderers,
+// materials, the navigation mesh and the render settings; no logic here.
+
+#include "engine/combine_instance.h"
+#include "engine/lua_engine.h"
+#include "engine/mesh_collider.h"
+#include "engine/mesh_filter.h"
+#include "engine/nav_mesh.h"
+#include "engine/render_settings.h"
+#include "engine/renderer.h"
+#include "lua/class_builder.h"
+#include "lua/static_class_builder.h"
+#include "lua/vector_stack.h"
+
+namespace orn::engine::glue {
+
+namespace {
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+void registerMeshClasses(lua_State* L) {
+    lua::ClassBuilder<Mesh>(L, "Engine", "Mesh")
+        .base<Object>()
+        .factory([](std::optional<std::string> name) { return Mesh::create(name.value_or("")); })
+        .property("vertices", &Mesh::vertices, [](Mesh& m, std::vector<glm::vec3> v) { m.setVertices(std::move(v)); })
+        .property("triangles", [](const Mesh& m) { return m.triangles(); })
+        .property("subMeshCount", &Mesh::subMeshCount, &Mesh::setSubMeshCount)
+        .method("GetTriangles", [](const Mesh& m, int sub) { return m.triangles(sub); })
+        .method("SetTriangles", [](Mesh& m, std::vector<int32_t> t,
+                                   std::optional<int> sub) { return m.setTriangles(std::move(t), sub.value_or(0)); })
+        .method("CombineMeshes", [](Mesh& m, const std::vector<std::shared_ptr<CombineInstance>>& entries,
+                                    std::optional<bool> merge) { m.combineMeshes(entries, merge.value_or(true)); });
+    lua::ClassBuilder<CombineInstance>(L, "Engine", "CombineInstance")
+        .base<HostObject>()
+        .constructor<>()
+        .field("mesh", &CombineInstance::mesh)
+        .field("subMeshIndex", &CombineInstance::subMeshIndex);
+    lua::ClassBuilder<MeshFilter>(L, "Engine", "MeshFilter")
+        .base<Component>()
+        .property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::setSharedMesh);
+    lua::ClassBuilder<MeshCollider>(L, "Engine", "MeshCollider")
+        .base<Component>()
+        .property("sharedMesh", &MeshCollider::sharedMesh, &MeshCollider::setSharedMesh)
+        .property("enabled", &MeshCollider::enabled, &MeshCollider::setEnabled);
+}
+
+void registerRendering(lua_State* L) {
+    lua::ClassBuilder<Shader>(L, "Engine", "Shader")
+        .base<Object>()
+        .staticMethod("New", [](std::string name) { return Shader::create(std::move(name)); })
+        .staticMethod("Find", [](const std::string& name) { return Shader::find(name); });
+    lua::ClassBuilder<Material>(L, "Engine", "Material")
+        .base<Object>()
+        .factory([](std::shared_ptr<Shader> shader) { return Material::create(shader ? shader->name() : "", shader); })
+        .property("shader", &Material::shader, &Material::setShader);
+    lua::ClassBuilder<Renderer>(L, "Engine", "Renderer")
+        .base<Component>()
+        .property("enabled", &Renderer::enabled, &Renderer::setEnabled)
+        .property("sharedMaterials", &Renderer::sharedMaterials,
+                  [](Renderer& r, std::vector<std::shared_ptr<Material>> m) { r.setSharedMaterials(std::move(m)); });
+    lua::ClassBuilder<MeshRenderer>(L, "Engine", "MeshRenderer").base<Renderer>();
+    lua::StaticClassBuilder(L, "Engine", "RenderSettings")
+        .staticProperty("fog", &RenderSettings::fog, &RenderSettings::setFog);
+}
+
+void registerNavMesh(lua_State* L) {
+    lua::StaticClassBuilder(L, "Engine", "NavMesh")
+        .staticField("AllAreas", &NavMesh::AllAreas)
+        .staticMethod("AddTriangles", &NavMesh::addTriangles)
+        .staticMethod("Clear", &NavMesh::clear)
+        // (found, position, distance): position is the source when nothing was found.
+        .staticMethod("SamplePosition",
+                      [](const glm::vec3& source, float maxDistance, int32_t mask) {
+                          auto hit = NavMesh::samplePosition(source, maxDistance, mask);
+                          return std::tuple(hit.has_value(), hit ? hit->position : source, hit ? hit->distance : 0.0f);
+                      })
+        // (vertices, indices, areas)
+        .staticMethod("CalculateTriangulation", [] {
+            auto t = NavMesh::calculateTriangulation();
+            return std::tuple(std::move(t.vertices), std::move(t.indices), std::move(t.areas));
+        });
+}
+
+}  // namespace
+
+void registerMeshes(lua_State* L) {
+    registerMeshClasses(L);
+    registerRendering(L);
+    registerNavMesh(L);
+}
+
+}  // namespace orn::engine::glue

@@ -1,0 +1,58 @@
+#pragma once
+
+// Vectors and rotations on the Lua stack: a table with number fields x, y, z (and w for a
+// rotation), read raw. A script's own vector class (a table holding those fields) passes as it is;
+// results come back as plain tables {x = ..., y = ..., z = ...}.
+
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "lua/stack.h"
+
+namespace orn::lua {
+
+namespace detail {
+// Reads the number fields named by `fields` of the table at idx into `out`; false when idx is no
+// table or a field is not a number.
+bool readNumberFields(lua_State* L, int idx, const char* const* fields, int count, float* out);
+void pushNumberFields(lua_State* L, const char* const* fields, int count, const float* values);
+inline constexpr const char* kVectorFields[] = {"x", "y", "z", "w"};
+}  // namespace detail
+
+template <>
+struct Stack<glm::vec3> {
+    static void push(lua_State* L, const glm::vec3& v) { detail::pushNumberFields(L, detail::kVectorFields, 3, &v.x); }
+    static glm::vec3 check(lua_State* L, int idx) {
+        glm::vec3 v;
+        if (!detail::readNumberFields(L, idx, detail::kVectorFields, 3, &v.x)) throwTypeError(L, idx, name());
+        return v;
+    }
+    static bool is(lua_State* L, int idx) {
+        glm::vec3 v;
+        return detail::readNumberFields(L, idx, detail::kVectorFields, 3, &v.x);
+    }
+    static std::string name() { return "Vector3"; }
+};
+
+// glm keeps w first; scripts write x, y, z, w.
+template <>
+struct Stack<glm::quat> {
+    static void push(lua_State* L, const glm::quat& q) {
+        const float xyzw[] = {q.x, q.y, q.z, q.w};
+        detail::pushNumberFields(L, detail::kVectorFields, 4, xyzw);
+    }
+    static glm::quat check(lua_State* L, int idx) {
+        float xyzw[4];
+        if (!detail::readNumberFields(L, idx, detail::kVectorFields, 4, xyzw)) throwTypeError(L, idx, name());
+        return glm::quat(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
+    }
+    static bool is(lua_State* L, int idx) {
+        float xyzw[4];
+        return detail::readNumberFields(L, idx, detail::kVectorFields, 4, xyzw);
+    }
+    static std::string name() { return "Quaternion"; }
+};
+
+}  // namespace orn::lua
