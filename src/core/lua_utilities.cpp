@@ -13,10 +13,20 @@ namespace orn::core_glue {
 
 namespace {
 constexpr const char* kModule = "OrnFramework";
+
+// Plain functions with script-readable parameters, so the glue can fix them at compile time.
+using Bytes = std::vector<uint8_t>;
+template <class N>
+Bytes bytesOf(N s, bool asc) {
+    return OrnUtility::getBytes(s, asc);
+}
+template <auto Read>
+auto readBytes(const Bytes& b, bool asc) {
+    return Read(b, asc);
+}
 }  // namespace
 
 void registerUtilities(lua_State* L) {
-    using Bytes = std::vector<uint8_t>;
     lua::StaticClassBuilder(L, kModule, "OrnUtility")
         // clear() on a table, function or delegate handle; the script empties its own variable.
         .staticMethod("safeClear",
@@ -28,14 +38,15 @@ void registerUtilities(lua_State* L) {
                           else if (auto delegate = d.objectAs<OrnDelegate>())
                               delegate->clear();
                       })
-        .staticMethod("getBytes", [](int32_t s, bool asc) { return OrnUtility::getBytes(s, asc); })
-        .staticMethod("getShortBytes", [](int16_t s, bool asc) { return OrnUtility::getBytes(s, asc); })
-        .staticMethod("getLongBytes", [](int64_t s, bool asc) { return OrnUtility::getBytes(s, asc); })
-        .staticMethod("getFloatBytes", [](float s, bool asc) { return OrnUtility::getBytes(s, asc); })
-        .staticMethod("getShort", [](const Bytes& b, bool asc) { return OrnUtility::getShort(b, asc); })
-        .staticMethod("getInt", [](const Bytes& b, bool asc) { return OrnUtility::getInt(b, asc); })
-        .staticMethod("getLong", [](const Bytes& b, bool asc) { return OrnUtility::getLong(b, asc); })
-        .staticMethod("getFloat", [](const Bytes& b, bool asc) { return OrnUtility::getFloat(b, asc); })
+        // Byte conversion runs per message field: the callee is fixed at compile time.
+        .staticMethod<&bytesOf<int32_t>>("getBytes")
+        .staticMethod<&bytesOf<int16_t>>("getShortBytes")
+        .staticMethod<&bytesOf<int64_t>>("getLongBytes")
+        .staticMethod<&bytesOf<float>>("getFloatBytes")
+        .staticMethod<&readBytes<&OrnUtility::getShort>>("getShort")
+        .staticMethod<&readBytes<&OrnUtility::getInt>>("getInt")
+        .staticMethod<&readBytes<&OrnUtility::getLong>>("getLong")
+        .staticMethod<&readBytes<&OrnUtility::getFloat>>("getFloat")
         .staticMethod("MD5Encrypt", [](const std::string& s) { return OrnUtility::MD5Encrypt(s); })
         .staticMethod("GetMD5HashFromFile", &OrnUtility::GetMD5HashFromFile);
     lua::StaticClassBuilder(L, kModule, "OrnPlatformUtility")

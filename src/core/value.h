@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/inline_vector.h"
 #include "engine/host_object.h"
 
 namespace orn {
@@ -18,7 +19,8 @@ class IOrnTable;
 class IOrnFunction;
 class IOrnScriptValue;
 class Value;
-using Values = std::vector<Value>;
+// Most calls carry a handful of values: those stay off the heap.
+using Values = InlineVector<Value, 4>;
 
 using HostObjectPtr = std::shared_ptr<HostObject>;
 using TablePtr = std::shared_ptr<IOrnTable>;

@@ -14,14 +14,15 @@ constexpr const char* kModule = "OrnFramework";
 }  // namespace
 
 void registerScriptUtilities(lua_State* L) {
+    // Scripts call these in tight loops: the callee is fixed at compile time.
     lua::StaticClassBuilder(L, "", "CsBit")
-        .staticMethod("bnot", &CsBit::bnot)
-        .staticMethod("band", &CsBit::band)
-        .staticMethod("bor", &CsBit::bor)
-        .staticMethod("bxor", &CsBit::bxor)
-        .staticMethod("lshift", &CsBit::lshift)
-        .staticMethod("rshift", &CsBit::rshift)
-        .staticMethod("bswap", &CsBit::bswap);
+        .staticMethod<&CsBit::bnot>("bnot")
+        .staticMethod<&CsBit::band>("band")
+        .staticMethod<&CsBit::bor>("bor")
+        .staticMethod<&CsBit::bxor>("bxor")
+        .staticMethod<&CsBit::lshift>("lshift")
+        .staticMethod<&CsBit::rshift>("rshift")
+        .staticMethod<&CsBit::bswap>("bswap");
     // Integral bounds draw an integer; others a float.
     lua::ClassBuilder<OrnPseudoRandom>(L, kModule, "OrnPseudoRandom")
         .base<HostObject>()
