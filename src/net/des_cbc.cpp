@@ -52,8 +52,7 @@ std::string encrypt(std::string_view plain, std::string_view keyIv) {
     padded.append(pad, static_cast<char>(pad));
     std::string out(padded.size(), '\0');
     auto iv = ivOf(keyIv);
-    cbc_encrypt(&ctx, encryptBlocks, kBlock, iv.data(), padded.size(), bytes(out),
-                bytes(padded));
+    cbc_encrypt(&ctx, encryptBlocks, kBlock, iv.data(), padded.size(), bytes(out), bytes(padded));
     return out;
 }
 
@@ -63,8 +62,7 @@ std::optional<std::string> decrypt(std::string_view cipher, std::string_view key
     if (cipher.empty() || cipher.size() % kBlock != 0) return std::nullopt;
     std::string out(cipher.size(), '\0');
     auto iv = ivOf(keyIv);
-    cbc_decrypt(&ctx, decryptBlocks, kBlock, iv.data(), cipher.size(), bytes(out),
-                bytes(cipher));
+    cbc_decrypt(&ctx, decryptBlocks, kBlock, iv.data(), cipher.size(), bytes(out), bytes(cipher));
     const auto pad = static_cast<uint8_t>(out.back());
     bool valid = pad >= 1 && pad <= kBlock;
     for (size_t i = 0; valid && i < pad; ++i) valid = static_cast<uint8_t>(out[out.size() - 1 - i]) == pad;

@@ -15,7 +15,8 @@ namespace orn {
 namespace {
 
 constexpr auto kNetwork = OrnLog::LogType::Network;
-constexpr const char* kNoTransfer = "Get the message text fails ! Because You don't create messages, so mHttpData is null !";
+constexpr const char* kNoTransfer =
+    "Get the message text fails ! Because You don't create messages, so mHttpData is null !";
 
 }  // namespace
 

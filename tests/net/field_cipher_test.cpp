@@ -47,8 +47,14 @@ TEST_F(FieldCipherTest, MatchesAnIndependentImplementation) {
 }
 
 TEST_F(FieldCipherTest, RoundTripsAnyText) {
-    const std::string texts[] = {"a", "1234567", "12345678", "123456789", "登录名称：勇者", "naïve café ☕",
-                                 std::string("nul\0inside", 10), std::string(1000, 'x') + "€"};
+    const std::string texts[] = {"a",
+                                 "1234567",
+                                 "12345678",
+                                 "123456789",
+                                 "登录名称：勇者",
+                                 "naïve café ☕",
+                                 std::string("nul\0inside", 10),
+                                 std::string(1000, 'x') + "€"};
     for (const auto& t : texts) {
         EXPECT_EQ(H::DecryptDes(H::EncryptDes(t, true), true), t);
         EXPECT_EQ(H::DecryptDes(H::EncryptDes(t, false), false), t);

@@ -1,5 +1,3 @@
-#include "net/http.h"
-
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -14,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/time.h"
 #include "loopback_http_server.h"
+#include "net/http.h"
 
 namespace orn {
 namespace {
@@ -22,7 +21,8 @@ namespace {
 // vectors) escaped again by the form encoding.
 const std::string kDesFlag = "h%252Fg5xdtj7ho%253D=aeMk18nIKuU%253D";
 const std::string kField = "2S6TuS5vwppOjQtYPxK%252FWA%253D%253D=aeMk18nIKuU%253D";  // "12345678" = "1"
-const char* const kNoTransfer = "Get the message text fails ! Because You don't create messages, so mHttpData is null !";
+const char* const kNoTransfer =
+    "Get the message text fails ! Because You don't create messages, so mHttpData is null !";
 
 class HttpRequestTest : public ::testing::Test {
 protected:
@@ -112,7 +112,8 @@ TEST_F(HttpRequestTest, EachSendAddsAnotherDesFlag) {
 }
 
 TEST_F(HttpRequestTest, CallbackRunsOnceAndTheAnswerIsReadableOnlyDuringIt) {
-    server.setHandler([](const httplib::Request&, httplib::Response& res) { res.set_content("{\"ok\":1}", "text/json"); });
+    server.setHandler(
+        [](const httplib::Request&, httplib::Response& res) { res.set_content("{\"ok\":1}", "text/json"); });
     auto r = request("/once");
     r->post();
     ASSERT_TRUE(pumpUntilCalled(*r));

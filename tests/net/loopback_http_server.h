@@ -44,7 +44,8 @@ public:
         if (mPort <= 0) throw std::runtime_error("cannot bind a loopback port");
         mThread = std::thread([this] { mServer.listen_after_bind(); });
         // stop() is lost on a server that has not begun to listen yet.
-        for (int i = 0; i < 5000 && !mServer.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !mServer.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackHttpServer() {
         release();

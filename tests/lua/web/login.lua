@@ -1,0 +1,29 @@
+-- A login as a game script writes it: an enciphered form posted to the web service, the
+-- answer read (and decrypted) inside the callback. The host test steps frames until
+-- `answered` is set.
+local F = OrnFramework
+local H = F.OrnNetwork_Http
+
+function Main() end
+
+function login(url, user, password)
+    answered, failed, answer, errorText, calls = false, nil, nil, nil, 0
+    local request = H.sCreateRequest(url, F.OrnDelegate(function(r)
+        calls = calls + 1
+        failed = r:isHasError()
+        errorText = r:getDataAsError()
+        if not failed then answer = H.DecryptDes(r:getDataAsText(), false) end
+        answered = true
+        r:unregister()
+    end))
+    request:addField("user", user)
+    request:addField("password", password)
+    request:post()
+    request:setConnectTimeout(5)
+    assert(request:register("login"), "the request is watched while registered")
+end
+
+-- The script's side of a check: the answer names every field the script sent.
+function answerHas(field, value)
+    return answer ~= nil and answer:find('"' .. field .. '":"' .. value .. '"', 1, true) ~= nil
+end
