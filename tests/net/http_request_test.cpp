@@ -242,16 +242,20 @@ TEST_F(HttpRequestTest, MisuseWritesTheDebugTextsWhenDebugIsOn) {
 TEST_F(HttpRequestTest, OnlyTheEditorLogsTheFieldsReadably) {
     OrnConfig::isDebugNetWork = true;
     for (bool editor : {true, false}) {
-        OrnPlatform::isEditorMode = editor;
-        log.reset();
-        calls = 0;
-        auto r = request("/log");
-        r->addField("12345678", "1");
-        r->post();
-        ASSERT_TRUE(pumpUntilCalled(*r));
-        EXPECT_EQ(log.contains("post -> " + server.url("/log") + "?12345678=1&DesFlag=1"), editor);
-        EXPECT_TRUE(log.contains("post -> " + server.url("/log") + "?" + kField + "&" + kDesFlag));
-        EXPECT_FALSE(log.contains(OrnNetwork_Http::desKeyIv())) << "the key was logged";
+        for (const char* verb : {"post", "get"}) {
+            SCOPED_TRACE(std::string(verb) + (editor ? " in the editor" : ""));
+            OrnPlatform::isEditorMode = editor;
+            log.reset();
+            calls = 0;
+            auto r = request("/log");
+            r->addField("12345678", "1");
+            verb == std::string("post") ? r->post() : r->get();
+            ASSERT_TRUE(pumpUntilCalled(*r));
+            const std::string prefix = std::string(verb) + " -> " + server.url("/log") + "?";
+            EXPECT_EQ(log.contains(prefix + "12345678=1&DesFlag=1"), editor);
+            EXPECT_TRUE(log.contains(prefix + kField + "&" + kDesFlag));
+            EXPECT_FALSE(log.contains(OrnNetwork_Http::desKeyIv())) << "the key was logged";
+        }
     }
     OrnConfig::isDebugNetWork = false;
     log.reset();
