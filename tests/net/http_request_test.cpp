@@ -37,6 +37,10 @@ protected:
 
     // A request whose callback records what the readers say during the call.
     std::shared_ptr<OrnNetwork_Http> request(const std::string& path, std::function<void(OrnNetwork_Http&)> also = {}) {
+        return requestTo(server.url(path), std::move(also));
+    }
+    std::shared_ptr<OrnNetwork_Http> requestTo(const std::string& url,
+                                               std::function<void(OrnNetwork_Http&)> also = {}) {
         auto call = std::make_shared<OrnHostCall>([this, also](const Values& p) -> CallResult {
             auto r = p.at(0).objectAs<OrnNetwork_Http>();
             ++calls;
@@ -46,8 +50,7 @@ protected:
             if (also) also(*r);
             return Values{};
         });
-        return OrnNetwork_Http::sCreateRequest(server.url(path),
-                                               std::make_shared<OrnDelegate>(Values{Value(HostCall(call))}));
+        return OrnNetwork_Http::sCreateRequest(url, std::make_shared<OrnDelegate>(Values{Value(HostCall(call))}));
     }
     // Steps the request once a frame (1 ms apart) until `done`; bounded to a few seconds.
     bool pump(OrnNetwork_Http& r, const std::function<bool()>& done) {
@@ -146,15 +149,7 @@ TEST_F(HttpRequestTest, FailuresReachTheCallbackAsErrorText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         calls = 0;
-        auto call = std::make_shared<OrnHostCall>([this](const Values& p) -> CallResult {
-            auto r = p.at(0).objectAs<OrnNetwork_Http>();
-            ++calls;
-            hadError = r->isHasError();
-            text = r->getDataAsText();
-            error = r->getDataAsError();
-            return Values{};
-        });
-        auto r = OrnNetwork_Http::sCreateRequest(c.url, std::make_shared<OrnDelegate>(Values{Value(HostCall(call))}));
+        auto r = requestTo(c.url);
         r->get();
         ASSERT_TRUE(pumpUntilCalled(*r));
         EXPECT_TRUE(hadError);
