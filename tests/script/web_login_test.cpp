@@ -91,6 +91,16 @@ TEST_F(WebLoginTest, FailuresReachTheScriptAsErrors) {
     }
 }
 
+TEST_F(WebLoginTest, ACallbackThatRaisesIsLoggedAndNotCalledAgain) {
+    start();
+    run("raiseInCallback = true");
+    ASSERT_TRUE(login("hero", "pw"));
+    frames(20);
+    EXPECT_TRUE(script("calls == 1"));
+    EXPECT_TRUE(log.contains("a fault in the login callback"));
+    run("raiseInCallback = false");
+}
+
 TEST_F(WebLoginTest, ADelayedAnswerOutlivedByTheTimeOutNeverCallsBack) {
     app::DevserverWebOptions options;
     options.delay = std::chrono::milliseconds(3000);

@@ -1,6 +1,7 @@
 -- A login as a game script writes it: an enciphered form posted to the web service, the
 -- answer read (and decrypted) inside the callback. The host test steps frames until
--- `answered` is set.
+-- `answered` is set. With `raiseInCallback` set the callback raises before it unregisters
+-- the request, which stays registered and stepped.
 local F = OrnFramework
 local H = F.OrnNetwork_Http
 
@@ -10,6 +11,10 @@ function login(url, user, password)
     answered, failed, answer, errorText, calls = false, nil, nil, nil, 0
     local request = H.sCreateRequest(url, F.OrnDelegate(function(r)
         calls = calls + 1
+        if raiseInCallback then
+            answered = true
+            error("a fault in the login callback")
+        end
         failed = r:isHasError()
         errorText = r:getDataAsError()
         if not failed then answer = H.DecryptDes(r:getDataAsText(), false) end
