@@ -46,7 +46,7 @@ void OrnNetwork_Http::post() {
         netWwwDebug("send message fails ! HttpForm is null !");
         return;
     }
-    send("post");
+    send(true);
 }
 
 void OrnNetwork_Http::get() {
@@ -54,24 +54,18 @@ void OrnNetwork_Http::get() {
         netWwwDebug("send message fails ! send url is null !");
         return;
     }
-    send("get");
+    send(false);
 }
 
-void OrnNetwork_Http::send(const char* verb) {
+void OrnNetwork_Http::send(bool isPost) {
     addField("DesFlag", "1");
     const std::string body = mPostForm ? encodeForm(*mPostForm) : std::string();
-    const bool isPost = verb == std::string_view("post");
-    const std::string prefix = std::string(verb) + " -> ";
+    const std::string target = mUrl + "?" + body;
+    const char* prefix = isPost ? "post -> " : "get -> ";
     if (OrnConfig::isDebugNetWork && OrnPlatform::isEditorMode)
         OrnLog::Log(prefix + mUrl + "?" + DecryptPostData(body, mIsDes, true), kNetwork);
-    if (isPost) {
-        mHttpData = HttpTransfer::post(mUrl, body);
-        if (OrnConfig::isDebugNetWork) OrnLog::Log(prefix + mUrl + "?" + body, kNetwork);
-    } else {
-        const std::string url = mUrl + "?" + body;
-        if (OrnConfig::isDebugNetWork) OrnLog::Log(prefix + url, kNetwork);
-        mHttpData = HttpTransfer::get(url);
-    }
+    if (OrnConfig::isDebugNetWork) OrnLog::Log(prefix + target, kNetwork);
+    mHttpData = isPost ? HttpTransfer::post(mUrl, body) : HttpTransfer::get(target);
     ++mSends;
     mIsDataSend = true;
 }

@@ -56,7 +56,7 @@ private:
     // A readable form of an enciphered body, for the editor's logs only.
     static std::string DecryptPostData(std::string_view postData, bool isDes, bool isUrl);
     bool hasTransfer(const char* what);
-    void send(const char* verb);
+    void send(bool isPost);
     void stopWatching();
 
     static inline std::string sDesKeyIv = "73905846";
