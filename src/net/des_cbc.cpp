@@ -16,9 +16,10 @@ const uint8_t* bytes(std::string_view s) { return reinterpret_cast<const uint8_t
 uint8_t* bytes(std::string& s) { return reinterpret_cast<uint8_t*>(s.data()); }
 
 des_ctx keyed(std::string_view keyIv) {
-    checkKey(keyIv);
+    if (keyIv.size() != kBlock)
+        throw std::invalid_argument("the DES key must be exactly 8 bytes, not " + std::to_string(keyIv.size()));
     des_ctx ctx;
-    des_set_key(&ctx, bytes(keyIv));
+    if (!des_set_key(&ctx, bytes(keyIv))) throw std::invalid_argument("the DES key is a weak key; choose another");
     return ctx;
 }
 
@@ -38,12 +39,7 @@ std::array<uint8_t, kBlock> ivOf(std::string_view keyIv) {
 
 }  // namespace
 
-void checkKey(std::string_view keyIv) {
-    if (keyIv.size() != kBlock)
-        throw std::invalid_argument("the DES key must be exactly 8 bytes, not " + std::to_string(keyIv.size()));
-    des_ctx ctx;
-    if (!des_set_key(&ctx, bytes(keyIv))) throw std::invalid_argument("the DES key is a weak key; choose another");
-}
+void checkKey(std::string_view keyIv) { keyed(keyIv); }
 
 std::string encrypt(std::string_view plain, std::string_view keyIv) {
     des_ctx ctx = keyed(keyIv);
