@@ -34,8 +34,9 @@ protected:
         HostFixture::TearDown();
     }
     // Frames (1 ms of real time apart) until the script's callback ran; bounded.
-    bool login(const std::string& user, const std::string& password) {
-        run("login('http://127.0.0.1:" + std::to_string(web->port()) + "/login', '" + user + "', '" + password + "')");
+    bool login(const std::string& user, const std::string& password, const std::string& verb = "post") {
+        run("login('http://127.0.0.1:" + std::to_string(web->port()) + "/login', '" + user + "', '" + password +
+            "', '" + verb + "')");
         for (int i = 0; i < 4000; ++i) {
             frames(1);
             if (run("return answered")[0].asBool()) return true;
@@ -58,6 +59,13 @@ TEST_F(WebLoginTest, TheScriptReadsTheDecryptedAnswer) {
     frames(5);
     EXPECT_TRUE(script("calls == 1"));
     EXPECT_FALSE(log.contains("p@ss word")) << "a password reached the log";
+}
+
+TEST_F(WebLoginTest, AGetCarriesTheSameFormInItsQuery) {
+    start();
+    ASSERT_TRUE(login("hero", "a b&c", "get"));
+    EXPECT_TRUE(script("failed == false and answerHas('user', 'hero') and answerHas('password', 'a b&c')"))
+        << run("return tostring(answer)")[0].toString();
 }
 
 TEST_F(WebLoginTest, TheServiceAnswersWhatItWasToldTo) {

@@ -7,7 +7,8 @@ local H = F.OrnNetwork_Http
 
 function Main() end
 
-function login(url, user, password)
+-- `verb` is "post" (the default) or "get".
+function login(url, user, password, verb)
     answered, failed, answer, errorText, calls = false, nil, nil, nil, 0
     local request = H.sCreateRequest(url, F.OrnDelegate(function(r)
         calls = calls + 1
@@ -23,7 +24,7 @@ function login(url, user, password)
     end))
     request:addField("user", user)
     request:addField("password", password)
-    request:post()
+    request[verb or "post"](request)
     request:setConnectTimeout(5)
     assert(request:register("login"), "the request is watched while registered")
 end
