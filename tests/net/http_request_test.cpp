@@ -4,7 +4,12 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "core/config.h"
 #include "core/log_capture.h"
@@ -156,6 +161,52 @@ TEST_F(HttpRequestTest, FailuresReachTheCallbackAsErrorText) {
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
         EXPECT_EQ(text, "");
     }
+}
+
+// A peer that answers one connection with bytes that are not HTTP, then hangs up.
+class GarbagePeer {
+public:
+    GarbagePeer() {
+        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (::bind(mSocket, reinterpret_cast<sockaddr*>(&addr), length) != 0 || ::listen(mSocket, 1) != 0 ||
+            ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+            throw std::runtime_error("cannot listen on loopback");
+        mPort = ntohs(addr.sin_port);
+        mThread = std::thread([this] {
+            int peer = ::accept(mSocket, nullptr, nullptr);
+            if (peer < 0) return;
+            char request[4096];
+            [[maybe_unused]] auto got = ::recv(peer, request, sizeof request, 0);
+            const char junk[] = "\x01\x02 not an answer\r\n\r\n\xff\xfe";
+            [[maybe_unused]] auto sent = ::send(peer, junk, sizeof junk - 1, MSG_NOSIGNAL);
+            ::close(peer);
+        });
+    }
+    ~GarbagePeer() {
+        ::shutdown(mSocket, SHUT_RDWR);  // ends a wait in accept
+        mThread.join();
+        ::close(mSocket);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(mPort) + "/"; }
+
+private:
+    int mSocket = -1;
+    int mPort = 0;
+    std::thread mThread;
+};
+
+TEST_F(HttpRequestTest, AnAnswerThatIsNotHttpIsAnError) {
+    GarbagePeer peer;
+    auto r = requestTo(peer.url());
+    r->get();
+    ASSERT_TRUE(pumpUntilCalled(*r));
+    EXPECT_TRUE(hadError);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(text, "");
 }
 
 TEST_F(HttpRequestTest, TimeOutOfZeroAbandonsTheRequestSilently) {
