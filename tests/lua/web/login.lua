@@ -1,7 +1,7 @@
 -- A login as a game script writes it: an enciphered form posted to the web service, the
--- answer read (and decrypted) inside the screen's callback method. The host test steps frames until
--- `answered` is set. With `raiseInCallback` set the callback raises before it unregisters
--- the request, which stays registered and stepped.
+-- answer read (and decrypted) inside the screen's callback method. The host test steps
+-- frames until `answered` is set. With `raiseInCallback` set the callback raises before it
+-- unregisters the request, which stays registered and stepped.
 local F = OrnFramework
 local H = F.OrnNetwork_Http
 
