@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/devserver_command.h"
 #include "app/pack_scripts_command.h"
 #include "app/run_command.h"
 
@@ -25,6 +26,9 @@ commands:
       --fps N                frame rate of the fixed step (default 30)
       --realtime             step in real time instead of as fast as possible
       --platform P           target platform announced at boot: android (default), ios, win, mac
+      --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
+                             the built-in key); prefer the variable, which others cannot
+                             see in the process list
   pack-scripts SRC_DIR OUT_DIR [--separate | --loose]
                              scramble the script tree SRC_DIR (Main.lua, game/...) and
                              make OUT_DIR a persistent data folder to run: the packages
@@ -32,6 +36,17 @@ commands:
                              folder table under OUT_DIR/Assets/Scripts/ (--separate: one
                              package per script folder), or with --loose the scrambled
                              loose files under OUT_DIR/Scripts/
+  devserver [options]        serve development peers on 127.0.0.1 until SIGINT/SIGTERM:
+                             the web service of the enciphered form requests, which
+                             form-decodes each field, decrypts it, requires DesFlag=1 and
+                             answers JSON enciphered like the fields (Base64 of the DES
+                             cipher); prints "web endpoint: http://127.0.0.1:PORT/"
+      --web-port N           port to listen on (default 0: an ephemeral port)
+      --web-answer JSON      JSON object to answer every request with (default: code 0,
+                             msg "ok", the path and the decrypted fields)
+      --web-delay MS         wait MS milliseconds (up to 60000) before each answer
+      --web-fail STATUS      answer every request with this HTTP status (400..599)
+      --des-key KEY          the DES key (default: $ORN_DES_KEY, else the built-in key)
   help, --help, -h           show this text
 )";
 
@@ -59,5 +74,6 @@ int main(int argc, char** argv) {
         return orn::app::runHost(*options);
     }
     if (command == "pack-scripts") return orn::app::packScripts(args);
+    if (command == "devserver") return orn::app::devserver(args);
     return usageError("unknown command '" + command + "'");
 }

@@ -1,25 +1,21 @@
 #include "app/run_command.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "app/demo_folder.h"
+#include "app/des_key_option.h"
 #include "app/host_setup.h"
+#include "app/parse_number.h"
 #include "app/terminal_log.h"
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
+#include "net/http.h"
 
 namespace orn::app {
 
 namespace {
-
-template <class N>
-bool parseNumber(const std::string& text, N& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 std::optional<OrnPlatform::PlatformName> parsePlatform(const std::string& name) {
     using P = OrnPlatform::PlatformName;
@@ -68,6 +64,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             options.platform = *platform;
+        } else if (arg == "--des-key") {
+            auto v = value("an 8-byte key");
+            if (!v) return std::nullopt;
+            options.desKey = *v;
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -78,6 +78,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
+    options.desKey = chosenDesKey(options.desKey, error);
+    if (!error.empty()) return std::nullopt;
     return options;
 }
 
@@ -93,6 +95,7 @@ int runHost(const RunOptions& given) {
         }
         options.dataDir = demo->path();
     }
+    if (options.desKey) OrnNetwork_Http::setDesKeyIv(*options.desKey);
     TerminalLog log(stdout);
     installHostSeams();
     auto& settings = engine::Application::settings();

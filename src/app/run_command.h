@@ -17,9 +17,11 @@ struct RunOptions {
     float fps = 30.0f;
     bool realtime = false;
     OrnPlatform::PlatformName platform = OrnPlatform::PlatformName::Android;
+    std::optional<std::string> desKey;  // --des-key; nullopt: ORN_DES_KEY or the default
 };
 
-// Parses the arguments after "run"; on a mistake returns nullopt and sets `error`.
+// Parses the arguments after "run"; on a mistake returns nullopt and sets `error`. The DES
+// key is checked here, so a bad one never reaches the boot.
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
 
 // Boots and runs; returns the process exit code (the quit code, or 1 when the boot failed).

@@ -3,6 +3,7 @@
 #include "net/lua_net.h"
 
 #include "lua/class_builder.h"
+#include "net/http.h"
 #include "net/message_buffer.h"
 #include "script/value_stack.h"
 
@@ -90,6 +91,28 @@ void registerNetClasses(lua_State* L) {
         .method("isValid", &OrnMessageBase::isValid)
         .method("preCode", [](OrnMessageBase& m, OrnByteStream& s) { m.preCode(s); })
         .method("endCode", [](OrnMessageBase& m, OrnByteStream& s) { return m.endCode(s); });
+
+    using Text = std::optional<std::string>;
+    lua::ClassBuilder<OrnNetwork_Http>(L, kModule, "OrnNetwork_Http")
+        .base<OrnModule>()
+        .constructor<>()
+        .staticMethod("sCreateRequest", &OrnNetwork_Http::sCreateRequest)
+        .method("addField", &OrnNetwork_Http::addField)
+        .method("post", &OrnNetwork_Http::post)
+        .method("get", &OrnNetwork_Http::get)
+        .method("setConnectTimeout", &OrnNetwork_Http::setConnectTimeout)
+        .method("isHasError", &OrnNetwork_Http::isHasError)
+        .method("getDataAsText", &OrnNetwork_Http::getDataAsText)
+        .method("getDataAsError", &OrnNetwork_Http::getDataAsError)
+        .method("onUpdate", &OrnNetwork_Http::onUpdate)
+        .method("clearNetworkData", &OrnNetwork_Http::clearNetworkData)
+        .staticMethod("netWwwDebug", &OrnNetwork_Http::netWwwDebug)
+        .staticMethod("EncryptDes", [](const Text& s, bool isUrl) { return OrnNetwork_Http::EncryptDes(s, isUrl); })
+        .staticMethod("DecryptDes", [](const Text& s, bool isUrl) { return OrnNetwork_Http::DecryptDes(s, isUrl); })
+        // A key that is not 8 bytes raises here and leaves the key in force.
+        .staticProperty(
+            "desKeyIv", [] { return OrnNetwork_Http::desKeyIv(); },
+            [](const std::string& key) { OrnNetwork_Http::setDesKeyIv(key); });
 }
 
 }  // namespace orn

@@ -1,5 +1,8 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
+#include "app/devserver_command.h"
 #include "app/run_command.h"
 #include "app/terminal_log.h"
 
@@ -35,6 +38,51 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
     for (const auto& args : bad) {
         error.clear();
         EXPECT_FALSE(parseRunOptions(args, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+// The key comes from --des-key, else ORN_DES_KEY; a bad one is refused without showing it.
+TEST(DesKeyOption, CommandLineBeatsTheEnvironmentAndBadKeysAreRefused) {
+    std::string error;
+    ::unsetenv("ORN_DES_KEY");
+    EXPECT_FALSE(parseRunOptions({}, error)->desKey);
+    ::setenv("ORN_DES_KEY", "envkey12", 1);
+    EXPECT_EQ(parseRunOptions({}, error)->desKey, "envkey12");
+    EXPECT_EQ(parseRunOptions({"--des-key", "cmdkey12"}, error)->desKey, "cmdkey12");
+    EXPECT_EQ(parseDevserverOptions({}, error)->desKeyIv, "envkey12");
+    EXPECT_EQ(parseDevserverOptions({"--des-key", "cmdkey12"}, error)->desKeyIv, "cmdkey12");
+    ::setenv("ORN_DES_KEY", "secret-but-long", 1);
+    EXPECT_FALSE(parseRunOptions({}, error));
+    EXPECT_NE(error.find("ORN_DES_KEY"), std::string::npos) << error;
+    EXPECT_EQ(error.find("secret-but-long"), std::string::npos) << error;
+    ::unsetenv("ORN_DES_KEY");
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--des-key", "short"}, {"--des-key"}}) {
+        error.clear();
+        EXPECT_FALSE(parseRunOptions(args, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find("short"), std::string::npos) << error;
+    }
+}
+
+TEST(DevserverOptions, ParsesEveryOptionAndRefusesMistakes) {
+    std::string error;
+    auto options = parseDevserverOptions(
+        {"--web-port", "8080", "--web-answer", R"({"code":1})", "--web-delay", "250", "--web-fail", "503"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->port, 8080);
+    EXPECT_EQ(options->answer, R"({"code":1})");
+    EXPECT_EQ(options->delay.count(), 250);
+    EXPECT_EQ(options->failStatus, 503);
+    EXPECT_EQ(options->desKeyIv, "73905846");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--web-port", "70000"}, {"--web-port"},          {"--web-delay", "-1"}, {"--web-delay", "60001"},
+        {"--web-fail", "200"},   {"--web-answer", "[1]"}, {"--web-answer", "{"}, {"--what"},
+    };
+    for (const auto& args : bad) {
+        error.clear();
+        EXPECT_FALSE(parseDevserverOptions(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
 }
