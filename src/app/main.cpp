@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/devserver_command.h"
 #include "app/pack_scripts_command.h"
 #include "app/run_command.h"
 
@@ -32,6 +33,14 @@ commands:
                              folder table under OUT_DIR/Assets/Scripts/ (--separate: one
                              package per script folder), or with --loose the scrambled
                              loose files under OUT_DIR/Scripts/
+  devserver [options]        reference game server on loopback until SIGINT/SIGTERM;
+                             prints the port it listens on
+      --game-port N          game endpoint port (default 0: any free port)
+      --game-prefix 2|4      frame length prefix width (default 4)
+      --check-ids            client frames carry a 2-byte check id (not verified)
+      --check-id-seed N      ... verified against the shared generator seeded with N
+      --replies FILE         JSON reply table: {"replies": {"<id>": "<hex>" | "echo"},
+                             "otherwise": "echo" | "none" | "<hex>"} (default: echo all)
   help, --help, -h           show this text
 )";
 
@@ -59,5 +68,6 @@ int main(int argc, char** argv) {
         return orn::app::runHost(*options);
     }
     if (command == "pack-scripts") return orn::app::packScripts(args);
+    if (command == "devserver") return orn::app::runDevserver(args);
     return usageError("unknown command '" + command + "'");
 }

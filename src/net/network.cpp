@@ -1,0 +1,181 @@
+#include "net/network.h"
+
+#include <stdexcept>
+
+#include "core/config.h"
+#include "core/log.h"
+#include "engine/log.h"
+#include "script/scripts.h"
+
+namespace orn {
+
+namespace {
+constexpr auto kNet = OrnLog::LogType::Network;
+constexpr const char* kReceivedFunction = "OnNetworkReceived";
+constexpr const char* kOnConnectOK = "onConnectOK";
+constexpr const char* kOnConnectError = "onConnectError";
+constexpr size_t kCheckIdLength = 2;
+constexpr size_t kMaxShortPrefix = 0xFFFF;
+}  // namespace
+
+OrnNetwork::OrnNetwork() { resetData(); }
+
+OrnNetwork::~OrnNetwork() {
+    if (mSocket) mSocket->closeNet();
+}
+
+void OrnNetwork::resetData() {
+    if (!mSocket) mSocket = std::make_shared<OrnNetwork_Socket>();
+    mSocket->setCallbacks([this] { mIsConnectOK = true; }, [this] { reConnectServer(); },
+                          [this](IOrnReadStream& stream, int32_t size) { onReceivedFromServer(stream, size); },
+                          [this](const std::string& msg) {
+                              {
+                                  std::lock_guard lock(mQueueLock);
+                                  mErrorMsg = msg;
+                              }
+                              mIsError = true;
+                          });
+    mSocket->mUseNagle = mUseNagle;
+    mIsConnectOK = false;
+}
+
+void OrnNetwork::replaceSocket() {
+    if (mSocket) mSocket->closeNet();
+    mSocket.reset();
+    resetData();
+}
+
+void OrnNetwork::connectServer(const std::string& ip, int32_t port) {
+    mIP = ip;
+    mPort = port;
+    reConnectServer();
+}
+
+void OrnNetwork::reConnectServer() {
+    if (isConnected()) disconnectServer();
+    mIsConnectOK = false;
+    mSocket->connection(mIP, mPort);
+}
+
+void OrnNetwork::disconnectServer() { replaceSocket(); }
+
+void OrnNetwork::closeNet() { replaceSocket(); }
+
+void OrnNetwork::closeNagle() {
+    mUseNagle = false;
+    if (mSocket) mSocket->mUseNagle = false;
+}
+
+void OrnNetwork::messageUseIntSize() { OrnNetwork_Socket::MessageLenthTypeLen = 4; }
+
+void OrnNetwork::send(std::span<const uint8_t> msg) {
+    if (!isConnected()) return;
+    const size_t body = msg.size() + (mUseRandomHead ? kCheckIdLength : 0);
+    const bool shortPrefix = OrnNetwork_Socket::MessageLenthTypeLen == 2;
+    if (shortPrefix && body > kMaxShortPrefix)
+        throw std::runtime_error("send: a " + std::to_string(msg.size()) + "-byte message" +
+                                 (mUseRandomHead ? " with its check id" : "") +
+                                 " does not fit the 2-byte length prefix (at most " +
+                                 std::to_string(kMaxShortPrefix - (mUseRandomHead ? kCheckIdLength : 0)) + " bytes)");
+    if (shortPrefix)
+        mSocket->write(static_cast<uint16_t>(body));
+    else
+        mSocket->write(static_cast<int32_t>(body));
+    if (mUseRandomHead) mSocket->write(NextCheckID());
+    mSocket->write(msg, static_cast<int32_t>(msg.size()));
+    mSocket->needSend();
+}
+
+void OrnNetwork::sBindMessage(uint16_t msgType, DecodeDelegate create) {
+    if (!create) {
+        OrnLog::LogError("创建函数不能为空!!", kNet);
+        return;
+    }
+    if (mDecodeFunctionMap.contains(msgType)) {
+        OrnLog::LogError("id为: " + std::to_string(msgType) + " 不能重复添加!!!!!", kNet);
+        return;
+    }
+    if (OrnConfig::isDebug) OrnLog::Log("添加消息处理: " + std::to_string(msgType), kNet);
+    mDecodeFunctionMap.emplace(msgType, std::move(create));
+}
+
+void OrnNetwork::onReceivedFromServer(IOrnReadStream& stream, int32_t size) {
+    if (size < 1) {
+        OrnLog::LogError("dropped a received frame of " + std::to_string(size) + " bytes: no room for its zip flag",
+                         kNet);
+        return;
+    }
+    auto message = OrnMessageLuaString::create(stream, size);
+    std::lock_guard lock(mQueueLock);
+    mMsgQueue.push_back(std::move(message));
+}
+
+std::string OrnNetwork::errorMessage() const {
+    std::lock_guard lock(mQueueLock);
+    return mErrorMsg;
+}
+
+size_t OrnNetwork::queuedMessages() const {
+    std::lock_guard lock(mQueueLock);
+    return mMsgQueue.size();
+}
+
+void OrnNetwork::deliver(const OrnMessageLuaString& message) {
+    const auto& buffer = message.getBuffer();
+    std::string bytes(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(message.getLength()));
+    mSocketReceivedFunction->call({Value(std::move(bytes))});
+}
+
+void OrnNetwork::deliverQueued() {
+    // Taken out under the lock and delivered outside it: a script that disconnects from
+    // "OnNetworkReceived" waits for the I/O thread, which may be waiting for this lock.
+    std::deque<MessagePtr> ready;
+    {
+        std::lock_guard lock(mQueueLock);
+        ready.swap(mMsgQueue);
+    }
+    for (const auto& message : ready) {
+        if (mSocketReceivedFunction) {
+            try {
+                deliver(*message);
+            } catch (const std::exception& e) {
+                engine::Log::error(e.what());
+            }
+        }
+        OrnMessageLuaString::clear(message);
+    }
+}
+
+void OrnNetwork::learnReceivedFunction() {
+    auto scripts = std::dynamic_pointer_cast<OrnScripts>(OrnObject::sGetObject(OrnConfig_Module::MODULE_SCTIPT));
+    mSocketReceivedFunction = scripts ? scripts->getGlobalFunction(kReceivedFunction) : nullptr;
+    if (!mSocketReceivedFunction)
+        OrnLog::LogWarning(std::string("no script function ") + kReceivedFunction + ": received messages are dropped",
+                           kNet);
+    mReceiverLearned = true;
+}
+
+void OrnNetwork::onUpdate(float dtTime, float unscaleDtTime) {
+    if (mReceiverLearned) deliverQueued();
+    if (mIsError.exchange(false)) mScriptSlot.callSelf(kOnConnectError);
+    if (mIsConnectOK.exchange(false)) {
+        const bool first = !mReceiverLearned;
+        learnReceivedFunction();
+        mScriptSlot.callSelf(kOnConnectOK);
+        // Messages that came before the first report are delivered after it, not lost.
+        if (first) deliverQueued();
+    }
+}
+
+void OrnNetwork::onReset() {
+    OrnModule::onReset();
+    disconnectServer();
+}
+
+void OrnNetwork::onUnregister() {
+    OrnModule::onUnregister();
+    closeNet();
+    if (OrnConfig::isDebugNetWork) OrnLog::Log("网络层退出!", kNet);
+}
+
+}  // namespace orn
