@@ -6,13 +6,18 @@
 namespace orn {
 
 std::shared_ptr<OrnMessageLuaString> OrnMessageLuaString::create(IOrnReadStream& stream, int32_t size) {
-    std::shared_ptr<OrnMessageLuaString> msg;
-    {
+    // Each thread draws from a stash of its own and refills it with the whole pool under one
+    // lock, so a receive of many frames takes the lock about once.
+    thread_local std::vector<std::shared_ptr<OrnMessageLuaString>> stash;
+    if (stash.empty()) {
         std::lock_guard lock(sPoolLock);
-        if (!sMessageQueue.empty()) {
-            msg = std::move(sMessageQueue.front());
-            sMessageQueue.pop_front();
-        }
+        stash.assign(std::make_move_iterator(sMessageQueue.rbegin()), std::make_move_iterator(sMessageQueue.rend()));
+        sMessageQueue.clear();
+    }
+    std::shared_ptr<OrnMessageLuaString> msg;
+    if (!stash.empty()) {
+        msg = std::move(stash.back());
+        stash.pop_back();
     }
     if (!msg) msg = std::make_shared<OrnMessageLuaString>();
     msg->init(stream, size);
@@ -25,9 +30,11 @@ void OrnMessageLuaString::clear(const std::shared_ptr<OrnMessageLuaString>& msg)
     sMessageQueue.push_back(msg);
 }
 
-size_t OrnMessageLuaString::poolSize() {
+void OrnMessageLuaString::clear(std::span<const std::shared_ptr<OrnMessageLuaString>> msgs) {
+    if (msgs.empty()) return;
     std::lock_guard lock(sPoolLock);
-    return sMessageQueue.size();
+    for (const auto& msg : msgs)
+        if (msg) sMessageQueue.push_back(msg);
 }
 
 void OrnMessageLuaString::init(IOrnReadStream& stream, int32_t size) {

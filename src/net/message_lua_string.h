@@ -3,12 +3,13 @@
 // thread: the message id and payload, without the zip flag. Objects are pooled; a pooled
 // buffer grows to the largest message seen and is never shrunk, so steady traffic
 // allocates nothing. The pool takes its own lock: the I/O thread takes from it, the main
-// thread gives back.
+// thread gives back, each a batch at a time.
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "net/message_stream.h"
@@ -24,7 +25,8 @@ public:
     static std::shared_ptr<OrnMessageLuaString> create(IOrnReadStream& stream, int32_t size);
     // Back into the pool.
     static void clear(const std::shared_ptr<OrnMessageLuaString>& msg);
-    static size_t poolSize();
+    // All of them back into the pool, under one lock.
+    static void clear(std::span<const std::shared_ptr<OrnMessageLuaString>> msgs);
 
     void init(IOrnReadStream& stream, int32_t size);
 

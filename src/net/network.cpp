@@ -34,7 +34,8 @@ void OrnNetwork::resetData() {
                                   mErrorMsg = msg;
                               }
                               mIsError = true;
-                          });
+                          },
+                          [this] { publishReceived(); });
     mSocket->mUseNagle = mUseNagle;
     mIsConnectOK = false;
 }
@@ -105,9 +106,15 @@ void OrnNetwork::onReceivedFromServer(IOrnReadStream& stream, int32_t size) {
                          kNet);
         return;
     }
-    auto message = OrnMessageLuaString::create(stream, size);
+    mStaged.push_back(OrnMessageLuaString::create(stream, size));
+}
+
+void OrnNetwork::publishReceived() {
+    if (mStaged.empty()) return;
     std::lock_guard lock(mQueueLock);
-    mMsgQueue.push_back(std::move(message));
+    mMsgQueue.insert(mMsgQueue.end(), mStaged.begin(), mStaged.end());
+    mQueued = mMsgQueue.size();
+    mStaged.clear();
 }
 
 std::string OrnNetwork::errorMessage() const {
@@ -115,10 +122,7 @@ std::string OrnNetwork::errorMessage() const {
     return mErrorMsg;
 }
 
-size_t OrnNetwork::queuedMessages() const {
-    std::lock_guard lock(mQueueLock);
-    return mMsgQueue.size();
-}
+size_t OrnNetwork::queuedMessages() const { return mQueued; }
 
 void OrnNetwork::deliver(const OrnMessageLuaString& message) {
     const auto& buffer = message.getBuffer();
@@ -127,23 +131,28 @@ void OrnNetwork::deliver(const OrnMessageLuaString& message) {
 }
 
 void OrnNetwork::deliverQueued() {
+    // A script that runs a frame pass from "OnNetworkReceived" finds delivery under way.
+    if (mQueued == 0 || mInDelivery) return;
     // Taken out under the lock and delivered outside it: a script that disconnects from
     // "OnNetworkReceived" waits for the I/O thread, which may be waiting for this lock.
-    std::deque<MessagePtr> ready;
     {
         std::lock_guard lock(mQueueLock);
-        ready.swap(mMsgQueue);
+        mDelivering.swap(mMsgQueue);
+        mQueued = 0;
     }
-    for (const auto& message : ready) {
-        if (mSocketReceivedFunction) {
+    mInDelivery = true;
+    if (mSocketReceivedFunction) {
+        for (const auto& message : mDelivering) {
             try {
                 deliver(*message);
             } catch (const std::exception& e) {
                 engine::Log::error(e.what());
             }
         }
-        OrnMessageLuaString::clear(message);
     }
+    mInDelivery = false;
+    OrnMessageLuaString::clear(mDelivering);
+    mDelivering.clear();
 }
 
 void OrnNetwork::learnReceivedFunction() {

@@ -7,13 +7,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/module.h"
 #include "net/message_lua_string.h"
@@ -69,8 +69,9 @@ private:
     void resetData();
     // Closes the socket, forgets it and installs a fresh one with the same bindings.
     void replaceSocket();
-    // I/O thread: one complete frame.
+    // I/O thread: one complete frame, staged; publishReceived() queues a receive's frames.
     void onReceivedFromServer(IOrnReadStream& stream, int32_t size);
+    void publishReceived();
     // Hands every queued message to the received function, then back to the pool.
     void deliverQueued();
     // The one place a received message reaches the scripts.
@@ -84,7 +85,13 @@ private:
     // Until the first connection report the received function is unknown: messages wait.
     bool mReceiverLearned = false;
     mutable std::mutex mQueueLock;  // guards mMsgQueue and mErrorMsg
-    std::deque<MessagePtr> mMsgQueue;
+    // Oldest first. The main thread swaps it with mDelivering, so both keep their storage.
+    std::vector<MessagePtr> mMsgQueue;
+    std::atomic<size_t> mQueued{0};  // mMsgQueue's size, read without the lock
+    std::vector<MessagePtr> mDelivering;
+    bool mInDelivery = false;
+    // The I/O thread's frames of the current receive.
+    std::vector<MessagePtr> mStaged;
     std::string mErrorMsg;
     OrnPseudoRandom mRandom;
 };

@@ -40,6 +40,7 @@ struct OrnNetwork_Socket::Link {
     DisconnectCall disconnected;
     ReceivedCall received;
     ErrorCall error;
+    ReceiveDoneCall receiveDone;
 
     // I/O thread only.
     asio::ip::tcp::socket socket{io};
@@ -150,6 +151,7 @@ struct OrnNetwork_Socket::Link {
             std::lock_guard lock(callMutex);
             if (!current(gen)) return;
             ok = cutter.receive({receiveBuffer.data(), n}, settings, frameHandler(), failure);
+            if (receiveDone) receiveDone();
         }
         if (!ok) {
             OrnLog::LogError("dropping the connection: " + failure, kNet);
@@ -227,13 +229,14 @@ IOrnReadStream& OrnNetwork_Socket::reader() {
 }
 
 void OrnNetwork_Socket::setCallbacks(ConnectOKCall connectOK, DisconnectCall disconnected, ReceivedCall received,
-                                     ErrorCall error) {
+                                     ErrorCall error, ReceiveDoneCall receiveDone) {
     if (!mLink) return;
     std::lock_guard lock(mLink->callMutex);
     mLink->connectOK = std::move(connectOK);
     mLink->disconnected = std::move(disconnected);
     mLink->received = std::move(received);
     mLink->error = std::move(error);
+    mLink->receiveDone = std::move(receiveDone);
 }
 
 void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {

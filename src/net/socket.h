@@ -32,14 +32,18 @@ public:
     // `msgSize` bytes and stops at its end.
     using ReceivedCall = std::function<void(IOrnReadStream& receiveStream, int32_t msgSize)>;
     using ErrorCall = std::function<void(const std::string& msg)>;
+    // On the I/O thread after the frames of one receive were handed over, so that an owner
+    // can publish them together.
+    using ReceiveDoneCall = std::function<void()>;
 
     OrnNetwork_Socket();
     ~OrnNetwork_Socket() override;
     OrnNetwork_Socket(const OrnNetwork_Socket&) = delete;
     OrnNetwork_Socket& operator=(const OrnNetwork_Socket&) = delete;
 
-    // Binds the four callbacks (main thread). The disconnect callback is kept, never called.
-    void setCallbacks(ConnectOKCall connectOK, DisconnectCall disconnected, ReceivedCall received, ErrorCall error);
+    // Binds the callbacks (main thread). The disconnect callback is kept, never called.
+    void setCallbacks(ConnectOKCall connectOK, DisconnectCall disconnected, ReceivedCall received, ErrorCall error,
+                      ReceiveDoneCall receiveDone = nullptr);
 
     // Starts an asynchronous connect to a numeric IPv4 or IPv6 address. A connect still
     // pending, or a live connection, is closed first and its completions are ignored.
