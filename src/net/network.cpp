@@ -101,11 +101,7 @@ void OrnNetwork::sBindMessage(uint16_t msgType, DecodeDelegate create) {
 }
 
 void OrnNetwork::onReceivedFromServer(IOrnReadStream& stream, int32_t size) {
-    if (size < 1) {
-        OrnLog::LogError("dropped a received frame of " + std::to_string(size) + " bytes: no room for its zip flag",
-                         kNet);
-        return;
-    }
+    // A body without its zip flag throws here; the socket logs it and drops that frame.
     mStaged.push_back(OrnMessageLuaString::create(stream, size));
 }
 

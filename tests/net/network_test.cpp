@@ -179,6 +179,21 @@ TEST_F(NetworkFixture, CloseResetAndUnregisterLeaveAFreshSocket) {
     EXPECT_TRUE(peer.clientClosed());
 }
 
+TEST_F(NetworkFixture, AMessageEndCodeRefusesNeverReachesTheWire) {
+    run("sock = OrnFramework.OrnNetwork_Socket() sock:connection('127.0.0.1', " + std::to_string(peer.port()) + ")");
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(pump([&] { return run("return sock:isConnected()")[0].asBool(); }));
+    Values out =
+        run("local big = OrnFramework.OrnScriptNetMessage.create(1) big:writeBytes(string.rep('z', 70000), 70000) "
+            "local small = OrnFramework.OrnScriptNetMessage.create(2) small:writeByte(7) "
+            "local refused = big:endCode(sock) local sent = small:endCode(sock) sock:needSend() "
+            "return refused, sent");
+    EXPECT_FALSE(out[0].asBool());
+    EXPECT_TRUE(out[1].asBool());
+    EXPECT_EQ(peer.receive(6), (Bytes{0, 4, 0, 0, 2, 7}));
+    run("sock:closeNet() sock = nil");
+}
+
 TEST(NetworkBindMessageTest, TheFirstCreatorOfAnIdStays) {
     LogCapture log;
     int calls = 0;
