@@ -279,27 +279,25 @@ void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
 
 bool OrnNetwork_Socket::isConnected() const { return mLink && mLink->connected.load(); }
 
-void OrnNetwork_Socket::queueSend(std::vector<uint8_t> bytes, std::shared_ptr<std::promise<void>> done) {
-    auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-    asio::post(mLink->io, [self = mLink, gen = mLink->generation.load(), send = Link::Send{shared, std::move(done)}] {
+void OrnNetwork_Socket::queueSend(std::shared_ptr<std::promise<void>> done) {
+    auto content = mSendStream.content();
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(content.begin(), content.end());
+    mSendStream.truncate();
+    asio::post(mLink->io, [self = mLink, gen = mLink->generation.load(), send = Link::Send{bytes, std::move(done)}] {
         self->queue(gen, send);
     });
 }
 
 void OrnNetwork_Socket::needSend() {
     if (!isConnected() || mSendStream.contentLength() == 0) return;
-    auto content = mSendStream.content();
-    queueSend(std::vector<uint8_t>(content.begin(), content.end()), nullptr);
-    mSendStream.truncate();
+    queueSend(nullptr);
 }
 
 void OrnNetwork_Socket::onSend() {
     if (!isConnected() || mSendStream.contentLength() == 0) return;
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> written = done->get_future();
-    auto content = mSendStream.content();
-    queueSend(std::vector<uint8_t>(content.begin(), content.end()), std::move(done));
-    mSendStream.truncate();
+    queueSend(std::move(done));
     written.wait();
 }
 

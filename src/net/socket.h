@@ -107,9 +107,9 @@ public:
 private:
     struct Link;
     IOrnReadStream& reader();
-    // Hands `bytes` to the I/O thread's send queue; `done` is set once they are written
-    // (or dropped with the connection).
-    void queueSend(std::vector<uint8_t> bytes, std::shared_ptr<std::promise<void>> done);
+    // Hands the send stream's bytes to the I/O thread's send queue and empties it; `done`
+    // is set once they are written (or released when the connection drops them).
+    void queueSend(std::shared_ptr<std::promise<void>> done);
 
     std::shared_ptr<Link> mLink;
     OrnByteStream mSendStream;
