@@ -37,15 +37,21 @@ namespace fs = std::filesystem;
 constexpr int kBodySize = 16;  // zip flag, id, 13 payload bytes
 constexpr int kBatch = 10000;  // messages per delivery round
 
-// `count` frames with 4-byte prefixes and `kBodySize`-byte bodies.
-Bytes wire(int count) {
+// `count` frames with 4-byte prefixes and `bodySize`-byte bodies.
+Bytes wire(int count, int bodySize = kBodySize) {
     Bytes out;
     for (int i = 0; i < count; ++i) {
-        const uint8_t head[] = {0, 0, 0, kBodySize, 0, uint8_t(i >> 8), uint8_t(i)};
+        const uint8_t head[] = {0, 0, uint8_t(bodySize >> 8), uint8_t(bodySize), 0, uint8_t(i >> 8), uint8_t(i)};
         out.insert(out.end(), std::begin(head), std::end(head));
-        out.insert(out.end(), kBodySize - 3, uint8_t(i));
+        out.insert(out.end(), size_t(bodySize - 3), uint8_t(i));
     }
     return out;
+}
+
+// One receive chunk's worth of frames with bodies of st.range(0) bytes.
+Bytes chunkOfFrames(const benchmark::State& st) {
+    const int body = int(st.range(0));
+    return wire(orn::OrnNetwork_Socket::STREAM_BUFF_LEN / (4 + body), body);
 }
 
 void quiet() {
@@ -58,7 +64,7 @@ void quiet() {
 
 void BM_CutAndQueueFrames(benchmark::State& st) {
     quiet();
-    const Bytes bytes = wire(orn::OrnNetwork_Socket::STREAM_BUFF_LEN / (4 + kBodySize));
+    const Bytes bytes = chunkOfFrames(st);
     orn::OrnFrameCutter cutter;
     std::mutex lock;
     std::vector<std::shared_ptr<orn::OrnMessageLuaString>> staged, queue;
@@ -79,11 +85,12 @@ void BM_CutAndQueueFrames(benchmark::State& st) {
         queue.clear();
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(bytes.size() / size_t(4 + st.range(0))));
 }
-BENCHMARK(BM_CutAndQueueFrames);
+BENCHMARK(BM_CutAndQueueFrames)->Arg(kBodySize)->Arg(1024);
 
 void BM_MemcpyBaseline(benchmark::State& st) {
-    const Bytes bytes = wire(orn::OrnNetwork_Socket::STREAM_BUFF_LEN / (4 + kBodySize));
+    const Bytes bytes = chunkOfFrames(st);
     Bytes target(bytes.size());
     for (auto _ : st) {
         std::memcpy(target.data(), bytes.data(), bytes.size());
@@ -91,7 +98,7 @@ void BM_MemcpyBaseline(benchmark::State& st) {
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_MemcpyBaseline);
+BENCHMARK(BM_MemcpyBaseline)->Arg(kBodySize)->Arg(1024);
 
 // --- delivery ---
 
