@@ -92,10 +92,10 @@ struct OrnNetwork_Socket::Link {
             return;
         }
         socket.async_connect(endpoint,
-                             [self = selfRef(), gen](const asio::error_code& ec) { self->connected_(gen, ec); });
+                             [self = selfRef(), gen](const asio::error_code& ec) { self->onConnected(gen, ec); });
     }
 
-    void connected_(uint64_t gen, const asio::error_code& ec) {
+    void onConnected(uint64_t gen, const asio::error_code& ec) {
         if (!current(gen)) return;
         if (ec) {
             if (settings.debug) OrnLog::LogError("服务器连接失败!!", kNet);
