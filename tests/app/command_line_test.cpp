@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/devserver_command.h"
 #include "app/run_command.h"
 #include "app/terminal_log.h"
 
@@ -37,6 +38,15 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
         EXPECT_FALSE(parseRunOptions(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(DevserverOptions, MistakesAreUsageErrorsBeforeAnythingListens) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--game-port"},     {"--game-port", "70000"},  {"--game-port", "-1"}, {"--game-prefix", "3"},
+        {"--check-id-seed"}, {"--check-id-seed", "x1"}, {"--replies"},         {"--replies", "/no/such/file"},
+        {"--what"},
+    };
+    for (const auto& args : bad) EXPECT_EQ(runDevserver(args), 2) << args[0];
 }
 
 }  // namespace
