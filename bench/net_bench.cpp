@@ -77,12 +77,11 @@ void BM_CutAndQueueFrames(benchmark::State& st) {
         cutter.receive(bytes, {}, onFrame, error);
         {
             std::lock_guard guard(lock);
-            queue.insert(queue.end(), staged.begin(), staged.end());
+            queue.insert(queue.end(), std::make_move_iterator(staged.begin()), std::make_move_iterator(staged.end()));
             staged.clear();
         }
         std::lock_guard guard(lock);  // the main thread's side: every message back to the pool
         orn::OrnMessageLuaString::clear(queue);
-        queue.clear();
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
     st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(bytes.size() / size_t(4 + st.range(0))));

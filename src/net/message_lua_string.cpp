@@ -30,11 +30,14 @@ void OrnMessageLuaString::clear(const std::shared_ptr<OrnMessageLuaString>& msg)
     sMessageQueue.push_back(msg);
 }
 
-void OrnMessageLuaString::clear(std::span<const std::shared_ptr<OrnMessageLuaString>> msgs) {
+void OrnMessageLuaString::clear(std::vector<std::shared_ptr<OrnMessageLuaString>>& msgs) {
     if (msgs.empty()) return;
-    std::lock_guard lock(sPoolLock);
-    for (const auto& msg : msgs)
-        if (msg) sMessageQueue.push_back(msg);
+    {
+        std::lock_guard lock(sPoolLock);
+        for (auto& msg : msgs)
+            if (msg) sMessageQueue.push_back(std::move(msg));
+    }
+    msgs.clear();
 }
 
 void OrnMessageLuaString::init(IOrnReadStream& stream, int32_t size) {

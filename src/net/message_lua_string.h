@@ -9,7 +9,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <vector>
 
 #include "net/message_stream.h"
@@ -25,8 +24,8 @@ public:
     static std::shared_ptr<OrnMessageLuaString> create(IOrnReadStream& stream, int32_t size);
     // Back into the pool.
     static void clear(const std::shared_ptr<OrnMessageLuaString>& msg);
-    // All of them back into the pool, under one lock.
-    static void clear(std::span<const std::shared_ptr<OrnMessageLuaString>> msgs);
+    // All of them moved back into the pool under one lock; `msgs` is left empty.
+    static void clear(std::vector<std::shared_ptr<OrnMessageLuaString>>& msgs);
 
     void init(IOrnReadStream& stream, int32_t size);
 

@@ -108,7 +108,7 @@ void OrnNetwork::onReceivedFromServer(IOrnReadStream& stream, int32_t size) {
 void OrnNetwork::publishReceived() {
     if (mStaged.empty()) return;
     std::lock_guard lock(mQueueLock);
-    mMsgQueue.insert(mMsgQueue.end(), mStaged.begin(), mStaged.end());
+    mMsgQueue.insert(mMsgQueue.end(), std::make_move_iterator(mStaged.begin()), std::make_move_iterator(mStaged.end()));
     mQueued = mMsgQueue.size();
     mStaged.clear();
 }
@@ -119,12 +119,6 @@ std::string OrnNetwork::errorMessage() const {
 }
 
 size_t OrnNetwork::queuedMessages() const { return mQueued; }
-
-void OrnNetwork::deliver(const OrnMessageLuaString& message) {
-    const auto& buffer = message.getBuffer();
-    std::string bytes(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(message.getLength()));
-    mSocketReceivedFunction->call({Value(std::move(bytes))});
-}
 
 void OrnNetwork::deliverQueued() {
     // A script that runs a frame pass from "OnNetworkReceived" finds delivery under way.
@@ -137,24 +131,21 @@ void OrnNetwork::deliverQueued() {
         mQueued = 0;
     }
     mInDelivery = true;
-    if (mSocketReceivedFunction) {
-        for (const auto& message : mDelivering) {
-            try {
-                deliver(*message);
-            } catch (const std::exception& e) {
-                engine::Log::error(e.what());
-            }
-        }
-    }
+    // Each message as exactly its own bytes: the pooled buffer may be longer.
+    mSocketReceivedFunction.callEach(
+        mDelivering.size(),
+        [this](size_t i) {
+            const OrnMessageLuaString& message = *mDelivering[i];
+            return std::span<const uint8_t>(message.getBuffer().data(), size_t(message.getLength()));
+        },
+        [](const std::exception& e) { engine::Log::error(e.what()); });
     mInDelivery = false;
     OrnMessageLuaString::clear(mDelivering);
-    mDelivering.clear();
 }
 
 void OrnNetwork::learnReceivedFunction() {
     auto scripts = std::dynamic_pointer_cast<OrnScripts>(OrnObject::sGetObject(OrnConfig_Module::MODULE_SCTIPT));
-    mSocketReceivedFunction = scripts ? scripts->getGlobalFunction(kReceivedFunction) : nullptr;
-    if (!mSocketReceivedFunction)
+    if (!mSocketReceivedFunction.bind(scripts ? scripts->getGlobalFunction(kReceivedFunction) : nullptr))
         OrnLog::LogWarning(std::string("no script function ") + kReceivedFunction + ": received messages are dropped",
                            kNet);
     mReceiverLearned = true;

@@ -18,6 +18,7 @@
 #include "core/module.h"
 #include "net/message_lua_string.h"
 #include "net/socket.h"
+#include "script/bytes_function.h"
 #include "script/pseudo_random.h"
 
 namespace orn {
@@ -72,16 +73,15 @@ private:
     // I/O thread: one complete frame, staged; publishReceived() queues a receive's frames.
     void onReceivedFromServer(IOrnReadStream& stream, int32_t size);
     void publishReceived();
-    // Hands every queued message to the received function, then back to the pool.
+    // Hands every queued message to the received function (the one place received
+    // messages reach the scripts), then back to the pool.
     void deliverQueued();
-    // The one place a received message reaches the scripts.
-    void deliver(const OrnMessageLuaString& message);
     void learnReceivedFunction();
 
     std::shared_ptr<OrnNetwork_Socket> mSocket;
     bool mUseNagle = false;
     static inline std::map<uint16_t, DecodeDelegate> mDecodeFunctionMap;
-    FunctionPtr mSocketReceivedFunction;
+    OrnBytesFunction mSocketReceivedFunction;
     // Until the first connection report the received function is unknown: messages wait.
     bool mReceiverLearned = false;
     mutable std::mutex mQueueLock;  // guards mMsgQueue and mErrorMsg
