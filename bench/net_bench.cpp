@@ -177,7 +177,12 @@ void BM_DeliverToOnNetworkReceived(benchmark::State& st) {
     for (auto _ : st) {
         net->send(go);
         expected += kBatch * (kBodySize - 1);
-        while (host.received(L) < expected) orn::OrnObject::sUpdate(0, 0);
+        // Frame passes until the batch is in; an empty pass gives the core to the I/O thread,
+        // as a frame loop's wait would.
+        while (host.received(L) < expected) {
+            if (net->queuedMessages() == 0) std::this_thread::yield();
+            orn::OrnObject::sUpdate(0, 0);
+        }
     }
     st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
     net->unregister();
