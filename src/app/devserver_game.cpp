@@ -1,5 +1,6 @@
 #include "app/devserver_game.h"
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -24,12 +25,20 @@ void logLine(const std::string& text) {
     std::fflush(stdout);
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Hex bytes, optionally separated by spaces, colons or commas.
 bool parseHex(const std::string& text, Bytes& out) {
     out.clear();
     int high = -1;
     for (char c : text) {
         if (c == ' ' || c == ':' || c == ',') continue;
-        int v = std::isxdigit(static_cast<unsigned char>(c)) ? std::stoi(std::string(1, c), nullptr, 16) : -1;
+        int v = hexValue(c);
         if (v < 0) return false;
         if (high < 0) {
             high = v;
