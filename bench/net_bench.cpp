@@ -189,6 +189,28 @@ void BM_DeliverToOnNetworkReceived(benchmark::State& st) {
 }
 BENCHMARK(BM_DeliverToOnNetworkReceived)->UseRealTime();
 
+// The main thread's share alone: one frame pass over a batch already queued.
+void BM_DeliverQueuedBatch(benchmark::State& st) {
+    Host host;
+    BatchServer server;
+    auto net = std::make_shared<orn::OrnNetwork>();
+    net->register_("net");
+    net->connectServer("127.0.0.1", server.port());
+    while (!net->isConnected()) std::this_thread::yield();
+    orn::OrnObject::sUpdate(0, 0);
+    const uint8_t go[] = {0, 0, 0};
+    for (auto _ : st) {
+        st.PauseTiming();
+        net->send(go);
+        while (net->queuedMessages() < size_t(kBatch)) std::this_thread::yield();
+        st.ResumeTiming();
+        orn::OrnObject::sUpdate(0, 0);
+    }
+    st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
+    net->unregister();
+}
+BENCHMARK(BM_DeliverQueuedBatch);
+
 void BM_RawAsioIntoLuaPcall(benchmark::State& st) {
     Host host;
     BatchServer server;
