@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/des_key_option.h"
@@ -10,48 +12,93 @@
 
 namespace orn::app {
 
-std::optional<DevserverWebOptions> parseDevserverOptions(const std::vector<std::string>& args, std::string& error) {
-    DevserverWebOptions options;
+namespace {
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+}  // namespace
+
+std::optional<DevserverOptions> parseDevserverOptions(const std::vector<std::string>& args, std::string& error) {
+    DevserverOptions options;
+    DevserverGameOptions& game = options.game;
+    DevserverWebOptions& web = options.web;
     std::optional<std::string> key;
+    std::string replyFile;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const std::string* v = nullptr;
-        if (i + 1 < args.size()) v = &args[i + 1];
-        auto number = [&](int& out, int low, int high, const char* what) {
-            if (!v || !parseNumber(*v, out) || out < low || out > high) {
-                error = arg + " needs " + what;
-                return false;
-            }
+        const std::string* v = i + 1 < args.size() ? &args[i + 1] : nullptr;
+        auto fail = [&](const std::string& what) {
+            error = arg + " needs " + what;
+            return std::nullopt;
+        };
+        // The option's value as a number in [low, high]; consumes it.
+        auto number = [&](auto& out, auto low, auto high) {
+            if (!v || !parseNumber(*v, out) || out < low || out > high) return false;
             ++i;
             return true;
         };
-        int delay = 0;
-        if (arg == "--web-port") {
-            if (!number(options.port, 0, 65535, "a port 0..65535")) return std::nullopt;
-        } else if (arg == "--web-delay") {
-            if (!number(delay, 0, int(DevserverWeb::kMaxDelay.count()), "milliseconds 0..60000")) return std::nullopt;
-            options.delay = std::chrono::milliseconds(delay);
-        } else if (arg == "--web-fail") {
-            if (!number(options.failStatus, 400, 599, "an HTTP status 400..599")) return std::nullopt;
-        } else if (arg == "--web-answer" || arg == "--des-key") {
-            if (!v) {
-                error = arg + " needs a value";
-                return std::nullopt;
-            }
-            if (arg == "--des-key")
-                key = *v;
-            else
-                options.answer = *v;
+        auto text = [&](std::string& out) {
+            if (!v) return false;
+            out = *v;
             ++i;
+            return true;
+        };
+        int n = 0;
+        uint64_t seed = 0;
+        if (arg == "--game-port") {
+            if (!number(n, 0, 65535)) return fail("a port 0..65535 (0: any free port)");
+            game.port = uint16_t(n);
+        } else if (arg == "--game-prefix") {
+            if (!number(n, 2, 4) || n == 3) return fail("2 or 4");
+            game.prefixLength = n;
+        } else if (arg == "--check-ids") {
+            game.checkIds = true;
+        } else if (arg == "--check-id-seed") {
+            if (!number(seed, uint64_t(0), UINT64_MAX)) return fail("an unsigned number");
+            game.checkIds = true;
+            game.checkIdSeed = seed;
+        } else if (arg == "--replies") {
+            if (!text(replyFile)) return fail("a JSON file");
+        } else if (arg == "--web-port") {
+            if (!number(web.port, 0, 65535)) return fail("a port 0..65535");
+        } else if (arg == "--web-delay") {
+            if (!number(n, 0, int(DevserverWeb::kMaxDelay.count()))) return fail("milliseconds 0..60000");
+            web.delay = std::chrono::milliseconds(n);
+        } else if (arg == "--web-fail") {
+            if (!number(web.failStatus, 400, 599)) return fail("an HTTP status 400..599");
+        } else if (arg == "--web-answer") {
+            if (!text(web.answer)) return fail("a value");
+        } else if (arg == "--des-key") {
+            std::string k;
+            if (!text(k)) return fail("a value");
+            key = k;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
         }
     }
-    if (auto chosen = chosenDesKey(key, error)) options.desKeyIv = *chosen;
+    if (!replyFile.empty()) {
+        std::string json;
+        if (!readText(replyFile, json)) {
+            error = "cannot read " + replyFile;
+            return std::nullopt;
+        }
+        if (!loadReplyTable(json, game, error)) {
+            error = replyFile + ": " + error;
+            return std::nullopt;
+        }
+    }
+    if (auto chosen = chosenDesKey(key, error)) web.desKeyIv = *chosen;
     if (!error.empty()) return std::nullopt;
     try {
-        DevserverWeb::check(options);
+        DevserverWeb::check(web);
     } catch (const std::exception& e) {
         error = e.what();
         return std::nullopt;
@@ -59,14 +106,14 @@ std::optional<DevserverWebOptions> parseDevserverOptions(const std::vector<std::
     return options;
 }
 
-int devserver(const std::vector<std::string>& args) {
+int runDevserver(const std::vector<std::string>& args) {
     std::string error;
     auto options = parseDevserverOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "orn devserver: %s\n(run 'orn --help' for usage)\n", error.c_str());
         return 2;
     }
-    // Blocked before the server starts its threads, so that only sigwait below sees them.
+    // Blocked before any endpoint starts its threads, so that only sigwait below sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -74,16 +121,26 @@ int devserver(const std::vector<std::string>& args) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     TerminalLog log(stdout);
-    DevserverWeb web(*options);
-    if (!web.start(error)) {
+    DevserverGame game(options->game);
+    DevserverWeb web(options->web);
+    if (!game.start(error) || !web.start(error)) {
         std::fprintf(stderr, "orn devserver: %s\n", error.c_str());
         return 1;
     }
+    const auto& g = options->game;
+    std::printf("devserver game: listening on 127.0.0.1:%u (%d-byte prefix%s)\n", unsigned(game.port()),
+                g.prefixLength, g.checkIdSeed ? ", check ids verified" : (g.checkIds ? ", check ids skipped" : ""));
     std::printf("web endpoint: http://127.0.0.1:%d/\n", web.port());
     std::fflush(stdout);
+
     int signal = 0;
     sigwait(&stopSignals, &signal);
     web.stop();
+    game.stop();
+    auto stats = game.stats();
+    std::printf("devserver game: stopped after %llu connections, %llu frames, %llu replies, %llu dropped\n",
+                (unsigned long long)stats.connections, (unsigned long long)stats.frames,
+                (unsigned long long)stats.replies, (unsigned long long)stats.dropped);
     return 0;
 }
 

@@ -1,19 +1,27 @@
 #pragma once
-// `orn devserver`: development peers on loopback for the game's scripts; here the web
-// service of the enciphered form requests (see DevserverWeb).
+// `orn devserver`: development peers on loopback for the game's scripts: the game endpoint
+// (see DevserverGame) and the web service of the enciphered form requests (see DevserverWeb).
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/devserver_game.h"
 #include "app/devserver_web.h"
 
 namespace orn::app {
 
-// Parses the arguments after "devserver"; on a mistake returns nullopt and sets `error`.
-std::optional<DevserverWebOptions> parseDevserverOptions(const std::vector<std::string>& args, std::string& error);
+struct DevserverOptions {
+    DevserverGameOptions game;
+    DevserverWebOptions web;
+};
 
-// Serves until SIGINT or SIGTERM; returns the exit code.
-int devserver(const std::vector<std::string>& args);
+// Parses the arguments after "devserver" (reading the reply table it names); on a mistake
+// returns nullopt and sets `error`.
+std::optional<DevserverOptions> parseDevserverOptions(const std::vector<std::string>& args, std::string& error);
+
+// Starts every endpoint, serves until SIGINT or SIGTERM, stops them. Returns the exit code:
+// 2 for a usage mistake, 1 when an endpoint cannot start.
+int runDevserver(const std::vector<std::string>& args);
 
 }  // namespace orn::app

@@ -12,6 +12,7 @@ void bindHostClasses(lua_State* L) {
     registerCoreClasses(L);
     registerScriptClasses(L);
     registerNetClasses(L);
+    registerNetworkClasses(L);
 }
 
 }  // namespace orn::app

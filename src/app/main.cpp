@@ -36,12 +36,20 @@ commands:
                              folder table under OUT_DIR/Assets/Scripts/ (--separate: one
                              package per script folder), or with --loose the scrambled
                              loose files under OUT_DIR/Scripts/
-  devserver [options]        serve development peers on 127.0.0.1 until SIGINT/SIGTERM:
-                             the web service of the enciphered form requests, which
-                             form-decodes each field, decrypts it, requires DesFlag=1 and
-                             answers JSON enciphered like the fields (Base64 of the DES
-                             cipher); prints "web endpoint: http://127.0.0.1:PORT/"
-      --web-port N           port to listen on (default 0: an ephemeral port)
+  devserver [options]        serve development peers on 127.0.0.1 until SIGINT/SIGTERM and
+                             print where each listens: a reference game server
+                             ("devserver game: listening on 127.0.0.1:PORT") and the web
+                             service of the enciphered form requests ("web endpoint:
+                             http://127.0.0.1:PORT/"), which form-decodes each field,
+                             decrypts it, requires DesFlag=1 and answers JSON enciphered
+                             like the fields (Base64 of the DES cipher)
+      --game-port N          game endpoint port (default 0: any free port)
+      --game-prefix 2|4      frame length prefix width (default 4)
+      --check-ids            client frames carry a 2-byte check id (not verified)
+      --check-id-seed N      ... verified against the shared generator seeded with N
+      --replies FILE         JSON reply table: {"replies": {"<id>": "<hex>" | "echo"},
+                             "otherwise": "echo" | "none" | "<hex>"} (default: echo all)
+      --web-port N           web endpoint port (default 0: any free port)
       --web-answer JSON      JSON object to answer every request with (default: code 0,
                              msg "ok", the path and the decrypted fields)
       --web-delay MS         wait MS milliseconds (up to 60000) before each answer
@@ -74,6 +82,6 @@ int main(int argc, char** argv) {
         return orn::app::runHost(*options);
     }
     if (command == "pack-scripts") return orn::app::packScripts(args);
-    if (command == "devserver") return orn::app::devserver(args);
+    if (command == "devserver") return orn::app::runDevserver(args);
     return usageError("unknown command '" + command + "'");
 }

@@ -45,12 +45,16 @@ T OrnByteStream::readNumber() {
         return static_cast<T>(OrnUtility::getLong(bytes, kAsc));
 }
 
-std::vector<uint8_t> OrnByteStream::checkedRead(int32_t count, const char* reader) {
+size_t OrnByteStream::checkedCount(int32_t count, const char* reader) const {
     if (count < 0) throw std::runtime_error(std::string(reader) + ": negative byte count " + std::to_string(count));
     if (static_cast<size_t>(count) > remaining() + kMaxReadPastEnd)
         throw std::runtime_error(std::string(reader) + ": byte count " + std::to_string(count) + " runs past the " +
                                  std::to_string(remaining()) + " bytes left in the stream");
-    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    return static_cast<size_t>(count);
+}
+
+std::vector<uint8_t> OrnByteStream::checkedRead(int32_t count, const char* reader) {
+    std::vector<uint8_t> bytes(checkedCount(count, reader));
     take(bytes);
     return bytes;
 }
@@ -79,10 +83,11 @@ std::string OrnByteStream::readString() {
 
 std::vector<uint8_t> OrnByteStream::read(int32_t count) { return checkedRead(count, "read"); }
 
+// Straight into the caller's array: a pooled buffer of the right size costs no allocation.
 void OrnByteStream::read(std::vector<uint8_t>& buff, int32_t count) {
-    std::vector<uint8_t> bytes = checkedRead(count, "read");
-    if (buff.size() < bytes.size()) buff.resize(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), buff.begin());
+    size_t n = checkedCount(count, "read");
+    if (buff.size() < n) buff.resize(n);
+    take({buff.data(), n});
 }
 
 void OrnByteStream::write(float value) { writeRaw(OrnUtility::getBytes(value, kAsc)); }

@@ -64,7 +64,12 @@ public:
     // Clamped to the content.
     void setPosition(size_t position);
     size_t contentLength() const { return mLength; }
-    size_t remaining() const { return mLength - mPosition; }
+    // Bytes readable before the read end (the content's end unless limitReads moved it).
+    size_t remaining() const { return readEnd() > mPosition ? readEnd() - mPosition : 0; }
+    // Reads stop at `end` (clamped to the content) as if the content ended there: a frame's
+    // handler cannot read into the next frame. unlimitReads() lifts it.
+    void limitReads(size_t end) { mReadLimit = end; }
+    void unlimitReads() { mReadLimit = kNoLimit; }
     std::span<const uint8_t> content() const { return {mBuffer.data(), mLength}; }
     void rewind() { mPosition = 0; }
     // Empties the content (the storage stays) and rewinds.
@@ -78,11 +83,17 @@ private:
     void take(std::span<uint8_t> out);
     template <class T>
     T readNumber();
+    // `count` when it is a readable count, else std::runtime_error naming `reader`.
+    size_t checkedCount(int32_t count, const char* reader) const;
     std::vector<uint8_t> checkedRead(int32_t count, const char* reader);
+
+    static constexpr size_t kNoLimit = SIZE_MAX;
+    size_t readEnd() const { return mReadLimit < mLength ? mReadLimit : mLength; }
 
     std::vector<uint8_t> mBuffer;
     size_t mLength = 0;
     size_t mPosition = 0;
+    size_t mReadLimit = kNoLimit;
 };
 
 }  // namespace orn

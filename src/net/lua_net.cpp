@@ -1,10 +1,11 @@
-// Lua glue of the message buffers; no logic here.
+// Lua glue of the message buffers and the stream interfaces; no logic here.
 
 #include "net/lua_net.h"
 
 #include "lua/class_builder.h"
 #include "net/http.h"
 #include "net/message_buffer.h"
+#include "net/script_net_message.h"
 #include "script/value_stack.h"
 
 namespace orn {
@@ -14,14 +15,61 @@ namespace {
 constexpr const char* kModule = "OrnFramework";
 using Bytes = std::vector<uint8_t>;
 
-// The static pool as scripts reach it: OrnMessageBase.sMessageQueue:Enqueue(msg).
-class MessageQueueView : public HostObject {};
+// A static pool as scripts reach it: OrnMessageBase.sMessageQueue:Enqueue(msg).
+template <class M>
+class PoolView : public HostObject {};
+
+template <class M>
+void registerPool(lua_State* L, const char* name, std::deque<std::shared_ptr<M>>& pool) {
+    lua::ClassBuilder<PoolView<M>>(L, "OrnHost", name)
+        .method("Enqueue",
+                [&pool](PoolView<M>&, const std::shared_ptr<M>& m) {
+                    if (m) pool.push_back(m);
+                })
+        .method("Dequeue",
+                [&pool](PoolView<M>&) -> std::shared_ptr<M> {
+                    if (pool.empty()) return nullptr;
+                    auto m = pool.front();
+                    pool.pop_front();
+                    return m;
+                })
+        .property("Count", [&pool](const PoolView<M>&) { return int32_t(pool.size()); })
+        .method("Clear", [&pool](PoolView<M>&) { pool.clear(); });
+}
+
+// The encoding's reads and named writes, shared by every stream scripts meet: message
+// buffers, plain byte streams and the socket.
+void registerStreams(lua_State* L) {
+    lua::ClassBuilder<IOrnReadStream>(L, "OrnHost", "IOrnReadStream")
+        .method("readFloat", &IOrnReadStream::readFloat)
+        .method("readDouble", &IOrnReadStream::readDouble)
+        .method("readShort", &IOrnReadStream::readShort)
+        .method("readInt", &IOrnReadStream::readInt)
+        .method("readLong", &IOrnReadStream::readLong)
+        .method("readString", &IOrnReadStream::readString)
+        .method("readByte", &IOrnReadStream::readByte)
+        .method("readChar", &IOrnReadStream::readChar)
+        .method("readBool", &IOrnReadStream::readBool)
+        .method("readUshort", &IOrnReadStream::readUshort)
+        .method("readUint", &IOrnReadStream::readUint)
+        .method("readUlong", &IOrnReadStream::readUlong)
+        .method("read", [](IOrnReadStream& s, int32_t count) { return s.read(count); });
+    lua::ClassBuilder<IOrnWriteStream>(L, "OrnHost", "IOrnWriteStream")
+        .method("writeFloat", [](IOrnWriteStream& s, float v) { s.write(v); })
+        .method("writeShort", [](IOrnWriteStream& s, int16_t v) { s.write(v); })
+        .method("writeLong", [](IOrnWriteStream& s, int64_t v) { s.write(v); })
+        .method("writeInt", [](IOrnWriteStream& s, int32_t v) { s.write(v); })
+        .method("writeString", [](IOrnWriteStream& s, const std::string& v) { s.write(std::string_view(v)); })
+        .method("writeBytes", [](IOrnWriteStream& s, const Bytes& data, int32_t length) { s.write(data, length); })
+        .method("writeByte", [](IOrnWriteStream& s, uint8_t v) { s.write(v); })
+        .method("writeChar", [](IOrnWriteStream& s, int8_t v) { s.write(v); })
+        .method("writeBool", [](IOrnWriteStream& s, bool v) { s.write(v); });
+}
 
 }  // namespace
 
 void registerNetClasses(lua_State* L) {
-    lua::ClassBuilder<IOrnReadStream>(L, "OrnHost", "IOrnReadStream");
-    lua::ClassBuilder<IOrnWriteStream>(L, "OrnHost", "IOrnWriteStream");
+    registerStreams(L);
     // A plain stream in the wire encoding, for preCode/endCode and for parsing frames.
     lua::ClassBuilder<OrnByteStream>(L, kModule, "OrnByteStream")
         .base<IOrnReadStream>()
@@ -32,55 +80,21 @@ void registerNetClasses(lua_State* L) {
         .method("content", [](const OrnByteStream& s) { return Bytes(s.content().begin(), s.content().end()); })
         .method("getLength", &OrnByteStream::getLength)
         .method("rewind", &OrnByteStream::rewind);
-    lua::ClassBuilder<MessageQueueView>(L, "OrnHost", "OrnMessageQueue")
-        .method("Enqueue",
-                [](MessageQueueView&, const MessagePtr& m) {
-                    if (m) OrnMessageBase::sMessageQueue.push_back(m);
-                })
-        .method("Dequeue",
-                [](MessageQueueView&) -> MessagePtr {
-                    if (OrnMessageBase::sMessageQueue.empty()) return nullptr;
-                    auto m = OrnMessageBase::sMessageQueue.front();
-                    OrnMessageBase::sMessageQueue.pop_front();
-                    return m;
-                })
-        .property("Count", [](const MessageQueueView&) { return int32_t(OrnMessageBase::sMessageQueue.size()); })
-        .method("Clear", [](MessageQueueView&) { OrnMessageBase::sMessageQueue.clear(); });
+    registerPool<OrnMessageBase>(L, "OrnMessageQueue", OrnMessageBase::sMessageQueue);
+    registerPool<OrnScriptNetMessage>(L, "OrnScriptNetMessagePool", OrnScriptNetMessage::sOrnScriptNetMessagePool);
 
     lua::ClassBuilder<OrnMessageBase>(L, kModule, "OrnMessageBase")
         .base<HostObject>()
         .base<OrnByteStream>()
         .overloads(
             "create", [](uint16_t typeID) { return OrnMessageBase::create(typeID); },
-            [](OrnByteStream& stream, int32_t size) { return OrnMessageBase::create(stream, size); })
-        .staticProperty("sMessageQueue", [] { return std::make_shared<MessageQueueView>(); })
+            [](IOrnReadStream& stream, int32_t size) { return OrnMessageBase::create(stream, size); })
+        .staticProperty("sMessageQueue", [] { return std::make_shared<PoolView<OrnMessageBase>>(); })
         .field("isZip", &OrnMessageBase::isZip)
         .field("mMsgType", &OrnMessageBase::mMsgType)
         .overloads(
             "init", [](OrnMessageBase& m, uint16_t typeID) { m.init(typeID); },
-            [](OrnMessageBase& m, OrnByteStream& stream, int32_t size) { m.init(stream, size); })
-        .method("writeFloat", &OrnMessageBase::writeFloat)
-        .method("writeShort", &OrnMessageBase::writeShort)
-        .method("writeLong", &OrnMessageBase::writeLong)
-        .method("writeInt", &OrnMessageBase::writeInt)
-        .method("writeString", [](OrnMessageBase& m, const std::string& s) { m.writeString(s); })
-        .method("writeBytes", [](OrnMessageBase& m, const Bytes& data, int32_t length) { m.writeBytes(data, length); })
-        .method("writeByte", &OrnMessageBase::writeByte)
-        .method("writeChar", &OrnMessageBase::writeChar)
-        .method("writeBool", &OrnMessageBase::writeBool)
-        .method("readFloat", &OrnMessageBase::readFloat)
-        .method("readDouble", &OrnMessageBase::readDouble)
-        .method("readShort", &OrnMessageBase::readShort)
-        .method("readInt", &OrnMessageBase::readInt)
-        .method("readLong", &OrnMessageBase::readLong)
-        .method("readString", &OrnMessageBase::readString)
-        .method("readByte", &OrnMessageBase::readByte)
-        .method("readChar", &OrnMessageBase::readChar)
-        .method("readBool", &OrnMessageBase::readBool)
-        .method("readUshort", &OrnMessageBase::readUshort)
-        .method("readUint", &OrnMessageBase::readUint)
-        .method("readUlong", &OrnMessageBase::readUlong)
-        .method("read", [](OrnMessageBase& m, int32_t count) { return m.read(count); })
+            [](OrnMessageBase& m, IOrnReadStream& stream, int32_t size) { m.init(stream, size); })
         // The buffer's content (getBuffer in C++ may be longer than the message).
         .method("getBuffer", [](const OrnMessageBase& m) { return Bytes(m.content().begin(), m.content().end()); })
         .method("getLength", &OrnMessageBase::getLength)
@@ -89,8 +103,13 @@ void registerNetClasses(lua_State* L) {
         .method("getMsgType", &OrnMessageBase::getMsgType)
         .method("doData", &OrnMessageBase::doData)
         .method("isValid", &OrnMessageBase::isValid)
-        .method("preCode", [](OrnMessageBase& m, OrnByteStream& s) { m.preCode(s); })
-        .method("endCode", [](OrnMessageBase& m, OrnByteStream& s) { return m.endCode(s); });
+        .method("preCode", [](OrnMessageBase& m, IOrnWriteStream& s) { m.preCode(s); })
+        .method("endCode", [](OrnMessageBase& m, IOrnWriteStream& s) { return m.endCode(s); });
+
+    lua::ClassBuilder<OrnScriptNetMessage>(L, kModule, "OrnScriptNetMessage")
+        .base<OrnMessageBase>()
+        .staticMethod("create", [](uint16_t typeID) { return OrnScriptNetMessage::create(typeID); })
+        .staticProperty("sOrnScriptNetMessagePool", [] { return std::make_shared<PoolView<OrnScriptNetMessage>>(); });
 
     using Text = std::optional<std::string>;
     lua::ClassBuilder<OrnNetwork_Http>(L, kModule, "OrnNetwork_Http")

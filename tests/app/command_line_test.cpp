@@ -50,8 +50,8 @@ TEST(DesKeyOption, CommandLineBeatsTheEnvironmentAndBadKeysAreRefused) {
     ::setenv("ORN_DES_KEY", "envkey12", 1);
     EXPECT_EQ(parseRunOptions({}, error)->desKey, "envkey12");
     EXPECT_EQ(parseRunOptions({"--des-key", "cmdkey12"}, error)->desKey, "cmdkey12");
-    EXPECT_EQ(parseDevserverOptions({}, error)->desKeyIv, "envkey12");
-    EXPECT_EQ(parseDevserverOptions({"--des-key", "cmdkey12"}, error)->desKeyIv, "cmdkey12");
+    EXPECT_EQ(parseDevserverOptions({}, error)->web.desKeyIv, "envkey12");
+    EXPECT_EQ(parseDevserverOptions({"--des-key", "cmdkey12"}, error)->web.desKeyIv, "cmdkey12");
     ::setenv("ORN_DES_KEY", "secret-but-long", 1);
     EXPECT_FALSE(parseRunOptions({}, error));
     EXPECT_NE(error.find("ORN_DES_KEY"), std::string::npos) << error;
@@ -70,11 +70,11 @@ TEST(DevserverOptions, ParsesEveryOptionAndRefusesMistakes) {
     auto options = parseDevserverOptions(
         {"--web-port", "8080", "--web-answer", R"({"code":1})", "--web-delay", "250", "--web-fail", "503"}, error);
     ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->port, 8080);
-    EXPECT_EQ(options->answer, R"({"code":1})");
-    EXPECT_EQ(options->delay.count(), 250);
-    EXPECT_EQ(options->failStatus, 503);
-    EXPECT_EQ(options->desKeyIv, "73905846");
+    EXPECT_EQ(options->web.port, 8080);
+    EXPECT_EQ(options->web.answer, R"({"code":1})");
+    EXPECT_EQ(options->web.delay.count(), 250);
+    EXPECT_EQ(options->web.failStatus, 503);
+    EXPECT_EQ(options->web.desKeyIv, "73905846");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--web-port", "70000"}, {"--web-port"},          {"--web-delay", "-1"}, {"--web-delay", "60001"},
@@ -85,6 +85,15 @@ TEST(DevserverOptions, ParsesEveryOptionAndRefusesMistakes) {
         EXPECT_FALSE(parseDevserverOptions(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(DevserverOptions, MistakesAreUsageErrorsBeforeAnythingListens) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--game-port"},     {"--game-port", "70000"},  {"--game-port", "-1"}, {"--game-prefix", "3"},
+        {"--check-id-seed"}, {"--check-id-seed", "x1"}, {"--replies"},         {"--replies", "/no/such/file"},
+        {"--what"},
+    };
+    for (const auto& args : bad) EXPECT_EQ(runDevserver(args), 2) << args[0];
 }
 
 }  // namespace

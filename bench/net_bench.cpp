@@ -1,0 +1,255 @@
+// Frame cutting and message delivery, each beside its baseline from the same run:
+// - frames cut and queued as received messages vs a plain memcpy of the same bytes;
+// - messages delivered over loopback to a Lua "OnNetworkReceived" by the network module vs
+//   raw asio reads cut by hand into a raw lua_pcall of the same function.
+// Read the ratios (bytes/s for cutting, items/s for delivery).
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
+
+#include <asio.hpp>
+#include <benchmark/benchmark.h>
+
+#include "app/host_setup.h"
+#include "core/config.h"
+#include "core/object.h"
+#include "core/start.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+#include "net/frame_cutter.h"
+#include "net/message_lua_string.h"
+#include "net/network.h"
+#include "script/script_component.h"
+#include "script/script_file_coding.h"
+#include "script/scripts.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+constexpr int kBodySize = 16;  // zip flag, id, 13 payload bytes
+constexpr int kBatch = 10000;  // messages per delivery round
+
+// `count` frames with 4-byte prefixes and `bodySize`-byte bodies.
+Bytes wire(int count, int bodySize = kBodySize) {
+    Bytes out;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t head[] = {0, 0, uint8_t(bodySize >> 8), uint8_t(bodySize), 0, uint8_t(i >> 8), uint8_t(i)};
+        out.insert(out.end(), std::begin(head), std::end(head));
+        out.insert(out.end(), size_t(bodySize - 3), uint8_t(i));
+    }
+    return out;
+}
+
+// One receive chunk's worth of frames with bodies of st.range(0) bytes.
+Bytes chunkOfFrames(const benchmark::State& st) {
+    const int body = int(st.range(0));
+    return wire(orn::OrnNetwork_Socket::STREAM_BUFF_LEN / (4 + body), body);
+}
+
+void quiet() {
+    orn::OrnConfig::isDebug = false;
+    orn::OrnConfig::isDebugNetWork = false;
+    orn::OrnConfig::isDebugNetWorkInDeep = false;
+}
+
+// --- cutting ---
+
+void BM_CutAndQueueFrames(benchmark::State& st) {
+    quiet();
+    const Bytes bytes = chunkOfFrames(st);
+    orn::OrnFrameCutter cutter;
+    std::mutex lock;
+    std::vector<std::shared_ptr<orn::OrnMessageLuaString>> staged, queue;
+    std::string error;
+    // As the network module takes them: staged per frame, queued once per receive.
+    auto onFrame = [&](orn::IOrnReadStream& body, int32_t size) {
+        staged.push_back(orn::OrnMessageLuaString::create(body, size));
+    };
+    for (auto _ : st) {
+        cutter.receive(bytes, {}, onFrame, error);
+        {
+            std::lock_guard guard(lock);
+            queue.insert(queue.end(), std::make_move_iterator(staged.begin()), std::make_move_iterator(staged.end()));
+            staged.clear();
+        }
+        std::lock_guard guard(lock);  // the main thread's side: every message back to the pool
+        orn::OrnMessageLuaString::clear(queue);
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
+    st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(bytes.size() / size_t(4 + st.range(0))));
+}
+BENCHMARK(BM_CutAndQueueFrames)->Arg(kBodySize)->Arg(1024);
+
+void BM_MemcpyBaseline(benchmark::State& st) {
+    const Bytes bytes = chunkOfFrames(st);
+    Bytes target(bytes.size());
+    for (auto _ : st) {
+        std::memcpy(target.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_MemcpyBaseline)->Arg(kBodySize)->Arg(1024);
+
+// --- delivery ---
+
+// Sends one batch of frames each time its client sends anything.
+class BatchServer {
+public:
+    BatchServer() : mAcceptor(mIo, {asio::ip::address_v4::loopback(), 0}), mBatch(wire(kBatch)) {
+        mThread = std::thread([this] {
+            asio::ip::tcp::socket client(mIo);
+            asio::error_code ec;
+            mAcceptor.accept(client, ec);
+            client.set_option(asio::ip::tcp::no_delay(true), ec);
+            uint8_t request[64];
+            while (!ec) {
+                client.read_some(asio::buffer(request), ec);
+                if (!ec) asio::write(client, asio::buffer(mBatch), ec);
+            }
+        });
+    }
+    ~BatchServer() { mThread.join(); }  // ends when the client closes
+    uint16_t port() const { return mAcceptor.local_endpoint().port(); }
+
+private:
+    asio::io_context mIo;
+    asio::ip::tcp::acceptor mAcceptor;
+    Bytes mBatch;
+    std::thread mThread;
+};
+
+const char* const kMain = "n = 0 function OnNetworkReceived(bytes) n = n + #bytes end function Main() end";
+
+// A booted host whose scripts define OnNetworkReceived.
+struct Host {
+    fs::path root = fs::temp_directory_path() / ("orn-net-bench-" + std::to_string(getpid()));
+    Host() {
+        quiet();
+        orn::app::installHostSeams();
+        auto& settings = orn::engine::Application::settings();
+        settings.persistentDataPath = (root / "persistent").string();
+        settings.streamingAssetsPath = (root / "streaming").string();
+        settings.dataPath = (root / "app").string();
+        fs::create_directories(root / "persistent/Scripts");
+        auto bytes = orn::OrnUtils::coderImpl({reinterpret_cast<const uint8_t*>(kMain), std::strlen(kMain)}, true);
+        std::ofstream(root / "persistent/Scripts/Main.lua", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        orn::engine::SceneObject::create("App")->addComponent<orn::OrnStart>();
+    }
+    ~Host() {
+        orn::engine::Engine::instance().reset();
+        orn::OrnObject::sClear();
+        fs::remove_all(root);
+    }
+    lua_State* L() const {
+        auto scripts = std::dynamic_pointer_cast<orn::OrnScripts>(orn::OrnObject::sGetObject("GAME_GOD"));
+        return scripts->script()->state();
+    }
+    // The script's byte count.
+    lua_Number received(lua_State* L) const {
+        lua_getglobal(L, "n");
+        lua_Number n = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        return n;
+    }
+};
+
+void BM_DeliverToOnNetworkReceived(benchmark::State& st) {
+    Host host;
+    BatchServer server;
+    auto net = std::make_shared<orn::OrnNetwork>();
+    net->register_("net");
+    net->connectServer("127.0.0.1", server.port());
+    while (!net->isConnected()) std::this_thread::yield();
+    orn::OrnObject::sUpdate(0, 0);  // the connection report: the received function is learned
+    lua_State* L = host.L();
+    const uint8_t go[] = {0, 0, 0};
+    lua_Number expected = host.received(L);
+    for (auto _ : st) {
+        net->send(go);
+        expected += kBatch * (kBodySize - 1);
+        // Frame passes until the batch is in; an empty pass gives the core to the I/O thread,
+        // as a frame loop's wait would.
+        while (host.received(L) < expected) {
+            if (net->queuedMessages() == 0) std::this_thread::yield();
+            orn::OrnObject::sUpdate(0, 0);
+        }
+    }
+    st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
+    net->unregister();
+}
+BENCHMARK(BM_DeliverToOnNetworkReceived)->UseRealTime();
+
+// The main thread's share alone: one frame pass over a batch already queued.
+void BM_DeliverQueuedBatch(benchmark::State& st) {
+    Host host;
+    BatchServer server;
+    auto net = std::make_shared<orn::OrnNetwork>();
+    net->register_("net");
+    net->connectServer("127.0.0.1", server.port());
+    while (!net->isConnected()) std::this_thread::yield();
+    orn::OrnObject::sUpdate(0, 0);
+    const uint8_t go[] = {0, 0, 0};
+    for (auto _ : st) {
+        st.PauseTiming();
+        net->send(go);
+        while (net->queuedMessages() < size_t(kBatch)) std::this_thread::yield();
+        st.ResumeTiming();
+        orn::OrnObject::sUpdate(0, 0);
+    }
+    st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
+    net->unregister();
+}
+BENCHMARK(BM_DeliverQueuedBatch);
+
+void BM_RawAsioIntoLuaPcall(benchmark::State& st) {
+    Host host;
+    BatchServer server;
+    lua_State* L = host.L();
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::address_v4::loopback(), server.port()});
+    socket.set_option(asio::ip::tcp::no_delay(true));
+    lua_getglobal(L, "OnNetworkReceived");
+    const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+    Bytes chunk(orn::OrnNetwork_Socket::STREAM_BUFF_LEN);
+    Bytes pending;
+    const uint8_t go[] = {1};
+    for (auto _ : st) {
+        asio::write(socket, asio::buffer(go));
+        int delivered = 0;
+        while (delivered < kBatch) {
+            size_t n = socket.read_some(asio::buffer(chunk));
+            pending.insert(pending.end(), chunk.begin(), chunk.begin() + ptrdiff_t(n));
+            size_t at = 0;
+            while (pending.size() - at >= 4) {
+                uint32_t size =
+                    uint32_t(pending[at]) << 24 | pending[at + 1] << 16 | pending[at + 2] << 8 | pending[at + 3];
+                if (pending.size() - at - 4 < size) break;
+                lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+                lua_pushlstring(L, reinterpret_cast<const char*>(&pending[at + 5]), size - 1);
+                if (lua_pcall(L, 1, 0, 0) != 0) st.SkipWithError("pcall failed");
+                at += 4 + size;
+                ++delivered;
+            }
+            pending.erase(pending.begin(), pending.begin() + ptrdiff_t(at));
+        }
+    }
+    st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
+    luaL_unref(L, LUA_REGISTRYINDEX, fn);
+    socket.close();
+}
+BENCHMARK(BM_RawAsioIntoLuaPcall)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+#pragma once
+// Cuts a received byte stream into length-prefixed frames: [prefix][body], the prefix
+// big-endian, counting the body only (2 bytes unsigned, or 4 bytes signed). Bytes go into
+// one of two accumulators; a partial frame left at the end is moved once to the start of
+// the other, which becomes current and takes the next bytes. Used by one thread at a time.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "net/byte_stream.h"
+
+namespace orn {
+
+class OrnFrameCutter {
+public:
+    struct Settings {
+        int prefixLength = 4;  // 2 or 4
+        int32_t maxFrameSize = 16 * 1024 * 1024;
+        bool debug = false;      // the per-frame and per-pass lines
+        bool deepDebug = false;  // every body byte
+    };
+    // Called once per complete frame; `body` reads the frame's `size` bytes and nothing
+    // beyond them, whatever the handler consumes.
+    using FrameHandler = std::function<void(IOrnReadStream& body, int32_t size)>;
+
+    // Appends `bytes` to the current accumulator and cuts every complete frame. A prefix
+    // that is negative or above the maximum cannot be skipped safely: false, with `error`
+    // saying why; the frames before it were delivered and the rest is dropped.
+    bool receive(std::span<const uint8_t> bytes, const Settings& settings, const FrameHandler& onFrame,
+                 std::string& error);
+    // Cuts the frames the current accumulator holds (receive() without new bytes).
+    bool processReceive(const Settings& settings, const FrameHandler& onFrame, std::string& error);
+
+    // Both accumulators empty and rewound.
+    void reset();
+    // reset() and their storage released.
+    void dispose();
+    // Valid bytes waiting for the rest of their frame.
+    size_t pendingBytes() const { return current().contentLength(); }
+    int currentIndex() const { return curReceiveStreamIndex; }
+
+private:
+    OrnByteStream& current() { return mReceiveStream[curReceiveStreamIndex]; }
+    const OrnByteStream& current() const { return mReceiveStream[curReceiveStreamIndex]; }
+    static void traceBody(std::span<const uint8_t> body);
+
+    // The counts of valid bytes are the streams' content lengths.
+    OrnByteStream mReceiveStream[2];
+    int curReceiveStreamIndex = 0;
+};
+
+}  // namespace orn

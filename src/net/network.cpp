@@ -1,0 +1,177 @@
+#include "net/network.h"
+
+#include <stdexcept>
+
+#include "core/config.h"
+#include "core/log.h"
+#include "engine/log.h"
+#include "script/scripts.h"
+
+namespace orn {
+
+namespace {
+constexpr auto kNet = OrnLog::LogType::Network;
+constexpr const char* kReceivedFunction = "OnNetworkReceived";
+constexpr const char* kOnConnectOK = "onConnectOK";
+constexpr const char* kOnConnectError = "onConnectError";
+constexpr size_t kCheckIdLength = 2;
+constexpr size_t kMaxShortPrefix = 0xFFFF;
+}  // namespace
+
+OrnNetwork::OrnNetwork() { resetData(); }
+
+OrnNetwork::~OrnNetwork() {
+    if (mSocket) mSocket->closeNet();
+}
+
+void OrnNetwork::resetData() {
+    if (!mSocket) mSocket = std::make_shared<OrnNetwork_Socket>();
+    mSocket->setCallbacks([this] { mIsConnectOK = true; }, [this] { reConnectServer(); },
+                          [this](IOrnReadStream& stream, int32_t size) { onReceivedFromServer(stream, size); },
+                          [this](const std::string& msg) {
+                              {
+                                  std::lock_guard lock(mQueueLock);
+                                  mErrorMsg = msg;
+                              }
+                              mIsError = true;
+                          },
+                          [this] { publishReceived(); });
+    mSocket->mUseNagle = mUseNagle;
+    mIsConnectOK = false;
+}
+
+void OrnNetwork::replaceSocket() {
+    if (mSocket) mSocket->closeNet();
+    mSocket.reset();
+    resetData();
+}
+
+void OrnNetwork::connectServer(const std::string& ip, int32_t port) {
+    mIP = ip;
+    mPort = port;
+    reConnectServer();
+}
+
+void OrnNetwork::reConnectServer() {
+    if (isConnected()) disconnectServer();
+    mIsConnectOK = false;
+    mSocket->connection(mIP, mPort);
+}
+
+void OrnNetwork::disconnectServer() { replaceSocket(); }
+
+void OrnNetwork::closeNet() { replaceSocket(); }
+
+void OrnNetwork::closeNagle() {
+    mUseNagle = false;
+    if (mSocket) mSocket->mUseNagle = false;
+}
+
+void OrnNetwork::messageUseIntSize() { OrnNetwork_Socket::MessageLenthTypeLen = 4; }
+
+void OrnNetwork::send(std::span<const uint8_t> msg) {
+    if (!isConnected()) return;
+    const size_t body = msg.size() + (mUseRandomHead ? kCheckIdLength : 0);
+    const bool shortPrefix = OrnNetwork_Socket::MessageLenthTypeLen == 2;
+    if (shortPrefix && body > kMaxShortPrefix)
+        throw std::runtime_error("send: a " + std::to_string(msg.size()) + "-byte message" +
+                                 (mUseRandomHead ? " with its check id" : "") +
+                                 " does not fit the 2-byte length prefix (at most " +
+                                 std::to_string(kMaxShortPrefix - (mUseRandomHead ? kCheckIdLength : 0)) + " bytes)");
+    if (shortPrefix)
+        mSocket->write(static_cast<uint16_t>(body));
+    else
+        mSocket->write(static_cast<int32_t>(body));
+    if (mUseRandomHead) mSocket->write(NextCheckID());
+    mSocket->write(msg, static_cast<int32_t>(msg.size()));
+    mSocket->needSend();
+}
+
+void OrnNetwork::sBindMessage(uint16_t msgType, DecodeDelegate create) {
+    if (!create) {
+        OrnLog::LogError("创建函数不能为空!!", kNet);
+        return;
+    }
+    if (mDecodeFunctionMap.contains(msgType)) {
+        OrnLog::LogError("id为: " + std::to_string(msgType) + " 不能重复添加!!!!!", kNet);
+        return;
+    }
+    if (OrnConfig::isDebug) OrnLog::Log("添加消息处理: " + std::to_string(msgType), kNet);
+    mDecodeFunctionMap.emplace(msgType, std::move(create));
+}
+
+void OrnNetwork::onReceivedFromServer(IOrnReadStream& stream, int32_t size) {
+    // A body without its zip flag throws here; the socket logs it and drops that frame.
+    mStaged.push_back(OrnMessageLuaString::create(stream, size));
+}
+
+void OrnNetwork::publishReceived() {
+    if (mStaged.empty()) return;
+    std::lock_guard lock(mQueueLock);
+    mMsgQueue.insert(mMsgQueue.end(), std::make_move_iterator(mStaged.begin()), std::make_move_iterator(mStaged.end()));
+    mQueued = mMsgQueue.size();
+    mStaged.clear();
+}
+
+std::string OrnNetwork::errorMessage() const {
+    std::lock_guard lock(mQueueLock);
+    return mErrorMsg;
+}
+
+size_t OrnNetwork::queuedMessages() const { return mQueued; }
+
+void OrnNetwork::deliverQueued() {
+    // A script that runs a frame pass from "OnNetworkReceived" finds delivery under way.
+    if (mQueued == 0 || mInDelivery) return;
+    // Taken out under the lock and delivered outside it: a script that disconnects from
+    // "OnNetworkReceived" waits for the I/O thread, which may be waiting for this lock.
+    {
+        std::lock_guard lock(mQueueLock);
+        mDelivering.swap(mMsgQueue);
+        mQueued = 0;
+    }
+    mInDelivery = true;
+    // Each message as exactly its own bytes: the pooled buffer may be longer.
+    mSocketReceivedFunction.callEach(
+        mDelivering.size(),
+        [this](size_t i) {
+            const OrnMessageLuaString& message = *mDelivering[i];
+            return std::span<const uint8_t>(message.getBuffer().data(), size_t(message.getLength()));
+        },
+        [](const std::exception& e) { engine::Log::error(e.what()); });
+    mInDelivery = false;
+    OrnMessageLuaString::clear(mDelivering);
+}
+
+void OrnNetwork::learnReceivedFunction() {
+    auto scripts = std::dynamic_pointer_cast<OrnScripts>(OrnObject::sGetObject(OrnConfig_Module::MODULE_SCTIPT));
+    if (!mSocketReceivedFunction.bind(scripts ? scripts->getGlobalFunction(kReceivedFunction) : nullptr))
+        OrnLog::LogWarning(std::string("no script function ") + kReceivedFunction + ": received messages are dropped",
+                           kNet);
+    mReceiverLearned = true;
+}
+
+void OrnNetwork::onUpdate(float dtTime, float unscaleDtTime) {
+    if (mReceiverLearned) deliverQueued();
+    if (mIsError.exchange(false)) mScriptSlot.callSelf(kOnConnectError);
+    if (mIsConnectOK.exchange(false)) {
+        const bool first = !mReceiverLearned;
+        learnReceivedFunction();
+        mScriptSlot.callSelf(kOnConnectOK);
+        // Messages that came before the first report are delivered after it, not lost.
+        if (first) deliverQueued();
+    }
+}
+
+void OrnNetwork::onReset() {
+    OrnModule::onReset();
+    disconnectServer();
+}
+
+void OrnNetwork::onUnregister() {
+    OrnModule::onUnregister();
+    closeNet();
+    if (OrnConfig::isDebugNetWork) OrnLog::Log("网络层退出!", kNet);
+}
+
+}  // namespace orn

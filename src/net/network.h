@@ -1,0 +1,99 @@
+#pragma once
+// The module through which scripts talk to the game server. It owns one socket, frames the
+// byte strings scripts send (optionally with a 16-bit check id), queues every received
+// frame as a pooled message on the I/O thread, and once a frame, on the main thread, hands
+// the queued messages to the script global "OnNetworkReceived" and the connection events
+// to its table's "onConnectError" and "onConnectOK".
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/module.h"
+#include "net/message_lua_string.h"
+#include "net/socket.h"
+#include "script/bytes_function.h"
+#include "script/pseudo_random.h"
+
+namespace orn {
+
+class OrnNetwork : public OrnModule {
+public:
+    using DecodeDelegate = std::function<void(IOrnMessage& message)>;
+
+    OrnNetwork();
+    ~OrnNetwork() override;
+
+    void connectServer(const std::string& ip, int32_t port);
+    // Closes a live connection first; a connect still pending is superseded by the socket.
+    void reConnectServer();
+    bool isConnected() const { return mSocket && mSocket->isConnected(); }
+    // Frames `msg` ([prefix][check id when mUseRandomHead][msg]) and sends it; dropped when
+    // not connected. A message the 2-byte prefix cannot announce throws std::runtime_error.
+    void send(std::span<const uint8_t> msg);
+    void disconnectServer();
+    void closeNet();
+    void closeNagle();
+    void messageUseIntSize();
+    void SetCheckIdSeed(uint64_t seed) { mRandom.setSeed(seed); }
+    // The generator's next value, 0 to 65534; each read consumes one.
+    uint16_t NextCheckID() { return static_cast<uint16_t>(mRandom.Next(0xffff)); }
+    // Registers a creator for a message id (write-only: nothing dispatches through it).
+    static void sBindMessage(uint16_t msgType, DecodeDelegate create);
+    static bool hasBoundMessage(uint16_t msgType) { return mDecodeFunctionMap.contains(msgType); }
+
+    void onUpdate(float dtTime, float unscaleDtTime) override;
+    void onReset() override;
+    void onUnregister() override;
+
+    // The text of the last connect or receive error.
+    std::string errorMessage() const;
+    // Messages waiting for the next frame.
+    size_t queuedMessages() const;
+
+    std::string mIP;
+    int32_t mPort = 0;
+    // Set on the I/O thread, consumed by the per-frame step.
+    std::atomic<bool> mIsError{false};
+    std::atomic<bool> mIsConnectOK{false};
+    bool mUseRandomHead = false;
+
+private:
+    using MessagePtr = std::shared_ptr<OrnMessageLuaString>;
+
+    void resetData();
+    // Closes the socket, forgets it and installs a fresh one with the same bindings.
+    void replaceSocket();
+    // I/O thread: one complete frame, staged; publishReceived() queues a receive's frames.
+    void onReceivedFromServer(IOrnReadStream& stream, int32_t size);
+    void publishReceived();
+    // Hands every queued message to the received function (the one place received
+    // messages reach the scripts), then back to the pool.
+    void deliverQueued();
+    void learnReceivedFunction();
+
+    std::shared_ptr<OrnNetwork_Socket> mSocket;
+    bool mUseNagle = false;
+    static inline std::map<uint16_t, DecodeDelegate> mDecodeFunctionMap;
+    OrnBytesFunction mSocketReceivedFunction;
+    // Until the first connection report the received function is unknown: messages wait.
+    bool mReceiverLearned = false;
+    mutable std::mutex mQueueLock;  // guards mMsgQueue and mErrorMsg
+    // Oldest first. The main thread swaps it with mDelivering, so both keep their storage.
+    std::vector<MessagePtr> mMsgQueue;
+    std::atomic<size_t> mQueued{0};  // mMsgQueue's size, read without the lock
+    std::vector<MessagePtr> mDelivering;
+    bool mInDelivery = false;
+    // The I/O thread's frames of the current receive.
+    std::vector<MessagePtr> mStaged;
+    std::string mErrorMsg;
+    OrnPseudoRandom mRandom;
+};
+
+}  // namespace orn

@@ -1,0 +1,329 @@
+#include "net/socket.h"
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <asio.hpp>
+
+#include "core/config.h"
+#include "core/log.h"
+#include "net/frame_cutter.h"
+
+namespace orn {
+
+namespace {
+constexpr auto kNet = OrnLog::LogType::Network;
+}
+
+// Everything the I/O thread touches. Handlers hold it by shared pointer and carry the
+// generation of the connection they belong to; a handler of an older generation ends
+// quietly. The receive side, the asio socket and the send queue are the I/O thread's alone.
+struct OrnNetwork_Socket::Link {
+    struct Send {
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+        std::shared_ptr<std::promise<void>> done;
+    };
+
+    asio::io_context io;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::thread thread;
+    std::atomic<std::thread::id> ioThread{};
+    std::atomic<uint64_t> generation{0};
+    std::atomic<bool> connected{false};
+
+    // Held while a callback runs, and while the main thread retires a generation, so that
+    // no callback of a closed connection runs after disconnect() returns.
+    std::mutex callMutex;
+    ConnectOKCall connectOK;
+    DisconnectCall disconnected;
+    ReceivedCall received;
+    ErrorCall error;
+    ReceiveDoneCall receiveDone;
+
+    // I/O thread only.
+    asio::ip::tcp::socket socket{io};
+    std::vector<uint8_t> receiveBuffer = std::vector<uint8_t>(STREAM_BUFF_LEN);
+    OrnFrameCutter cutter;
+    OrnFrameCutter::Settings settings;
+    IOrnReadStream* frame = nullptr;
+    std::deque<Send> sends;
+
+    bool current(uint64_t gen) const { return gen == generation.load(); }
+
+    // Runs `call` unless the generation has been retired; an exception is logged, never
+    // let into the I/O loop.
+    template <class F>
+    void callBack(uint64_t gen, F&& call) {
+        std::lock_guard lock(callMutex);
+        if (!current(gen)) return;
+        try {
+            call();
+        } catch (const std::exception& e) {
+            OrnLog::LogError(std::string("network callback failed: ") + e.what(), kNet);
+        }
+    }
+
+    void reportError(uint64_t gen, const std::string& text) {
+        callBack(gen, [&] {
+            if (error) error(text);
+        });
+    }
+
+    void closeSocket() {
+        asio::error_code ignored;
+        if (socket.is_open()) {
+            socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+            socket.close(ignored);
+        }
+        cutter.reset();
+        sends.clear();
+    }
+
+    void startConnect(uint64_t gen, asio::ip::tcp::endpoint endpoint, bool noDelay) {
+        closeSocket();
+        if (!current(gen)) return;
+        asio::error_code ec;
+        socket.open(endpoint.protocol(), ec);
+        if (!ec && noDelay) socket.set_option(asio::ip::tcp::no_delay(true), ec);
+        if (ec) {
+            reportError(gen, ec.message());
+            return;
+        }
+        socket.async_connect(endpoint,
+                             [self = selfRef(), gen](const asio::error_code& ec) { self->onConnected(gen, ec); });
+    }
+
+    void onConnected(uint64_t gen, const asio::error_code& ec) {
+        if (!current(gen)) return;
+        if (ec) {
+            if (settings.debug) OrnLog::LogError("服务器连接失败!!", kNet);
+            asio::error_code ignored;
+            socket.close(ignored);
+            if (settings.debug) OrnLog::LogError(ec.message(), kNet);
+            reportError(gen, ec.message());
+            return;
+        }
+        if (settings.debug) OrnLog::Log("连接服务器成功!!", kNet);
+        cutter.reset();
+        {
+            // Not after a disconnect() that retired this generation meanwhile.
+            std::lock_guard lock(callMutex);
+            if (!current(gen)) return;
+            connected = true;
+        }
+        onReceive(gen);
+        callBack(gen, [&] {
+            if (connectOK) connectOK();
+        });
+    }
+
+    void onReceive(uint64_t gen) {
+        if (!socket.is_open()) {
+            OrnLog::LogError("connect error!!", kNet);
+            return;
+        }
+        try {
+            socket.async_read_some(
+                asio::buffer(receiveBuffer),
+                [self = selfRef(), gen](const asio::error_code& ec, size_t n) { self->receivedChunk(gen, ec, n); });
+        } catch (const std::exception& e) {
+            OrnLog::LogError(e.what(), kNet);
+            reportError(gen, e.what());
+        }
+    }
+
+    void receivedChunk(uint64_t gen, const asio::error_code& ec, size_t n) {
+        if (!current(gen)) return;
+        if (ec || n == 0) {
+            // The server closed (end of file) or the connection failed: a partial frame is
+            // dropped with it, and the owner sees isConnected() false.
+            if (ec && ec != asio::error::eof) OrnLog::LogError("connect error!!" + ec.message(), kNet);
+            connected = false;
+            closeSocket();
+            return;
+        }
+        if (settings.deepDebug) traceChunk(n);
+        std::string failure;
+        bool ok = true;
+        {
+            std::lock_guard lock(callMutex);
+            if (!current(gen)) return;
+            ok = cutter.receive({receiveBuffer.data(), n}, settings, frameHandler(), failure);
+            if (receiveDone) receiveDone();
+        }
+        if (!ok) {
+            OrnLog::LogError("dropping the connection: " + failure, kNet);
+            connected = false;
+            closeSocket();
+            reportError(gen, failure);
+            return;
+        }
+        onReceive(gen);
+    }
+
+    // Called under callMutex, with the generation checked.
+    OrnFrameCutter::FrameHandler frameHandler() {
+        return [this](IOrnReadStream& body, int32_t size) {
+            if (!received) return;
+            frame = &body;
+            try {
+                received(body, size);
+            } catch (const std::exception& e) {
+                OrnLog::LogError(std::string("frame handler failed: ") + e.what(), kNet);
+            }
+            frame = nullptr;
+        };
+    }
+
+    void traceChunk(size_t n) const {
+        auto be16 = [this, n](size_t at) { return at + 1 < n ? (receiveBuffer[at] << 8) | receiveBuffer[at + 1] : 0; };
+        OrnLog::Log("读取了 " + std::to_string(n) + "字节!!! len = " + std::to_string(be16(0)) +
+                        "id = " + std::to_string(be16(2)),
+                    kNet);
+    }
+
+    void queue(uint64_t gen, Send send) {
+        if (!current(gen) || !socket.is_open()) return;  // `done` is released: the waiter wakes
+        sends.push_back(std::move(send));
+        if (sends.size() == 1) writeNext(gen);
+    }
+
+    void writeNext(uint64_t gen) {
+        auto bytes = sends.front().bytes;
+        asio::async_write(
+            socket, asio::buffer(*bytes),
+            [self = selfRef(), gen, bytes](const asio::error_code& ec, size_t) { self->written(gen, ec); });
+    }
+
+    void written(uint64_t gen, const asio::error_code& ec) {
+        if (!current(gen) || sends.empty()) return;
+        if (auto done = sends.front().done) done->set_value();
+        sends.pop_front();
+        if (ec) {
+            OrnLog::LogError("send failed: " + ec.message(), kNet);
+            sends.clear();
+            return;
+        }
+        if (!sends.empty()) writeNext(gen);
+    }
+
+    std::shared_ptr<Link> selfRef() { return self.lock(); }
+    std::weak_ptr<Link> self;
+};
+
+OrnNetwork_Socket::OrnNetwork_Socket() : mLink(std::make_shared<Link>()) { mLink->self = mLink; }
+
+OrnNetwork_Socket::~OrnNetwork_Socket() { closeNet(); }
+
+const std::vector<uint8_t>& OrnNetwork_Socket::getBuffer() const {
+    static const std::vector<uint8_t> none;
+    return none;
+}
+
+IOrnReadStream& OrnNetwork_Socket::reader() {
+    if (mLink && std::this_thread::get_id() == mLink->ioThread.load() && mLink->frame) return *mLink->frame;
+    thread_local OrnByteStream empty;
+    return empty;
+}
+
+void OrnNetwork_Socket::setCallbacks(ConnectOKCall connectOK, DisconnectCall disconnected, ReceivedCall received,
+                                     ErrorCall error, ReceiveDoneCall receiveDone) {
+    if (!mLink) return;
+    std::lock_guard lock(mLink->callMutex);
+    mLink->connectOK = std::move(connectOK);
+    mLink->disconnected = std::move(disconnected);
+    mLink->received = std::move(received);
+    mLink->error = std::move(error);
+    mLink->receiveDone = std::move(receiveDone);
+}
+
+void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
+    if (!mLink) {
+        OrnLog::LogError("connection: this socket was closed by closeNet; make a new one", kNet);
+        return;
+    }
+    Link& link = *mLink;
+    if (OrnConfig::isDebugNetWork) OrnLog::Log("连接服务器....ip: " + ip + "  port: " + std::to_string(port), kNet);
+    uint64_t gen;
+    {
+        std::lock_guard lock(link.callMutex);
+        gen = ++link.generation;
+    }
+    link.connected = false;
+    if (!link.thread.joinable()) {
+        link.work.emplace(link.io.get_executor());
+        link.thread = std::thread([&link] {
+            link.ioThread = std::this_thread::get_id();
+            link.io.run();
+        });
+    }
+    // The address is parsed here; a host name or a bad port is a connect error like any other.
+    asio::error_code ec;
+    asio::ip::address address = asio::ip::make_address(ip, ec);
+    if (!ec && (port < 0 || port > 65535)) ec = asio::error::invalid_argument;
+    OrnFrameCutter::Settings settings{MessageLenthTypeLen.load(), sMaxFrameSize.load(), OrnConfig::isDebugNetWork,
+                                      OrnConfig::isDebugNetWorkInDeep};
+    asio::post(link.io, [self = mLink, gen, ec, endpoint = asio::ip::tcp::endpoint(address, uint16_t(port)),
+                         noDelay = !mUseNagle, settings] {
+        self->settings = settings;
+        if (ec) {
+            self->closeSocket();
+            self->reportError(gen, "connection to an invalid address: " + ec.message());
+            return;
+        }
+        self->startConnect(gen, endpoint, noDelay);
+    });
+}
+
+bool OrnNetwork_Socket::isConnected() const { return mLink && mLink->connected.load(); }
+
+void OrnNetwork_Socket::queueSend(std::shared_ptr<std::promise<void>> done) {
+    auto content = mSendStream.content();
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(content.begin(), content.end());
+    mSendStream.truncate();
+    asio::post(mLink->io, [self = mLink, gen = mLink->generation.load(), send = Link::Send{bytes, std::move(done)}] {
+        self->queue(gen, send);
+    });
+}
+
+void OrnNetwork_Socket::needSend() {
+    if (!isConnected() || mSendStream.contentLength() == 0) return;
+    queueSend(nullptr);
+}
+
+void OrnNetwork_Socket::onSend() {
+    if (!isConnected() || mSendStream.contentLength() == 0) return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> written = done->get_future();
+    queueSend(std::move(done));
+    written.wait();
+}
+
+void OrnNetwork_Socket::disconnect() {
+    if (!mLink) return;
+    Link& link = *mLink;
+    bool was = link.connected.exchange(false);
+    {
+        std::lock_guard lock(link.callMutex);
+        ++link.generation;
+    }
+    if (link.thread.joinable()) asio::post(link.io, [self = mLink] { self->closeSocket(); });
+    if (was && OrnConfig::isDebugNetWork) OrnLog::Log("断开与服务器连接!!", kNet);
+}
+
+void OrnNetwork_Socket::closeNet() {
+    if (!mLink) return;
+    disconnect();
+    Link& link = *mLink;
+    if (link.thread.joinable()) {
+        asio::post(link.io, [self = mLink] { self->cutter.dispose(); });
+        link.work.reset();
+        link.thread.join();
+    }
+    setCallbacks(nullptr, nullptr, nullptr, nullptr);
+    mLink.reset();
+}
+
+}  // namespace orn

@@ -1,0 +1,210 @@
+// The network module driven from a booted host's scripts, against a loopback server.
+
+#include "net/network.h"
+
+#include <gtest/gtest.h>
+
+#include "network_fixture.h"
+#include "script/pseudo_random.h"
+
+namespace orn::test {
+namespace {
+
+TEST_F(NetworkFixture, SendFramesTheScriptBytes) {
+    struct Case {
+        int width;
+        bool checkIds;
+    } cases[] = {{4, false}, {4, true}, {2, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width) + (c.checkIds ? ", check ids" : ""));
+        OrnNetwork_Socket::MessageLenthTypeLen = c.width;
+        connect();
+        run(std::string("net.mUseRandomHead = ") + (c.checkIds ? "true" : "false") + " net:SetCheckIdSeed(99)");
+        run("net:send('\\0\\0\\1\\170\\187') net:send('\\0\\0\\1\\170\\187')");
+        OrnPseudoRandom replay(99);
+        for (int i = 0; i < 2; ++i) {
+            Bytes expected = frame({}, c.width, 5 + (c.checkIds ? 2 : 0));
+            if (c.checkIds) {
+                uint16_t id = uint16_t(replay.Next(0xffff));
+                expected.push_back(uint8_t(id >> 8));
+                expected.push_back(uint8_t(id));
+            }
+            expected.insert(expected.end(), {0, 0, 1, 0xAA, 0xBB});
+            EXPECT_EQ(peer.receive(expected.size()), expected);
+        }
+        run("net:closeNet() events = {}");
+    }
+}
+
+TEST_F(NetworkFixture, TheCheckIdSequenceRestartsWithItsSeed) {
+    Values ids =
+        run("net:SetCheckIdSeed(7) local a, b = net.NextCheckID, net.NextCheckID "
+            "net:SetCheckIdSeed(7) return a, b, net.NextCheckID, net.NextCheckID");
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_NE(ids[0].asInteger(), ids[1].asInteger());
+    EXPECT_EQ(ids[0].asInteger(), ids[2].asInteger());
+    EXPECT_EQ(ids[1].asInteger(), ids[3].asInteger());
+}
+
+TEST_F(NetworkFixture, AMessageTheShortPrefixCannotAnnounceIsAScriptError) {
+    OrnNetwork_Socket::MessageLenthTypeLen = 2;
+    connect();
+    Values out =
+        run("net.mUseRandomHead = true "
+            "local ok, err = pcall(net.send, net, string.rep('x', 65534)) "
+            "local fits = pcall(net.send, net, string.rep('y', 65533)) "
+            "return ok, tostring(err), fits");
+    EXPECT_FALSE(out[0].asBool());
+    EXPECT_NE(out[1].asString().find("2-byte length prefix"), std::string::npos) << out[1].asString();
+    EXPECT_TRUE(out[2].asBool());
+    Bytes head = peer.receive(5);
+    EXPECT_EQ(head[0], 0xFF) << "the first thing on the wire is the message that fits";
+    EXPECT_EQ(head[1], 0xFF);
+    EXPECT_EQ(head[4], 'y');
+}
+
+TEST_F(NetworkFixture, ReceivedBodiesReachTheScriptWithoutTheZipFlag) {
+    connect();
+    peer.send(frame({0, 0, 0x2A, 1, 2}));
+    ASSERT_TRUE(pump([&] { return count("received") == 1; }));
+    EXPECT_EQ(run("return received[1]")[0].asString(), std::string("\0\x2A\1\2", 4));
+}
+
+TEST_F(NetworkFixture, PooledBuffersGrowButMessagesKeepTheirOwnLength) {
+    connect();
+    Bytes small(10, 1), big(2000, 2);
+    small[0] = big[0] = 0;
+    for (const Bytes* body : {&small, &small, &big, &small, &small}) {
+        peer.send(frame(*body));
+        // One at a time, so the pooled object of one message serves the next.
+        int64_t before = count("received");
+        ASSERT_TRUE(pump([&] { return count("received") == before + 1; }));
+    }
+    Values lengths = run("local t = {} for i, r in ipairs(received) do t[i] = #r end return unpack(t)");
+    ASSERT_EQ(lengths.size(), 5u);
+    EXPECT_EQ(lengths[2].asInteger(), 1999);
+    EXPECT_EQ(lengths[3].asInteger(), 9);
+    EXPECT_EQ(lengths[4].asInteger(), 9);
+    EXPECT_EQ(run("return received[4]")[0].asString(), std::string(9, '\1'));
+}
+
+TEST_F(NetworkFixture, MessagesBeforeTheConnectionReportAreDeliveredAfterIt) {
+    run("net:connectServer('127.0.0.1', " + std::to_string(peer.port()) + ")");
+    ASSERT_TRUE(peer.accept());
+    peer.send(concat(frame({0, 0, 1}), frame({0, 0, 2})));
+    auto net = std::dynamic_pointer_cast<OrnNetwork>(OrnObject::sGetObject("net"));
+    ASSERT_TRUE(eventually([&] { return net->queuedMessages() == 2; })) << "both queued before any frame step";
+    ASSERT_TRUE(pump([&] { return count("events") == 3; }));
+    EXPECT_EQ(event(1), "ok");
+    EXPECT_EQ(event(2), "msg");
+    EXPECT_EQ(event(3), "msg");
+}
+
+TEST_F(NetworkFixture, ARefusedConnectIsReportedOnceAsOnConnectError) {
+    uint16_t port = peer.port();
+    peer.stopListening();
+    run("net:connectServer('127.0.0.1', " + std::to_string(port) + ")");
+    ASSERT_TRUE(pump([&] { return count("events") >= 1; }));
+    frames(20);
+    EXPECT_EQ(count("events"), 1);
+    EXPECT_EQ(event(1).rfind("error:", 0), 0u) << event(1);
+    EXPECT_GT(event(1).size(), 6u) << "the error text is there";
+}
+
+TEST_F(NetworkFixture, ABadLengthDropsTheConnectionAndReportsItOnce) {
+    connect();
+    peer.send(concat(frame({0, 0, 1}), frame({}, 4, -2)));
+    ASSERT_TRUE(pump([&] { return count("events") >= 3; }));
+    frames(10);
+    EXPECT_EQ(count("events"), 3);
+    EXPECT_EQ(event(2), "msg");
+    EXPECT_NE(event(3).find("frame length -2 is negative"), std::string::npos) << event(3);
+    EXPECT_FALSE(connected());
+}
+
+TEST_F(NetworkFixture, AFrameWithoutItsZipFlagIsDroppedWithAnError) {
+    connect();
+    peer.send(concat(frame({}), frame({0, 0, 3})));
+    ASSERT_TRUE(pump([&] { return count("received") == 1; }));
+    EXPECT_EQ(run("return received[1]")[0].asString(), std::string("\0\3", 2));
+    EXPECT_TRUE(log.contains("no room for its zip flag"));
+    EXPECT_TRUE(connected());
+}
+
+TEST_F(NetworkFixture, AScriptErrorAffectsOnlyItsMessage) {
+    connect();
+    run("onReceive = function(b) if b == '\\0\\1' then error('bad message') end end");
+    peer.send(concat(frame({0, 0, 1}), frame({0, 0, 2})));
+    ASSERT_TRUE(pump([&] { return count("received") == 2; }));
+    EXPECT_TRUE(log.contains("bad message"));
+}
+
+TEST_F(NetworkFixture, AScriptMayDisconnectFromInsideTheDelivery) {
+    connect();
+    run("onReceive = function() net:disconnectServer() end");
+    for (int i = 0; i < 50; ++i) peer.send(frame({0, 0, uint8_t(i)}));
+    ASSERT_TRUE(pump([&] { return count("received") >= 1; }));
+    frames(5);
+    EXPECT_FALSE(connected());
+    EXPECT_TRUE(peer.clientClosed());
+}
+
+TEST_F(NetworkFixture, AServerCloseLetsTheScriptReconnect) {
+    connect();
+    peer.close();
+    ASSERT_TRUE(pump([&] { return !connected(); }));
+    run("net:reConnectServer()");
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(pump([&] { return count("events") == 2; }));
+    EXPECT_EQ(event(2), "ok");
+    peer.send(frame({0, 0, 4}));
+    ASSERT_TRUE(pump([&] { return count("received") == 1; }));
+}
+
+TEST_F(NetworkFixture, CloseResetAndUnregisterLeaveAFreshSocket) {
+    connect();
+    run("net:closeNet() net:closeNet()");
+    EXPECT_FALSE(connected());
+    EXPECT_TRUE(peer.clientClosed());
+    run("events = {}");
+    connect();  // the fresh socket connects
+    run("OrnFramework.OrnObject.sReset()");
+    EXPECT_FALSE(connected());
+    EXPECT_TRUE(peer.clientClosed());
+    run("net:connectServer('127.0.0.1', " + std::to_string(peer.port()) + ")");
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(pump([&] { return connected(); }));
+    run("net:unregister()");
+    EXPECT_FALSE(connected());
+    EXPECT_TRUE(peer.clientClosed());
+}
+
+TEST_F(NetworkFixture, AMessageEndCodeRefusesNeverReachesTheWire) {
+    run("sock = OrnFramework.OrnNetwork_Socket() sock:connection('127.0.0.1', " + std::to_string(peer.port()) + ")");
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(pump([&] { return run("return sock:isConnected()")[0].asBool(); }));
+    Values out =
+        run("local big = OrnFramework.OrnScriptNetMessage.create(1) big:writeBytes(string.rep('z', 70000), 70000) "
+            "local small = OrnFramework.OrnScriptNetMessage.create(2) small:writeByte(7) "
+            "local refused = big:endCode(sock) local sent = small:endCode(sock) sock:needSend() "
+            "return refused, sent");
+    EXPECT_FALSE(out[0].asBool());
+    EXPECT_TRUE(out[1].asBool());
+    EXPECT_EQ(peer.receive(6), (Bytes{0, 4, 0, 0, 2, 7}));
+    run("sock:closeNet() sock = nil");
+}
+
+TEST(NetworkBindMessageTest, TheFirstCreatorOfAnIdStays) {
+    LogCapture log;
+    int calls = 0;
+    OrnNetwork::sBindMessage(0xBEEF, [&](IOrnMessage&) { ++calls; });
+    OrnNetwork::sBindMessage(0xBEEF, [&](IOrnMessage&) {});
+    OrnNetwork::sBindMessage(0xBEEE, nullptr);
+    EXPECT_TRUE(OrnNetwork::hasBoundMessage(0xBEEF));
+    EXPECT_FALSE(OrnNetwork::hasBoundMessage(0xBEEE));
+    EXPECT_TRUE(log.contains("id为: 48879 不能重复添加!!!!!"));
+    EXPECT_TRUE(log.contains("创建函数不能为空!!"));
+}
+
+}  // namespace
+}  // namespace orn::test
