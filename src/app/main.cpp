@@ -4,40 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "app/api_command.h"
+#include "app/exit_code.h"
 #include "app/pack_scripts_command.h"
 #include "app/run_command.h"
 
 namespace {
 
-const char* const kUsage = R"(usage: orn <command> [arguments]
+const char* const kIntro = R"(usage: orn <command> [arguments]
 
 Runs a Lua-scripted game on the host's headless engine and prepares its data.
 
 commands:
-  run [DATA_DIR] [options]   boot the game whose persistent data folder is DATA_DIR
-                             (default: the bundled demo) and drive frames until the
-                             frame budget runs out or a script calls
-                             Engine.Application.quit(code); exits with the quit code,
-                             or 1 when the boot fails; the log goes to standard
-                             output, in colour on a terminal (NO_COLOR=1: plain)
-      --streaming DIR        read-only streaming-assets folder (default DATA_DIR/streaming)
-      --frames N             stop after N frames (default: run until a script quits)
-      --fps N                frame rate of the fixed step (default 30)
-      --realtime             step in real time instead of as fast as possible
-      --platform P           target platform announced at boot: android (default), ios, win, mac
-  pack-scripts SRC_DIR OUT_DIR [--separate | --loose]
-                             scramble the script tree SRC_DIR (Main.lua, game/...) and
-                             make OUT_DIR a persistent data folder to run: the packages
-                             scripts.data and scripts_1.data ... scripts_7.data by the
-                             folder table under OUT_DIR/Assets/Scripts/ (--separate: one
-                             package per script folder), or with --loose the scrambled
-                             loose files under OUT_DIR/Scripts/
-  help, --help, -h           show this text
+)";
+
+const char* const kOutro = R"(  help, --help, -h           show this text; `orn COMMAND --help` shows one command
+  --version                  print the version
+
+exit codes: a game's own quit code, else 0 success, 1 the game did not boot, 2 a mistake
+on the command line, 3 a folder or file to read is missing, 4 an error was logged (run
+--strict), 5 an output file could not be written
 )";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "orn: %s\n(run 'orn --help' for usage)\n", message.c_str());
-    return 2;
+    return orn::app::kExitUsage;
 }
 
 }  // namespace
@@ -49,15 +40,24 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
 
     if (command == "help" || command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
+        std::printf("%s%s%s%s%s", kIntro, orn::app::kRunHelp, orn::app::kPackScriptsHelp, orn::app::kApiHelp, kOutro);
+        return orn::app::kExitOk;
+    }
+    if (command == "--version") {
+        std::printf("orn %s\n", ORN_VERSION);
+        return orn::app::kExitOk;
     }
     if (command == "run") {
         std::string error;
         auto options = orn::app::parseRunOptions(args, error);
         if (!options) return usageError(error);
+        if (options->help) {
+            std::printf("usage: orn run [DATA_DIR] [options]\n\n%s", orn::app::kRunHelp);
+            return orn::app::kExitOk;
+        }
         return orn::app::runHost(*options);
     }
     if (command == "pack-scripts") return orn::app::packScripts(args);
+    if (command == "api") return orn::app::printApi(args);
     return usageError("unknown command '" + command + "'");
 }

@@ -10,7 +10,8 @@ TEST(RichText, TagsBecomeTerminalColoursOrVanish) {
     const std::string line = "<color=#33ddff><b>Object : </b></color><color=#eeeeee>hello</color>";
     EXPECT_EQ(richTextToTerminal(line, false), "Object : hello");
     EXPECT_EQ(richTextToTerminal(line, true),
-              "\x1b[38;2;51;221;255m\x1b[1mObject : \x1b[22m\x1b[39m\x1b[38;2;238;238;238mhello\x1b[39m\x1b[0m");
+              "\x1b[38;2;51;221;255m\x1b[1mObject : \x1b[22m\x1b[39m\x1b[39mhello\x1b[39m\x1b[0m")
+        << "near-white text keeps the terminal's own foreground";
     EXPECT_EQ(richTextToTerminal("<color=pink>x</color>", false), "x");
     EXPECT_EQ(richTextToTerminal("a < b and <i>kept</i> <color=nonsense>y", false), "a < b and <i>kept</i> y");
     EXPECT_EQ(richTextToTerminal("plain", true), "plain") << "no escapes, no reset";
