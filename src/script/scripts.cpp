@@ -122,8 +122,8 @@ std::string OrnScripts::searchedPlaces(const std::string& fileName) const {
     std::string places;
     for (const auto& path : looseCopies(fileName)) places += path + ", ";
     PackageEntry where = packageFor(fileName, IsAllFileInOnePackage);
-    places += "the asset " + where.asset + ".bytes of " + OrnPath::persistentDataPath + "/" + ASSETS_DIRNAME +
-              where.package;
+    places +=
+        "the asset " + where.asset + ".bytes of " + OrnPath::persistentDataPath + "/" + ASSETS_DIRNAME + where.package;
     if (OrnPlatform::targetPlatform != OrnPlatform::PlatformName::Android)
         places += " or " + OrnPath::streamingAssetsPath + "/" + ASSETS_DIRNAME + where.package;
     else
