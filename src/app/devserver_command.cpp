@@ -7,10 +7,33 @@
 #include <stdexcept>
 
 #include "app/des_key_option.h"
+#include "app/exit_code.h"
 #include "app/parse_number.h"
 #include "app/terminal_log.h"
 
 namespace orn::app {
+
+const char* const kDevserverHelp =
+    R"(  devserver [options]        serve development peers on 127.0.0.1 until SIGINT/SIGTERM and
+                             print where each listens: a reference game server
+                             ("devserver game: listening on 127.0.0.1:PORT") and the web
+                             service of the enciphered form requests ("web endpoint:
+                             http://127.0.0.1:PORT/"), which form-decodes each field,
+                             decrypts it, requires DesFlag=1 and answers JSON enciphered
+                             like the fields (Base64 of the DES cipher)
+      --game-port N          game endpoint port (default 0: any free port)
+      --game-prefix 2|4      frame length prefix width (default 4)
+      --check-ids            client frames carry a 2-byte check id (not verified)
+      --check-id-seed N      ... verified against the shared generator seeded with N
+      --replies FILE         JSON reply table: {"replies": {"<id>": "<hex>" | "echo"},
+                             "otherwise": "echo" | "none" | "<hex>"} (default: echo all)
+      --web-port N           web endpoint port (default 0: any free port)
+      --web-answer JSON      JSON object to answer every request with (default: code 0,
+                             msg "ok", the path and the decrypted fields)
+      --web-delay MS         wait MS milliseconds (up to 60000) before each answer
+      --web-fail STATUS      answer every request with this HTTP status (400..599)
+      --des-key KEY          the DES key (default: $ORN_DES_KEY, else the built-in key)
+)";
 
 namespace {
 
@@ -107,11 +130,16 @@ std::optional<DevserverOptions> parseDevserverOptions(const std::vector<std::str
 }
 
 int runDevserver(const std::vector<std::string>& args) {
+    for (const auto& arg : args)
+        if (arg == "--help" || arg == "-h") {
+            std::printf("usage: orn devserver [options]\n\n%s", kDevserverHelp);
+            return kExitOk;
+        }
     std::string error;
     auto options = parseDevserverOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "orn devserver: %s\n(run 'orn --help' for usage)\n", error.c_str());
-        return 2;
+        std::fprintf(stderr, "orn devserver: %s\n(run 'orn devserver --help' for usage)\n", error.c_str());
+        return kExitUsage;
     }
     // Blocked before any endpoint starts its threads, so that only sigwait below sees them.
     sigset_t stopSignals;
@@ -120,12 +148,12 @@ int runDevserver(const std::vector<std::string>& args) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    TerminalLog log(stdout);
+    TerminalLog log(stdout, engine::LogSeverity::Info);
     DevserverGame game(options->game);
     DevserverWeb web(options->web);
     if (!game.start(error) || !web.start(error)) {
         std::fprintf(stderr, "orn devserver: %s\n", error.c_str());
-        return 1;
+        return kExitCannotListen;
     }
     const auto& g = options->game;
     std::printf("devserver game: listening on 127.0.0.1:%u (%d-byte prefix%s)\n", unsigned(game.port()),

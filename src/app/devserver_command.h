@@ -11,6 +11,9 @@
 
 namespace orn::app {
 
+// The options of `orn devserver`, for `orn --help` and `orn devserver --help`.
+extern const char* const kDevserverHelp;
+
 struct DevserverOptions {
     DevserverGameOptions game;
     DevserverWebOptions web;
@@ -20,8 +23,8 @@ struct DevserverOptions {
 // returns nullopt and sets `error`.
 std::optional<DevserverOptions> parseDevserverOptions(const std::vector<std::string>& args, std::string& error);
 
-// Starts every endpoint, serves until SIGINT or SIGTERM, stops them. Returns the exit code:
-// 2 for a usage mistake, 1 when an endpoint cannot start.
+// Starts every endpoint, serves until SIGINT or SIGTERM, stops them. Returns the exit code
+// (kExitUsage for a mistake, kExitCannotListen when an endpoint cannot start).
 int runDevserver(const std::vector<std::string>& args);
 
 }  // namespace orn::app

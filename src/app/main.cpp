@@ -4,63 +4,32 @@
 #include <string>
 #include <vector>
 
+#include "app/api_command.h"
 #include "app/devserver_command.h"
+#include "app/exit_code.h"
 #include "app/pack_scripts_command.h"
 #include "app/run_command.h"
 
 namespace {
 
-const char* const kUsage = R"(usage: orn <command> [arguments]
+const char* const kIntro = R"(usage: orn <command> [arguments]
 
 Runs a Lua-scripted game on the host's headless engine and prepares its data.
 
 commands:
-  run [DATA_DIR] [options]   boot the game whose persistent data folder is DATA_DIR
-                             (default: the bundled demo) and drive frames until the
-                             frame budget runs out or a script calls
-                             Engine.Application.quit(code); exits with the quit code,
-                             or 1 when the boot fails; the log goes to standard
-                             output, in colour on a terminal (NO_COLOR=1: plain)
-      --streaming DIR        read-only streaming-assets folder (default DATA_DIR/streaming)
-      --frames N             stop after N frames (default: run until a script quits)
-      --fps N                frame rate of the fixed step (default 30)
-      --realtime             step in real time instead of as fast as possible
-      --platform P           target platform announced at boot: android (default), ios, win, mac
-      --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
-                             the built-in key); prefer the variable, which others cannot
-                             see in the process list
-  pack-scripts SRC_DIR OUT_DIR [--separate | --loose]
-                             scramble the script tree SRC_DIR (Main.lua, game/...) and
-                             make OUT_DIR a persistent data folder to run: the packages
-                             scripts.data and scripts_1.data ... scripts_7.data by the
-                             folder table under OUT_DIR/Assets/Scripts/ (--separate: one
-                             package per script folder), or with --loose the scrambled
-                             loose files under OUT_DIR/Scripts/
-  devserver [options]        serve development peers on 127.0.0.1 until SIGINT/SIGTERM and
-                             print where each listens: a reference game server
-                             ("devserver game: listening on 127.0.0.1:PORT") and the web
-                             service of the enciphered form requests ("web endpoint:
-                             http://127.0.0.1:PORT/"), which form-decodes each field,
-                             decrypts it, requires DesFlag=1 and answers JSON enciphered
-                             like the fields (Base64 of the DES cipher)
-      --game-port N          game endpoint port (default 0: any free port)
-      --game-prefix 2|4      frame length prefix width (default 4)
-      --check-ids            client frames carry a 2-byte check id (not verified)
-      --check-id-seed N      ... verified against the shared generator seeded with N
-      --replies FILE         JSON reply table: {"replies": {"<id>": "<hex>" | "echo"},
-                             "otherwise": "echo" | "none" | "<hex>"} (default: echo all)
-      --web-port N           web endpoint port (default 0: any free port)
-      --web-answer JSON      JSON object to answer every request with (default: code 0,
-                             msg "ok", the path and the decrypted fields)
-      --web-delay MS         wait MS milliseconds (up to 60000) before each answer
-      --web-fail STATUS      answer every request with this HTTP status (400..599)
-      --des-key KEY          the DES key (default: $ORN_DES_KEY, else the built-in key)
-  help, --help, -h           show this text
+)";
+
+const char* const kOutro = R"(  help, --help, -h           show this text; `orn COMMAND --help` shows one command
+  --version                  print the version
+
+exit codes: a game's own quit code, else 0 success, 1 the game did not boot, 2 a mistake
+on the command line, 3 a folder or file to read is missing, 4 an error was logged (run
+--strict), 5 an output file could not be written, 6 a server could not listen
 )";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "orn: %s\n(run 'orn --help' for usage)\n", message.c_str());
-    return 2;
+    return orn::app::kExitUsage;
 }
 
 }  // namespace
@@ -72,16 +41,26 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
 
     if (command == "help" || command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
+        std::printf("%s%s%s%s%s%s", kIntro, orn::app::kRunHelp, orn::app::kPackScriptsHelp, orn::app::kDevserverHelp,
+                    orn::app::kApiHelp, kOutro);
+        return orn::app::kExitOk;
+    }
+    if (command == "--version") {
+        std::printf("orn %s\n", ORN_VERSION);
+        return orn::app::kExitOk;
     }
     if (command == "run") {
         std::string error;
         auto options = orn::app::parseRunOptions(args, error);
         if (!options) return usageError(error);
+        if (options->help) {
+            std::printf("usage: orn run [DATA_DIR] [options]\n\n%s", orn::app::kRunHelp);
+            return orn::app::kExitOk;
+        }
         return orn::app::runHost(*options);
     }
     if (command == "pack-scripts") return orn::app::packScripts(args);
     if (command == "devserver") return orn::app::runDevserver(args);
+    if (command == "api") return orn::app::printApi(args);
     return usageError("unknown command '" + command + "'");
 }

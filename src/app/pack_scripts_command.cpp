@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "app/exit_code.h"
 #include "app/progress_bar.h"
 #include "engine/asset_bundle_writer.h"
 #include "script/script_file_coding.h"
@@ -16,6 +17,16 @@ namespace orn::app {
 
 namespace fs = std::filesystem;
 
+const char* const kPackScriptsHelp = R"(  pack-scripts SRC_DIR OUT_DIR [--separate | --loose]
+                             scramble the script tree SRC_DIR (Main.lua, game/...) and
+                             make OUT_DIR a persistent data folder to run: the packages
+                             scripts.data and scripts_1.data ... scripts_7.data by the
+                             folder table under OUT_DIR/Assets/Scripts/ (--separate: one
+                             package per script folder), or with --loose the scrambled
+                             loose files under OUT_DIR/Scripts/; `orn run OUT_DIR` boots
+                             every form
+)";
+
 namespace {
 
 struct PackOptions {
@@ -24,9 +35,9 @@ struct PackOptions {
     bool loose = false;     // scrambled loose files instead of packages
 };
 
-int fail(const std::string& message) {
+int fail(ExitCode code, const std::string& message) {
     std::fprintf(stderr, "orn pack-scripts: %s\n", message.c_str());
-    return 1;
+    return code;
 }
 
 // Every .lua file below `root`, as sorted slash-separated relative paths.
@@ -60,29 +71,33 @@ int packScripts(const std::vector<std::string>& args) {
     PackOptions options;
     std::vector<std::string> positional;
     for (const auto& arg : args) {
-        if (arg == "--separate")
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kPackScriptsHelp, stdout);
+            return kExitOk;
+        } else if (arg == "--separate")
             options.separate = true;
         else if (arg == "--loose")
             options.loose = true;
         else if (arg.starts_with("-"))
-            return fail("unknown option " + arg);
+            return fail(kExitUsage, "unknown option " + arg);
         else
             positional.push_back(arg);
     }
-    if (positional.size() != 2) return fail("usage: orn pack-scripts SRC_DIR OUT_DIR [--separate | --loose]");
-    if (options.separate && options.loose) return fail("--separate and --loose exclude each other");
+    if (positional.size() != 2)
+        return fail(kExitUsage, "usage: orn pack-scripts SRC_DIR OUT_DIR [--separate | --loose]");
+    if (options.separate && options.loose) return fail(kExitUsage, "--separate and --loose exclude each other");
     options.source = positional[0];
     options.out = positional[1];
 
     std::error_code ec;
-    if (!fs::is_directory(options.source, ec)) return fail("no such folder: " + options.source.string());
+    if (!fs::is_directory(options.source, ec)) return fail(kExitNoInput, "no such folder: " + options.source.string());
     std::vector<std::string> scripts;
     try {
         scripts = listScripts(options.source);
     } catch (const fs::filesystem_error& e) {
-        return fail(e.what());
+        return fail(kExitNoInput, e.what());
     }
-    if (scripts.empty()) return fail("no .lua files under " + options.source.string());
+    if (scripts.empty()) return fail(kExitNoInput, "no .lua files under " + options.source.string());
     if (!std::binary_search(scripts.begin(), scripts.end(), "Main.lua"))
         std::fprintf(stderr, "orn pack-scripts: warning: no Main.lua in %s; the game will not boot\n",
                      options.source.string().c_str());
@@ -94,17 +109,18 @@ int packScripts(const std::vector<std::string>& args) {
         const std::string& rel = scripts[i];
         progress.update(i, rel);
         auto plain = readFile(options.source / rel);
-        if (!plain) return fail("cannot read " + (options.source / rel).string());
+        if (!plain) return fail(kExitNoInput, "cannot read " + (options.source / rel).string());
         bytesIn += plain->size();
         auto scrambled = OrnUtils::coderImpl(*plain, true);
         if (options.loose) {
             if (!writeFile(options.out / OrnScripts::SCRIPT_DIRNAME / rel, scrambled))
-                return fail("cannot write " + (options.out / OrnScripts::SCRIPT_DIRNAME / rel).string());
+                return fail(kExitCannotWrite,
+                            "cannot write " + (options.out / OrnScripts::SCRIPT_DIRNAME / rel).string());
             continue;
         }
         auto where = OrnScripts::packageFor(rel, !options.separate);
         if (!packages[where.package].add(where.asset + ".bytes", engine::AssetKind::Text, std::move(scrambled)))
-            return fail("two scripts map to the asset " + where.asset + " in " + where.package);
+            return fail(kExitNoInput, "two scripts map to the asset " + where.asset + " in " + where.package);
     }
 
     const fs::path packageDir = options.out / OrnScripts::ASSETS_DIRNAME;
@@ -112,7 +128,8 @@ int packScripts(const std::vector<std::string>& args) {
     size_t done = 0;
     for (const auto& [name, writer] : packages) {
         progress.update(scripts.size() - packages.size() + done++, name);
-        if (!writer.write((packageDir / name).string())) return fail("cannot write " + (packageDir / name).string());
+        if (!writer.write((packageDir / name).string()))
+            return fail(kExitCannotWrite, "cannot write " + (packageDir / name).string());
     }
     progress.update(scripts.size(), "done");
     progress.finish();
@@ -130,7 +147,7 @@ int packScripts(const std::vector<std::string>& args) {
                          "to the packages\n",
                          (options.out / OrnScripts::SCRIPT_DIRNAME).string().c_str());
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace orn::app

@@ -7,7 +7,10 @@
 
 namespace orn::app {
 
-// Returns the exit code; prints progress and a summary to stdout, errors to stderr.
+// The arguments of `orn pack-scripts`, for `orn --help` and `orn pack-scripts --help`.
+extern const char* const kPackScriptsHelp;
+
+// Returns the exit code (an ExitCode); prints progress and a summary to stdout, errors to stderr.
 int packScripts(const std::vector<std::string>& args);
 
 }  // namespace orn::app

@@ -1,21 +1,55 @@
 #include "app/run_command.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/demo_folder.h"
 #include "app/des_key_option.h"
+#include "app/exit_code.h"
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/terminal_log.h"
+#include "core/log.h"
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "net/http.h"
+#include "script/scripts.h"
 
 namespace orn::app {
 
+const char* const kRunHelp =
+    R"(  run [DATA_DIR] [options]   boot the game of DATA_DIR (default: the bundled demo) and drive
+                             frames until the frame budget runs out or a script calls
+                             Engine.Application.quit(code); exits with the quit code.
+                             DATA_DIR is the persistent data folder: when its Main.lua (or
+                             that of DATA_DIR/Scripts) is plain Lua, the plain tree runs as
+                             it is (development mode); otherwise the scrambled loose files
+                             of DATA_DIR/Scripts/ and the packages of DATA_DIR/Assets/Scripts/.
+                             The log goes to standard output, in colour on a terminal
+                             (NO_COLOR=1: plain)
+      --streaming DIR        read-only streaming-assets folder (default DATA_DIR/streaming)
+      --frames N             stop after N frames (default: run until a script quits)
+      --fps N                frame rate of the fixed step (default 30)
+      --realtime             step in real time instead of as fast as possible
+      --platform P           target platform announced at boot: android (default), ios, win, mac
+      --log-level L          print only lines of level L and above: info (default), warning,
+                             error; ORN_LOG_LEVEL=L does the same
+      --strict               exit 4 instead of 0 when an error was logged
+      --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
+                             the built-in key); prefer the variable, which others cannot
+                             see in the process list
+)";
+
 namespace {
+
+// Development mode lasts as long as one run.
+struct PlainScripts {
+    explicit PlainScripts(std::string dir) { OrnScripts::plainScriptDir = std::move(dir); }
+    ~PlainScripts() { OrnScripts::plainScriptDir.clear(); }
+};
 
 std::optional<OrnPlatform::PlatformName> parsePlatform(const std::string& name) {
     using P = OrnPlatform::PlatformName;
@@ -55,6 +89,18 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             }
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--strict") {
+            options.strict = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--log-level") {
+            auto v = value("info, warning or error");
+            if (!v) return std::nullopt;
+            options.logLevel = parseLogLevel(*v);
+            if (!options.logLevel) {
+                error = "--log-level must be info, warning or error, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--platform") {
             auto v = value("android, ios, win or mac");
             if (!v) return std::nullopt;
@@ -85,18 +131,34 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
 
 int runHost(const RunOptions& given) {
     RunOptions options = given;
+    if (!options.logLevel) {
+        const char* level = std::getenv("ORN_LOG_LEVEL");
+        options.logLevel = level && *level ? parseLogLevel(level) : engine::LogSeverity::Info;
+        if (!options.logLevel) {
+            std::fprintf(stderr, "orn: ORN_LOG_LEVEL must be info, warning or error, not '%s'\n", level);
+            return kExitUsage;
+        }
+    }
     std::optional<DemoFolder> demo;
+    std::error_code ec;
     if (options.dataDir.empty()) {
         std::string error;
         demo.emplace(error);
         if (demo->path().empty() || !error.empty()) {
             std::fprintf(stderr, "orn: %s\n", error.c_str());
-            return 1;
+            return kExitCannotWrite;
         }
         options.dataDir = demo->path();
+    } else if (!std::filesystem::is_directory(options.dataDir, ec)) {
+        std::fprintf(stderr, "orn: DATA_DIR %s is not a folder\n", options.dataDir.c_str());
+        return kExitNoInput;
     }
     if (options.desKey) OrnNetwork_Http::setDesKeyIv(*options.desKey);
-    TerminalLog log(stdout);
+    TerminalLog log(stdout, *options.logLevel);
+    PlainScripts plain(OrnScripts::findPlainScripts(options.dataDir));
+    if (!OrnScripts::plainScriptDir.empty())
+        OrnLog::Log("development mode: running the plain scripts of " + OrnScripts::plainScriptDir,
+                    OrnLog::LogType::Script);
     installHostSeams();
     auto& settings = engine::Application::settings();
     settings.persistentDataPath = options.dataDir;
@@ -109,7 +171,7 @@ int runHost(const RunOptions& given) {
     if (!start->booted()) {
         std::fprintf(stderr, "orn: the game did not boot from %s (see the log above)\n", options.dataDir.c_str());
         engine::Engine::instance().reset();
-        return 1;
+        return kExitBootFailed;
     }
     engine::RunOptions frames;
     frames.frames = options.frames;
@@ -117,6 +179,10 @@ int runHost(const RunOptions& given) {
     frames.realtime = options.realtime;
     int code = engine::Engine::instance().run(frames);
     engine::Engine::instance().reset();  // destroys the boot scene, which releases the framework
+    if (code == kExitOk && options.strict && log.errorCount() > 0) {
+        std::fprintf(stderr, "orn: %d error(s) logged (--strict)\n", log.errorCount());
+        return kExitScriptError;
+    }
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "engine/log.h"
 
 namespace orn::app {
 
@@ -17,14 +18,20 @@ struct RunOptions {
     float fps = 30.0f;
     bool realtime = false;
     OrnPlatform::PlatformName platform = OrnPlatform::PlatformName::Android;
-    std::optional<std::string> desKey;  // --des-key; nullopt: ORN_DES_KEY or the default
+    std::optional<std::string> desKey;            // --des-key; nullopt: ORN_DES_KEY or the default
+    std::optional<engine::LogSeverity> logLevel;  // unset: $ORN_LOG_LEVEL, else everything
+    bool strict = false;                          // an error logged fails the run
+    bool help = false;
 };
+
+// The options of `orn run`, for `orn --help` and `orn run --help`.
+extern const char* const kRunHelp;
 
 // Parses the arguments after "run"; on a mistake returns nullopt and sets `error`. The DES
 // key is checked here, so a bad one never reaches the boot.
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
 
-// Boots and runs; returns the process exit code (the quit code, or 1 when the boot failed).
+// Boots and runs; returns the process exit code (the quit code, or an ExitCode).
 int runHost(const RunOptions& options);
 
 }  // namespace orn::app

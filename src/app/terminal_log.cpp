@@ -1,5 +1,6 @@
 #include "app/terminal_log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
@@ -7,8 +8,6 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
-
-#include "engine/log.h"
 
 namespace orn::app {
 
@@ -44,6 +43,7 @@ std::optional<std::string> tagEscape(std::string_view tag, bool colour) {
     if (tag.starts_with("color=")) {
         auto rgb = parseColour(tag.substr(6));
         if (!rgb || !colour) return std::string();  // an unknown colour keeps the default
+        if (std::min({rgb->r, rgb->g, rgb->b}) >= 0xd0) return "\x1b[39m";
         return fmt::format("\x1b[38;2;{};{};{}m", rgb->r, rgb->g, rgb->b);
     }
     return std::nullopt;
@@ -72,18 +72,33 @@ std::string richTextToTerminal(std::string_view text, bool colour) {
     return out;
 }
 
-TerminalLog::TerminalLog(std::FILE* out) {
+std::optional<engine::LogSeverity> parseLogLevel(std::string_view name) {
+    using S = engine::LogSeverity;
+    if (name == "info") return S::Info;
+    if (name == "warning") return S::Warning;
+    if (name == "error") return S::Error;
+    return std::nullopt;
+}
+
+std::string terminalLine(engine::LogSeverity severity, std::string_view text, bool colour) {
+    std::string line;
+    if (severity == engine::LogSeverity::Error) line = colour ? "\x1b[1;31merror:\x1b[0m " : "error: ";
+    if (severity == engine::LogSeverity::Warning) line = colour ? "\x1b[1;33mwarning:\x1b[0m " : "warning: ";
+    return line + richTextToTerminal(text, colour) + "\n";
+}
+
+TerminalLog::TerminalLog(std::FILE* out, engine::LogSeverity minimum) {
     // Colour on a terminal, unless the user asks for none (the NO_COLOR convention).
     const char* noColour = std::getenv("NO_COLOR");
     bool colour = isatty(fileno(out)) != 0 && !(noColour && *noColour);
-    mListener = engine::Log::addListener([out, colour](engine::LogSeverity severity, const std::string& text) {
-        std::string_view prefix = severity == engine::LogSeverity::Error     ? "error: "
-                                  : severity == engine::LogSeverity::Warning ? "warning: "
-                                                                             : "";
-        std::string line = std::string(prefix) + richTextToTerminal(text, colour) + "\n";
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fflush(out);
-    });
+    mListener =
+        engine::Log::addListener([this, out, colour, minimum](engine::LogSeverity severity, const std::string& text) {
+            if (severity == engine::LogSeverity::Error) ++mErrors;
+            if (severity < minimum) return;
+            std::string line = terminalLine(severity, text, colour);
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fflush(out);
+        });
 }
 
 TerminalLog::~TerminalLog() { engine::Log::removeListener(mListener); }

@@ -1,11 +1,16 @@
 #pragma once
 // Prints the engine log on a terminal: the rich-text colour and bold tags of categorised
 // lines become terminal colours on a terminal (unless NO_COLOR is set) and are stripped
-// everywhere else.
+// everywhere else. Near-white colours print as the terminal's own foreground, so the log
+// reads on light backgrounds too.
 
+#include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/log.h"
 
 namespace orn::app {
 
@@ -13,15 +18,26 @@ namespace orn::app {
 // removed (colour false). Unknown tags and stray '<' are kept as they are.
 std::string richTextToTerminal(std::string_view text, bool colour);
 
-// Subscribes to the engine log for its lifetime and writes every line to `out`.
+// "info", "warning" or "error"; nullopt for anything else.
+std::optional<engine::LogSeverity> parseLogLevel(std::string_view name);
+
+// The line as printed: "error: " / "warning: " (coloured when colour is on), then the text.
+std::string terminalLine(engine::LogSeverity severity, std::string_view text, bool colour);
+
+// Subscribes to the engine log for its lifetime and writes every line of at least `minimum`
+// severity to `out`.
 class TerminalLog {
 public:
-    explicit TerminalLog(std::FILE* out);
+    TerminalLog(std::FILE* out, engine::LogSeverity minimum);
     ~TerminalLog();
     TerminalLog(const TerminalLog&) = delete;
     TerminalLog& operator=(const TerminalLog&) = delete;
 
+    // Error lines logged so far, printed or not.
+    int errorCount() const { return mErrors; }
+
 private:
+    std::atomic<int> mErrors{0};
     int mListener;
 };
 

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "lua/class_info.h"
+#include "lua/module_path.h"
 #include "lua/object.h"
 #include "lua/table_builder.h"
 
@@ -59,12 +60,14 @@ class ClassBuilder : public TableMembers<ClassBuilder<T>, T> {
 
 public:
     ClassBuilder(lua_State* L, std::string_view modulePath, std::string_view className)
-        : ClassBuilder(L, className, detail::registerClassTables(L, classInfo<T>, modulePath, className)) {}
+        : ClassBuilder(L, joinPath(modulePath, className),
+                       detail::registerClassTables(L, classInfo<T>, modulePath, className)) {}
 
     template <class B>
     ClassBuilder& base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "base<B>() needs a base class of T");
         classInfo<T>.addBase(classInfo<B>, &upcastTo<T, B>);
+        this->api_.bases.push_back(&classInfo<B>);
         return *this;
     }
 
@@ -124,8 +127,8 @@ public:
     }
 
 private:
-    ClassBuilder(lua_State* L, std::string_view className, std::pair<Ref, Ref> tables)
-        : Members(L, std::string(className), std::move(tables.first), std::move(tables.second)) {}
+    ClassBuilder(lua_State* L, const std::string& path, std::pair<Ref, Ref> tables)
+        : Members(L, path, "class", std::move(tables.first), std::move(tables.second)) {}
 
     // Getters are functions, called from the instance's Lua __index; setters are bindings,
     // called from C by __newindex.

@@ -33,19 +33,25 @@ public:
 
     int call(lua_State* L) override {
         const std::string module = Stack<std::string>::check(L, 1);
-        std::string path = module;
-        std::replace(path.begin(), path.end(), '.', '/');
-        switch (loadScript(L, *loader_, path)) {
-            case Loaded::script:
-                break;
-            case Loaded::missing:
-                lua_pushfstring(L, "\n\tno script '%s'", path.c_str());
-                break;
-            case Loaded::invalid: {
-                std::string message = lua_tostring(L, -1);
-                throw std::runtime_error("error loading module '" + module + "' from '" + path + "':\n\t" + message);
+        std::string file = module;
+        std::replace(file.begin(), file.end(), '.', '/');
+        // As stock Lua's ?.lua;?/init.lua: a folder module is its init script.
+        std::string tried;
+        for (const std::string& path : {file, file + "/init"}) {
+            switch (loadScript(L, *loader_, path)) {
+                case Loaded::script:
+                    return 1;
+                case Loaded::missing:
+                    tried += "\n\tno script '" + path + "'";
+                    break;
+                case Loaded::invalid: {
+                    std::string message = lua_tostring(L, -1);
+                    throw std::runtime_error("error loading module '" + module + "' from '" + path + "':\n\t" +
+                                             message);
+                }
             }
         }
+        lua_pushlstring(L, tried.data(), tried.size());
         return 1;
     }
 

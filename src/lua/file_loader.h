@@ -14,7 +14,7 @@ namespace orn::lua {
 // its bytes, or nullopt when there is none.
 using FileLoader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)>;
 
-// Routes require, loadfile and dofile through loader. require("a.b") asks for "a/b" (after
+// Routes require, loadfile and dofile through loader. require("a.b") asks for "a/b", then "a/b/init" (after
 // package.preload, which stays; the file-system searchers go); loadfile and dofile pass their
 // name unchanged. Chunks are named "@" + name so tracebacks show it. A module the loader lacks
 // fails with Lua's usual "module 'a.b' not found" error; loadfile returns nil and a message.

@@ -36,6 +36,12 @@ int indexedValue(lua_State* L) {
 
 }  // namespace
 
+std::string joinPath(std::string_view modulePath, std::string_view name) {
+    if (modulePath.empty()) return std::string(name);
+    if (name.empty()) return std::string(modulePath);
+    return std::string(modulePath) + "." + std::string(name);
+}
+
 void pushModule(lua_State* L, std::string_view path) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     forEachPart(path, [&](std::string_view part) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <lua.hpp>
@@ -7,6 +8,9 @@
 namespace orn::lua {
 
 // Dotted paths name tables from the global table: "OrnFramework.OrnLog"; "" is the global table.
+
+// modulePath + "." + name, or the one that is not empty.
+std::string joinPath(std::string_view modulePath, std::string_view name);
 
 // Pushes the table at path, creating missing parts (raw access, so class tables' metamethods
 // stay out of the way). Throws std::invalid_argument when a part holds something else.

@@ -8,12 +8,6 @@ namespace orn::lua {
 
 namespace {
 
-std::string joinPath(std::string_view modulePath, std::string_view name) {
-    if (modulePath.empty()) return std::string(name);
-    if (name.empty()) return std::string(modulePath);
-    return std::string(modulePath) + "." + std::string(name);
-}
-
 Ref moduleTable(lua_State* L, const std::string& path) {
     pushModule(L, path);
     return Ref::pop(L);
@@ -25,6 +19,6 @@ StaticClassBuilder::StaticClassBuilder(lua_State* L, std::string_view modulePath
     : StaticClassBuilder(L, joinPath(modulePath, name)) {}
 
 StaticClassBuilder::StaticClassBuilder(lua_State* L, std::string path)
-    : TableMembers(L, path.substr(path.rfind('.') + 1), moduleTable(L, path), Ref()) {}
+    : TableMembers(L, path, "static class", moduleTable(L, path), Ref()) {}
 
 }  // namespace orn::lua

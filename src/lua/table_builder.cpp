@@ -2,14 +2,19 @@
 
 namespace orn::lua {
 
-TableBuilder::TableBuilder(lua_State* L, std::string name, Ref table, Ref members)
-    : L_(L), name_(std::move(name)), table_(std::move(table)), members_(std::move(members)) {}
+TableBuilder::TableBuilder(lua_State* L, const std::string& path, const char* kind, Ref table, Ref members)
+    : L_(L),
+      api_(apiTable(L, path, kind)),
+      name_(path.substr(path.rfind('.') + 1)),
+      table_(std::move(table)),
+      members_(std::move(members)) {}
 
 std::string TableBuilder::qualified(std::string_view member) const {
     return name_.empty() ? std::string(member) : name_ + "." + std::string(member);
 }
 
 void TableBuilder::setField(std::string_view name) {
+    if (lua_isfunction(L_, -1)) api_.members[std::string(name)] = "function";
     table_.push(L_);
     lua_pushlstring(L_, name.data(), name.size());
     lua_pushvalue(L_, -3);
@@ -27,6 +32,9 @@ void TableBuilder::setMetaField(const char* event) {
 }
 
 void TableBuilder::setAccessor(std::string_view name, detail::MetaSlot getters) {
+    const bool isStatic = getters == detail::kStaticGetters;
+    api_.members[std::string(name)] =
+        std::string(isStatic ? "static property" : "property") + (lua_isboolean(L_, -1) ? " (read-only)" : "");
     pushMembers();  // getter setter members
     for (int slot : {getters + 1, static_cast<int>(getters)}) {
         lua_rawgeti(L_, -1, slot);

@@ -12,6 +12,7 @@
 
 #include <lua.hpp>
 
+#include "lua/api_record.h"
 #include "lua/class_meta.h"
 #include "lua/function_binding.h"
 #include "lua/ref.h"
@@ -36,9 +37,10 @@ struct StaticSet {
 
 class TableBuilder {
 protected:
+    // path is the script path ("Module.Name"), kind what the API listing calls the table.
     // members (the table holding the member tables) may be empty: a static table gets its
     // metatable when it first needs one.
-    TableBuilder(lua_State* L, std::string name, Ref table, Ref members);
+    TableBuilder(lua_State* L, const std::string& path, const char* kind, Ref table, Ref members);
 
     std::string qualified(std::string_view member) const;
     // Pops a value into table[name].
@@ -50,6 +52,7 @@ protected:
     void setAccessor(std::string_view name, detail::MetaSlot getters);
 
     lua_State* L_;
+    ApiTable& api_;
 
 private:
     void pushMembers();

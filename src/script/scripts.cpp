@@ -61,6 +61,26 @@ bool fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// Plain script text is UTF-8 without control bytes other than white space; the scrambled
+// form of any real script is not, and neither is compiled bytecode.
+bool isPlainText(const std::vector<uint8_t>& bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const uint8_t b = bytes[i++];
+        if (b < 0x80) {
+            const bool space = b == '\t' || b == '\n' || b == '\r' || b == '\f';
+            if ((b < 0x20 && !space) || b == 0x7f) return false;
+            continue;
+        }
+        const int more = (b & 0xe0) == 0xc0 ? 1 : (b & 0xf0) == 0xe0 ? 2 : (b & 0xf8) == 0xf0 ? 3 : 0;
+        if (more == 0 || b < 0xc2 || i + more > bytes.size()) return false;
+        for (int k = 0; k < more; ++k)
+            if ((bytes[i++] & 0xc0) != 0x80) return false;
+    }
+    return true;
+}
+
+const std::string kMainScript = "Main.lua";
+
 }  // namespace
 
 OrnScripts::PackageEntry OrnScripts::packageFor(const std::string& fileName, bool allInOne) {
@@ -87,6 +107,30 @@ OrnScripts::PackageEntry OrnScripts::packageFor(const std::string& fileName, boo
     return entry;
 }
 
+std::string OrnScripts::findPlainScripts(const std::string& dataDir) {
+    for (const std::string& dir : {dataDir, dataDir + "/" + SCRIPT_DIRNAME}) {
+        auto main = readWholeFile(dir + "/" + kMainScript);
+        if (!main || !isPlainText(*main)) continue;
+        auto path = std::filesystem::path(dir).lexically_normal();
+        return (path.filename().empty() ? path.parent_path() : path).string();
+    }
+    return {};
+}
+
+std::string OrnScripts::searchedPlaces(const std::string& fileName) const {
+    if (!plainScriptDir.empty()) return plainScriptDir + "/" + fileName;
+    std::string places;
+    for (const auto& path : looseCopies(fileName)) places += path + ", ";
+    PackageEntry where = packageFor(fileName, IsAllFileInOnePackage);
+    places +=
+        "the asset " + where.asset + ".bytes of " + OrnPath::persistentDataPath + "/" + ASSETS_DIRNAME + where.package;
+    if (OrnPlatform::targetPlatform != OrnPlatform::PlatformName::Android)
+        places += " or " + OrnPath::streamingAssetsPath + "/" + ASSETS_DIRNAME + where.package;
+    else
+        places += " or " + OrnPath::dataPath + "!assets/" + ASSETS_DIRNAME + where.package;
+    return places;
+}
+
 std::optional<std::vector<uint8_t>> OrnScripts::readFile(const std::string& requested) {
     if (OrnConfig::isDebug) OrnLog::Log("加载lua文件: " + requested, OrnLog::LogType::Script);
     if (!isSafeScriptName(requested)) {
@@ -95,14 +139,24 @@ std::optional<std::vector<uint8_t>> OrnScripts::readFile(const std::string& requ
         return std::nullopt;
     }
     std::string fileName = requested.ends_with(".lua") ? requested : requested + ".lua";
-    const std::string ext = useJit ? ".out" : "";
+    auto bytes = plainScriptDir.empty() ? readPacked(fileName) : readWholeFile(plainScriptDir + "/" + fileName);
+    // A missing module is the require caller's to report; a missing main script ends the boot.
+    if (!bytes && fileName == kMainScript)
+        OrnLog::LogError(kMainScript + " not found; looked in " + searchedPlaces(fileName), OrnLog::LogType::Script);
+    return bytes;
+}
 
-    if (updateTest) {
-        if (auto bytes = readWholeFile(OrnPath::persistentDataPath + "/update/" + SCRIPT_DIRNAME + fileName + ext))
-            return OrnUtils::Decode(bytes);
-    }
-    if (auto bytes = readWholeFile(OrnPath::persistentDataPath + "/" + SCRIPT_DIRNAME + fileName + ext))
-        return OrnUtils::Decode(bytes);
+std::vector<std::string> OrnScripts::looseCopies(const std::string& fileName) {
+    const std::string ext = useJit ? ".out" : "";
+    std::vector<std::string> paths;
+    if (updateTest) paths.push_back(OrnPath::persistentDataPath + "/update/" + SCRIPT_DIRNAME + fileName + ext);
+    paths.push_back(OrnPath::persistentDataPath + "/" + SCRIPT_DIRNAME + fileName + ext);
+    return paths;
+}
+
+std::optional<std::vector<uint8_t>> OrnScripts::readPacked(const std::string& fileName) {
+    for (const auto& path : looseCopies(fileName))
+        if (auto bytes = readWholeFile(path)) return OrnUtils::Decode(bytes);
 
     PackageEntry where = packageFor(fileName, IsAllFileInOnePackage);
     auto bundle = openPackage(where.package);
@@ -137,11 +191,25 @@ bool OrnScripts::init() {
         if (engine::Engine::instance().isPlaying()) root->dontDestroyOnLoad();
         OrnApp::appSceneObject = root;
     }
+    if (plainScriptDir.empty()) detectPackageScheme();
     // Adding the component makes the state and runs the main script before this returns; the
     // script is known first so that calls from "Main.lua" reach it.
     mScript = std::make_shared<OrnLua>();
     if (!OrnApp::appSceneObject->addComponent(mScript)) mScript = nullptr;
     return mScript && mScript->mainStarted();
+}
+
+void OrnScripts::detectPackageScheme() {
+    for (const auto& path : looseCopies(kMainScript))
+        if (fileExists(path)) return;  // the packages are not where Main.lua comes from
+    PackageEntry configured = packageFor(kMainScript, IsAllFileInOnePackage);
+    PackageEntry other = packageFor(kMainScript, !IsAllFileInOnePackage);
+    auto bundle = openPackage(configured.package);
+    if (!bundle || bundle->contains(configured.asset + ".bytes") || !bundle->contains(other.asset + ".bytes")) return;
+    IsAllFileInOnePackage = !IsAllFileInOnePackage;
+    OrnLog::Log(std::string("the script packages hold ") +
+                    (IsAllFileInOnePackage ? "one package per folder-table entry" : "one package per script folder"),
+                OrnLog::LogType::Script);
 }
 
 Values OrnScripts::doFile(const std::string& path) { return mScript ? mScript->doFile(path) : Values{}; }

@@ -34,6 +34,13 @@ public:
     static std::vector<std::string> _pathNames;
     static std::map<std::string, std::string> _abNames;
     static inline const std::string kDefaultPackage = "scripts.data";
+    // Development mode: when set, every script is the plain file of that name under this
+    // folder, and nothing else is searched.
+    static inline std::string plainScriptDir;
+
+    // Where a data folder holds plain (not scrambled) scripts: the folder itself or its
+    // SCRIPT_DIRNAME when the Main.lua there is plain text; empty when neither is.
+    static std::string findPlainScripts(const std::string& dataDir);
 
     // Where a script lives in the packages.
     struct PackageEntry {
@@ -65,6 +72,14 @@ public:
     const std::shared_ptr<OrnLua>& script() const { return mScript; }
 
 private:
+    std::optional<std::vector<uint8_t>> readPacked(const std::string& fileName);
+    // The loose copies of a script, in search order: the update folder's (with updateTest), then
+    // the persistent SCRIPT_DIRNAME's.
+    static std::vector<std::string> looseCopies(const std::string& fileName);
+    // Picks the package scheme the packages of Main.lua were made with.
+    void detectPackageScheme();
+    // The places a script is looked for, in order, for the error that says it is missing.
+    std::string searchedPlaces(const std::string& fileName) const;
     // The value at a global path when it has that Lua type.
     SharedRef globalOfType(const std::string& fullPath, int luaType) const;
     std::shared_ptr<engine::AssetBundle> openPackage(const std::string& package);

@@ -54,6 +54,7 @@ void HostFixture::TearDown() {
     OrnScripts::useJit = false;
     OrnScripts::updateTest = false;
     OrnScripts::IsAllFileInOnePackage = true;
+    OrnScripts::plainScriptDir.clear();
     OrnPlatform::targetPlatform = OrnPlatform::PlatformName::Window;
     EXPECT_EQ(lua::Ref::liveCount(), mRefsAtStart) << "Lua references leaked by this test";
     fs::remove_all(dataDir.parent_path());

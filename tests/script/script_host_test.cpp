@@ -273,14 +273,26 @@ TEST_F(ScriptHostTest, ReleaseSurvivesAStateThatIsAlreadyClosed) {
     EXPECT_TRUE(OrnObject::sObjectPool.empty());
 }
 
-// `orn pack-scripts` output boots as the loose tree does, in every form.
+// `orn pack-scripts` output boots as the plain tree does, in every form, with nothing telling
+// the host which form it is; folder modules load from their init.lua in each.
 class PackedBootTest : public HostFixture, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(PackedBootTest, BootsFromPackScriptsOutput) {
     fs::path source = dataDir.parent_path() / "src";
     writeFile(source / "Main.lua", "local ui = require('game.ui.panel') function Main() answer = ui.answer() end");
-    writeFile(source / "game/ui/panel.lua", "return { answer = function() return require('game.data.n') end }");
-    writeFile(source / "game/data/n.lua", "return 42");
+    writeFile(
+        source / "game/ui/panel.lua",
+        "local lib = require('lib') return { answer = function() return lib.add(require('game.data.n'), 2) end }");
+    writeFile(source / "game/data/n.lua", "return 40");
+    writeFile(source / "lib/init.lua", "return { add = function(a, b) return a + b end }");
+    if (GetParam() == "plain") {
+        OrnScripts::plainScriptDir = OrnScripts::findPlainScripts(source.string());
+        EXPECT_EQ(fs::path(OrnScripts::plainScriptDir), source.lexically_normal());
+        EXPECT_EQ(OrnScripts::findPlainScripts(dataDir.string()), "") << "no Main.lua there";
+        ASSERT_TRUE(boot());
+        EXPECT_EQ(run("return answer")[0], Value(42));
+        return;
+    }
     std::vector<std::string> args = {source.string(), dataDir.string()};
     if (!GetParam().empty()) args.push_back(GetParam());
     ASSERT_EQ(app::packScripts(args), 0);
@@ -290,14 +302,34 @@ TEST_P(PackedBootTest, BootsFromPackScriptsOutput) {
         EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_game_ui.data"));
     else
         EXPECT_TRUE(fs::exists(dataDir / "Assets/Scripts/scripts_2.data"));
-    OrnScripts::IsAllFileInOnePackage = GetParam() != "--separate";
+    EXPECT_EQ(OrnScripts::findPlainScripts(dataDir.string()), "") << "scrambled scripts are not plain";
     ASSERT_TRUE(boot());
     EXPECT_EQ(run("return answer")[0], Value(42));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PackedBootTest, ::testing::Values("", "--separate", "--loose"), [](const auto& info) {
-    return info.param.empty() ? std::string("folderTable") : info.param.substr(2);
-});
+INSTANTIATE_TEST_SUITE_P(Forms, PackedBootTest, ::testing::Values("plain", "", "--separate", "--loose"),
+                         [](const auto& info) {
+                             if (info.param.empty()) return std::string("folderTable");
+                             return info.param.starts_with("--") ? info.param.substr(2) : info.param;
+                         });
+
+TEST_F(HostFixture, PlainScriptsUnderTheScriptFolderRunPlainAndAMissingMainSaysWhereItLooked) {
+    writeFile(dataDir / "Scripts/Main.lua", "function Main() answer = 'plain' end");
+    OrnScripts::plainScriptDir = OrnScripts::findPlainScripts(dataDir.string());
+    EXPECT_EQ(fs::path(OrnScripts::plainScriptDir), (dataDir / "Scripts").lexically_normal());
+    ASSERT_TRUE(boot());
+    EXPECT_EQ(run("return answer")[0], Value("plain"));
+
+    resetHost();
+    OrnScripts::plainScriptDir.clear();
+    fs::remove_all(dataDir / "Scripts");
+    EXPECT_FALSE(boot());
+    const std::string looked = "Main.lua not found; looked in " + (dataDir / "Scripts/Main.lua").string() +
+                               ", the asset scripts_Main.lua.bytes of " +
+                               (dataDir / "Assets/Scripts/scripts.data").string() + " or " +
+                               (streamingDir / "Assets/Scripts/scripts.data").string();
+    EXPECT_TRUE(log.contains(looked)) << looked;
+}
 
 TEST_F(HostFixture, PackScriptsRefusesBadArguments) {
     EXPECT_NE(app::packScripts({}), 0);
