@@ -9,6 +9,7 @@ void registerCoreClasses(lua_State* L) {
     core_glue::registerEvents(L);
     core_glue::registerUtilities(L);
     core_glue::registerRegistry(L);
+    core_glue::registerThreads(L);
     core_glue::registerSettings(L);
     core_glue::registerLog(L);
     core_glue::registerApp(L);

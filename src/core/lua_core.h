@@ -7,7 +7,7 @@ namespace orn {
 void registerCoreClasses(lua_State* L);
 
 // The groups, each in its own glue file (lua_registry.cpp, lua_settings.cpp, lua_events.cpp,
-// lua_utilities.cpp) to keep the files small to compile.
+// lua_utilities.cpp, lua_threads.cpp) to keep the files small to compile.
 namespace core_glue {
 void registerRegistry(lua_State* L);
 void registerSettings(lua_State* L);
@@ -16,5 +16,6 @@ void registerApp(lua_State* L);
 void registerCallbacks(lua_State* L);
 void registerEvents(lua_State* L);
 void registerUtilities(lua_State* L);
+void registerThreads(lua_State* L);
 }  // namespace core_glue
 }  // namespace orn
