@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bundle_command.h"
 #include "app/pack_scripts_command.h"
 #include "app/run_command.h"
 
@@ -32,6 +33,10 @@ commands:
                              folder table under OUT_DIR/Assets/Scripts/ (--separate: one
                              package per script folder), or with --loose the scrambled
                              loose files under OUT_DIR/Scripts/
+  bundle SRC_DIR OUT_DIR [--description FILE]
+                             build the asset bundles that the description (default
+                             SRC_DIR/bundles.json) lists from the files under SRC_DIR,
+                             and their manifest bundle, into OUT_DIR (docs/assets.md)
   help, --help, -h           show this text
 )";
 
@@ -59,5 +64,6 @@ int main(int argc, char** argv) {
         return orn::app::runHost(*options);
     }
     if (command == "pack-scripts") return orn::app::packScripts(args);
+    if (command == "bundle") return orn::app::buildBundles(args);
     return usageError("unknown command '" + command + "'");
 }

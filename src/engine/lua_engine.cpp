@@ -83,6 +83,7 @@ void registerSceneClasses(lua_State* L) {
 
 void registerEngineClasses(lua_State* L) {
     registerSceneClasses(L);
+    registerEngineAssetClasses(L);
     lua::StaticClassBuilder(L, "Engine", "Application")
         .staticMethod("quit", [](std::optional<int> code) { Application::quit(code.value_or(0)); })
         .staticProperty("persistentDataPath", [] { return Application::settings().persistentDataPath; })

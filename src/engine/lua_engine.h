@@ -8,4 +8,6 @@ struct lua_State;
 
 namespace orn::engine {
 void registerEngineClasses(lua_State* L);
-}
+// Bundles and the objects they hold (lua_engine_assets.cpp).
+void registerEngineAssetClasses(lua_State* L);
+}  // namespace orn::engine
