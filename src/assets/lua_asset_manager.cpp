@@ -162,6 +162,7 @@ void registerAssetClasses(lua_State* L) {
     registerRequest(L);
     registerHandle(L);
     registerManager(L);
+    registerAssetPackageClasses(L);
 }
 
 }  // namespace orn
