@@ -162,8 +162,8 @@ std::vector<uint8_t> OrnAssetsFileHeader::payloadFrom(std::istream& stream) cons
 
 std::optional<std::vector<uint8_t>> OrnAssetsFileHeader::getData() {
     std::optional<std::vector<uint8_t>> bytes;
-    if (packager) {
-        bytes = packager->getFile(offset, fileSize);
+    if (auto owner = packager.lock()) {
+        bytes = owner->getFile(offset, fileSize);
         if (bytes) return bytes;
     }
     const std::string path = OrnPath::persistentDataPath + "/" + fileName;

@@ -71,7 +71,8 @@ public:
     int64_t size = 0;
     FileLocation location = FileLocation::_Location_Pakager;
     int64_t offset = 0;
-    std::shared_ptr<OrnAssetsPackager> packager;
+    // Weak: the packager's table holds its headers, and a header must not keep it alive.
+    std::weak_ptr<OrnAssetsPackager> packager;
     std::shared_ptr<OrnAssetsFileHeader> prev;
     std::shared_ptr<OrnAssetsFileHeader> next;
     std::string md5;

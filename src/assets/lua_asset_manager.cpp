@@ -5,8 +5,10 @@
 #include "assets/asset_manager.h"
 #include "assets/asset_releaser.h"
 #include "engine/asset_bundle.h"
+#include "engine/asset_bundle_create_request.h"
 #include "engine/asset_bundle_manifest.h"
 #include "engine/asset_bundle_request.h"
+#include "engine/async_operation.h"
 #include "engine/scene_object.h"
 #include "lua/class_builder.h"
 #include "script/value_stack.h"
@@ -47,8 +49,26 @@ void registerRequest(lua_State* L) {
     lua::ClassBuilder<IOrnAssetsRequest>(L, "OrnHost", "IOrnAssetsRequest").base<HostObject>();
     lua::ClassBuilder<OrnAssetsRequest>(L, kModule, "OrnAssetsRequest")
         .base<IOrnAssetsRequest>()
-        .factory(
-            [](const Value& object) { return std::make_shared<OrnAssetsRequest>(object.objectAs<engine::Object>()); })
+        // One form per source: an engine load, a worker job, a list of requests, or an object.
+        .factory([](const Value& source) -> std::shared_ptr<OrnAssetsRequest> {
+            if (auto load = source.objectAs<engine::AssetBundleRequest>())
+                return std::make_shared<OrnAssetsRequest>(load);
+            if (auto load = source.objectAs<engine::AssetBundleCreateRequest>())
+                return std::make_shared<OrnAssetsRequest>(load);
+            if (auto load = source.objectAs<engine::AsyncOperation>())
+                return std::make_shared<OrnAssetsRequest>(OrnAssetsRequest::SceneLoad{load});
+            if (auto job = source.objectAs<OrnThreadData>()) return std::make_shared<OrnAssetsRequest>(job);
+            return std::make_shared<OrnAssetsRequest>(source.objectAs<engine::Object>());
+        })
+        .staticMethod("resource",
+                      [](const std::shared_ptr<engine::AssetBundleRequest>& load) {
+                          return std::make_shared<OrnAssetsRequest>(OrnAssetsRequest::ResourceLoad{load});
+                      })
+        .staticMethod("composite",
+                      [](const std::vector<std::shared_ptr<OrnAssetsRequest>>& requests) {
+                          return std::make_shared<OrnAssetsRequest>(
+                              std::vector<AssetsRequestPtr>(requests.begin(), requests.end()));
+                      })
         .property("isDone", [](OrnAssetsRequest& r) { return r.isDone(); })
         .property("asset", [](OrnAssetsRequest& r) { return r.asset(); })
         .property("progress", [](OrnAssetsRequest& r) { return r.progress(); })

@@ -38,7 +38,9 @@ void registerAssetPackageClasses(lua_State* L) {
         .field("mainAssetName", &Header::mainAssetName)
         .field("size", &Header::size)
         .field("offset", &Header::offset)
-        .field("packager", &Header::packager)
+        .property(
+            "packager", [](const Header& h) { return h.packager.lock(); },
+            [](Header& h, const AssetsPackagerPtr& p) { h.packager = p; })
         .field("prev", &Header::prev)
         .field("next", &Header::next)
         .field("md5", &Header::md5)

@@ -106,12 +106,12 @@ TEST_F(AssetsPackagerTest, ChainsLookUpTheLastCombinedFirst) {
     first->upgrade(std::nullopt, std::vector{loose("shared", "from one"), loose("only1", "1")}, cur, total);
     second->upgrade(std::nullopt, std::vector{loose("shared", "from two")}, cur, total);
     first->combine(second);
-    EXPECT_EQ(first->getFileHeader("shared")->packager, second);
+    EXPECT_EQ(first->getFileHeader("shared")->packager.lock(), second);
     EXPECT_EQ(text(first->getFileHeader("shared")->getData()), "from two");
     EXPECT_EQ(text(first->getFileHeader("only1")->getData()), "1");
     auto a = first->getFileHeader("nowhere"), b = first->getFileHeader("nowhere");
     EXPECT_NE(a, b) << "a fresh loose-file header each time";
-    EXPECT_EQ(a->packager, nullptr);
+    EXPECT_EQ(a->packager.lock(), nullptr);
 
     auto merged = package("merged.pck");
     merged->upgrade(std::nullopt, std::optional{std::vector{first, second}}, cur, total);

@@ -2,14 +2,21 @@
 
 #include "assets/assets_request.h"
 
+#include <filesystem>
+
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include "core/thread_data.h"
+#include "engine/application.h"
 #include "engine/asset_bundle.h"
 #include "engine/asset_bundle_request.h"
 #include "engine/asset_bundle_writer.h"
 #include "engine/engine.h"
+#include "engine/resources.h"
 #include "engine/scene_object.h"
+#include "engine/text_asset.h"
 
 namespace orn {
 namespace {
@@ -73,6 +80,27 @@ TEST(AssetsRequestTest, ObjectJobAndAssetLoadSources) {
     one->call();
     EXPECT_EQ(ran, 1) << "the action runs once";
     engine::Engine::instance().reset();
+}
+
+TEST(AssetsRequestTest, BuiltInResourcesLoadFromTheResourcesBundle) {
+    engine::Engine::instance().reset();
+    const auto folder = std::filesystem::temp_directory_path() / ("orn-resources-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    engine::AssetBundleWriter writer;
+    writer.addText("splash", "built in");
+    ASSERT_TRUE(writer.write((folder / "resources").string()));
+    const std::string saved = engine::Application::settings().dataPath;
+    engine::Application::settings().dataPath = folder.string();
+    auto request =
+        std::make_shared<OrnAssetsRequest>(OrnAssetsRequest::ResourceLoad{engine::Resources::loadAsync("splash")});
+    while (!request->isDone()) std::this_thread::yield();
+    auto text = std::dynamic_pointer_cast<engine::TextAsset>(request->asset().object);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "built in");
+    EXPECT_EQ(engine::Resources::load("splash"), text);
+    engine::Application::settings().dataPath = saved;
+    engine::Engine::instance().reset();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
