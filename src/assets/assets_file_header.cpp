@@ -1,13 +1,12 @@
 #include "assets/assets_file_header.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "assets/assets_packager.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/path.h"
+#include "core/whole_file.h"
 
 namespace orn {
 
@@ -73,14 +72,6 @@ void writeString(std::ostream& stream, const std::string& text) {
         stream.put(static_cast<char>(byte));
     } while (length);
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 
 #include <gmock/gmock.h>
 
-#include "../core/log_capture.h"
-#include "core/path.h"
+#include "data_folder_fixture.h"
 
 namespace orn {
 namespace {
@@ -20,18 +19,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using ::testing::ElementsAre;
 
-class AssetsFileHeaderTest : public ::testing::Test {
+class AssetsFileHeaderTest : public test::DataFolderTest {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("orn-headers-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        saved = OrnPath::persistentDataPath;
-        OrnPath::persistentDataPath = folder.string();
-    }
-    void TearDown() override {
-        OrnPath::persistentDataPath = saved;
-        std::filesystem::remove_all(folder);
-    }
     void writeFile(const std::string& name, const Bytes& bytes) {
         std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
@@ -44,10 +33,6 @@ protected:
         h.depends = std::vector<std::string>{"common", ""};
         return h;
     }
-
-    std::filesystem::path folder;
-    std::string saved;
-    test::LogCapture log;
 };
 
 TEST_F(AssetsFileHeaderTest, RecordsRoundTripInTheDocumentedByteForm) {

@@ -9,8 +9,7 @@
 
 #include <gmock/gmock.h>
 
-#include "../core/log_capture.h"
-#include "core/path.h"
+#include "data_folder_fixture.h"
 
 namespace orn {
 namespace {
@@ -18,18 +17,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using ::testing::ElementsAre;
 
-class AssetsPackagerTest : public ::testing::Test {
+class AssetsPackagerTest : public test::DataFolderTest {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("orn-packages-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        saved = OrnPath::persistentDataPath;
-        OrnPath::persistentDataPath = folder.string();
-    }
-    void TearDown() override {
-        OrnPath::persistentDataPath = saved;
-        std::filesystem::remove_all(folder);
-    }
     // A raw loose file and a header naming it.
     AssetsFileHeaderPtr loose(const std::string& name, const std::string& content) {
         std::ofstream(folder / name, std::ios::binary) << content;
@@ -43,10 +32,6 @@ protected:
         return p;
     }
     static std::string text(const std::optional<Bytes>& b) { return b ? std::string(b->begin(), b->end()) : "-"; }
-
-    std::filesystem::path folder;
-    std::string saved;
-    test::LogCapture log;
 };
 
 TEST_F(AssetsPackagerTest, UpgradeMergesDeletesAndReopens) {
