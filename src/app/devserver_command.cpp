@@ -156,8 +156,8 @@ int runDevserver(const std::vector<std::string>& args) {
         return kExitCannotListen;
     }
     const auto& g = options->game;
-    std::printf("devserver game: listening on 127.0.0.1:%u (%d-byte prefix%s)\n", unsigned(game.port()),
-                g.prefixLength, g.checkIdSeed ? ", check ids verified" : (g.checkIds ? ", check ids skipped" : ""));
+    std::printf("devserver game: listening on 127.0.0.1:%u (%d-byte prefix%s)\n", unsigned(game.port()), g.prefixLength,
+                g.checkIdSeed ? ", check ids verified" : (g.checkIds ? ", check ids skipped" : ""));
     std::printf("web endpoint: http://127.0.0.1:%d/\n", web.port());
     std::fflush(stdout);
 

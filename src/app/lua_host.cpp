@@ -1,5 +1,6 @@
 #include "app/lua_host.h"
 
+#include "assets/lua_asset_manager.h"
 #include "core/lua_core.h"
 #include "engine/lua_engine.h"
 #include "net/lua_net.h"
@@ -13,6 +14,7 @@ void bindHostClasses(lua_State* L) {
     registerScriptClasses(L);
     registerNetClasses(L);
     registerNetworkClasses(L);
+    registerAssetClasses(L);
 }
 
 }  // namespace orn::app

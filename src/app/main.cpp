@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/api_command.h"
+#include "app/bundle_command.h"
 #include "app/devserver_command.h"
 #include "app/exit_code.h"
 #include "app/pack_scripts_command.h"
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
 
     if (command == "help" || command == "--help" || command == "-h") {
-        std::printf("%s%s%s%s%s%s", kIntro, orn::app::kRunHelp, orn::app::kPackScriptsHelp, orn::app::kDevserverHelp,
-                    orn::app::kApiHelp, kOutro);
+        std::printf("%s%s%s%s%s%s%s", kIntro, orn::app::kRunHelp, orn::app::kPackScriptsHelp, orn::app::kBundleHelp,
+                    orn::app::kDevserverHelp, orn::app::kApiHelp, kOutro);
         return orn::app::kExitOk;
     }
     if (command == "--version") {
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
     if (command == "pack-scripts") return orn::app::packScripts(args);
     if (command == "devserver") return orn::app::runDevserver(args);
     if (command == "api") return orn::app::printApi(args);
+    if (command == "bundle") return orn::app::buildBundles(args);
     return usageError("unknown command '" + command + "'");
 }

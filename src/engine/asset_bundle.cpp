@@ -1,14 +1,10 @@
 #include "engine/asset_bundle.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <set>
-
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include "engine/asset_bundle_create_request.h"
+#include "engine/asset_bundle_request.h"
 #include "engine/component.h"
-#include "engine/little_endian.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/text_asset.h"
@@ -16,16 +12,10 @@
 namespace orn::engine {
 
 namespace {
-
 constexpr std::string_view packageMarker = "!assets/";
-// u16 name length + u16 kind + u64 offset + u64 size, with an empty name.
-constexpr std::size_t smallestEntry = 2 + 2 + 8 + 8;
-
-bool insideFile(uint64_t offset, uint64_t size, uint64_t from, uint64_t fileSize) {
-    return offset >= from && offset <= fileSize && size <= fileSize - offset;
 }
 
-}  // namespace
+std::set<BundleDataSource::FileIdentity> AssetBundle::loadedFiles_;
 
 std::string AssetBundle::resolvePath(const std::string& path) {
     const auto marker = path.find(packageMarker);
@@ -33,128 +23,168 @@ std::string AssetBundle::resolvePath(const std::string& path) {
     return path.substr(0, marker) + "/assets/" + path.substr(marker + packageMarker.size());
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::loadFromFile(const std::string& path) {
-    const std::string resolved = resolvePath(path);
-    std::error_code error;
-    const bool regular = std::filesystem::is_regular_file(resolved, error);
-    const uint64_t fileSize = regular ? std::filesystem::file_size(resolved, error) : 0;
-    std::ifstream file;
-    if (regular && !error) file.open(resolved, std::ios::binary);
-    if (!file.is_open()) {
-        Log::error(fmt::format("AssetBundle: cannot open '{}'", resolved));
+std::shared_ptr<AssetBundle> AssetBundle::open(std::string name, std::shared_ptr<BundleDataSource> source,
+                                               AssetBundleIndex index,
+                                               std::optional<BundleDataSource::FileIdentity> identity) {
+    if (identity && loadedFiles_.contains(*identity)) {
+        Log::error(fmt::format("AssetBundle '{}' refused: the same file is already loaded", name));
         return nullptr;
     }
-    std::shared_ptr<AssetBundle> bundle(new AssetBundle(path, std::move(file)));
-    if (!bundle->readIndex(fileSize)) return nullptr;
+    std::shared_ptr<AssetBundle> bundle(
+        new AssetBundle(std::move(name), std::move(source), std::move(index), identity));
     adopt(bundle);
+    if (identity) loadedFiles_.insert(*identity);
     return bundle;
 }
 
-bool AssetBundle::readIndex(uint64_t fileSize) {
-    auto refuse = [&](std::string_view why) {
-        Log::error(fmt::format("AssetBundle '{}' refused: {}", name(), why));
-        return false;
-    };
-    std::vector<uint8_t> header;
-    if (fileSize < AssetBundleFormat::headerSize || !readBytes(0, AssetBundleFormat::headerSize, header))
-        return refuse("shorter than a bundle header");
-    LittleEndianReader reader(header);
-    std::string magic;
-    uint32_t version = 0, count = 0, tableSize = 0;
-    uint64_t metadataOffset = 0, metadataSize = 0;
-    reader.readString(AssetBundleFormat::magic.size(), magic);
-    reader.read(version);
-    reader.read(count);
-    reader.read(tableSize);
-    reader.read(metadataOffset);
-    reader.read(metadataSize);
-    if (magic != AssetBundleFormat::magic) return refuse("not a bundle file (wrong magic)");
-    if (version == 0 || version > AssetBundleFormat::version)
-        return refuse(
-            fmt::format("format version {} is not readable here (up to {})", version, AssetBundleFormat::version));
-    if (tableSize > fileSize - AssetBundleFormat::headerSize)
-        return refuse("the entry table passes the end of the file");
-    if (count > tableSize / smallestEntry) return refuse("more entries than the entry table can hold");
-
-    std::vector<uint8_t> table;
-    if (!readBytes(AssetBundleFormat::headerSize, tableSize, table)) return refuse("the entry table cannot be read");
-    const uint64_t dataStart = AssetBundleFormat::headerSize + uint64_t{tableSize};
-    LittleEndianReader entries(table);
-    std::set<std::string, std::less<>> names;
-    entries_.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        uint16_t nameLength = 0;
-        Entry entry{};
-        if (!entries.read(nameLength) || !entries.readString(nameLength, entry.name) || !entries.read(entry.kind) ||
-            !entries.read(entry.offset) || !entries.read(entry.size))
-            return refuse(fmt::format("entry {} is cut off", i));
-        if (entry.name.empty()) return refuse(fmt::format("entry {} has no name", i));
-        if (!names.insert(entry.name).second) return refuse(fmt::format("two entries are named '{}'", entry.name));
-        if (!insideFile(entry.offset, entry.size, dataStart, fileSize))
-            return refuse(fmt::format("the data of '{}' lies outside the file", entry.name));
-        entries_.push_back(std::move(entry));
+std::shared_ptr<AssetBundle> AssetBundle::loadFromFile(const std::string& path) {
+    const std::string resolved = resolvePath(path);
+    std::string why;
+    auto source = BundleDataSource::openFile(resolved, why);
+    if (!source) {
+        Log::error(fmt::format("AssetBundle: cannot open '{}': {}", resolved, why));
+        return nullptr;
     }
-    if (entries.remaining() != 0) return refuse("the entry table is longer than its entries");
-    if (metadataSize == 0) return true;
-    if (!insideFile(metadataOffset, metadataSize, dataStart, fileSize))
-        return refuse("the metadata lies outside the file");
-    return readMetadata(metadataOffset, metadataSize) || refuse("the metadata is not a valid JSON object");
+    auto index = AssetBundleIndex::read(*source, why);
+    if (!index) {
+        Log::error(fmt::format("AssetBundle '{}' refused: {}", path, why));
+        return nullptr;
+    }
+    auto identity = source->identity();
+    return open(path, std::move(source), std::move(*index), identity);
 }
 
-bool AssetBundle::readMetadata(uint64_t offset, uint64_t size) {
-    std::vector<uint8_t> bytes;
-    if (!readBytes(offset, size, bytes)) return false;
-    const auto metadata = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (metadata.is_discarded() || !metadata.is_object()) return false;
-    const auto found = metadata.find("dependencies");
-    if (found == metadata.end()) return true;
-    if (!found->is_array()) return false;
-    for (const auto& dependency : *found) {
-        if (!dependency.is_string()) return false;
-        dependencies_.push_back(dependency.get<std::string>());
+std::shared_ptr<AssetBundle> AssetBundle::loadFromMemory(const std::string& name, std::vector<uint8_t> bytes) {
+    auto source = BundleDataSource::fromMemory(std::move(bytes));
+    std::string why;
+    auto index = AssetBundleIndex::read(*source, why);
+    if (!index) {
+        Log::error(fmt::format("AssetBundle '{}' refused: {}", name, why));
+        return nullptr;
     }
+    return open(name, std::move(source), std::move(*index), std::nullopt);
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::loadFromFileAsync(const std::string& path) {
+    return std::make_shared<AssetBundleCreateRequest>(path);
+}
+
+bool AssetBundle::refuseWhenUnloaded(std::string_view what) const {
+    if (exists(this)) return false;
+    Log::error(fmt::format("AssetBundle '{}': cannot load {} from an unloaded bundle", name(), what));
     return true;
 }
 
-bool AssetBundle::readBytes(uint64_t offset, uint64_t size, std::vector<uint8_t>& bytes) {
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(offset));
-    bytes.resize(size);
-    file_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    return file_.gcount() == static_cast<std::streamsize>(size);
+std::shared_ptr<Object> AssetBundle::cached(const std::string& assetName) const {
+    auto found = loaded_.find(assetName);
+    if (found == loaded_.end()) return nullptr;
+    auto object = found->second.lock();
+    return exists(object) ? object : nullptr;
 }
 
-const AssetBundle::Entry* AssetBundle::entry(std::string_view name) const {
-    auto found = std::ranges::find(entries_, name, &Entry::name);
-    return found == entries_.end() ? nullptr : &*found;
+std::shared_ptr<Object> AssetBundle::store(const Entry& entry, std::vector<uint8_t> bytes) {
+    std::string why;
+    auto object = decodeAsset(entry.name, entry.kind, std::move(bytes), why);
+    if (!object) {
+        Log::error(fmt::format("AssetBundle '{}': '{}' cannot be loaded: {}", name(), entry.name, why));
+        return nullptr;
+    }
+    object->markPersistent();  // an asset: destroyed only with its bundle's unload, or when asked to
+    loaded_.insert_or_assign(entry.name, object);
+    return object;
+}
+
+std::shared_ptr<Object> AssetBundle::loadEntry(const Entry& entry) {
+    if (auto object = cached(entry.name)) return object;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!source_->read(entry.offset, entry.size, bytes, why)) {
+        Log::error(fmt::format("AssetBundle '{}': the bytes of '{}' cannot be read: {}", name(), entry.name, why));
+        return nullptr;
+    }
+    return store(entry, std::move(bytes));
+}
+
+std::vector<std::shared_ptr<Object>> AssetBundle::loadEntries(const std::vector<const Entry*>& entries) {
+    std::vector<std::shared_ptr<Object>> objects;
+    for (const Entry* entry : entries)
+        if (auto object = loadEntry(*entry)) objects.push_back(std::move(object));
+    return objects;
+}
+
+std::vector<const AssetBundle::Entry*> AssetBundle::select(std::string_view assetName, bool withSubObjects,
+                                                           std::string_view type) const {
+    std::vector<const Entry*> chosen;
+    auto take = [&](const Entry* entry) {
+        if (entry && assetKindMatches(entry->kind, type)) chosen.push_back(entry);
+    };
+    if (assetName.empty() && !withSubObjects) {
+        for (const Entry& entry : index_.entries) take(&entry);
+        return chosen;
+    }
+    take(index_.find(assetName));
+    if (!withSubObjects) return chosen;
+    if (auto children = index_.subObjects.find(assetName); children != index_.subObjects.end())
+        for (const std::string& child : children->second) take(index_.find(child));
+    return chosen;
+}
+
+std::shared_ptr<Object> AssetBundle::loadAsset(std::string_view assetName, std::string_view type) {
+    if (refuseWhenUnloaded(fmt::format("'{}'", assetName))) return nullptr;
+    const Entry* found = index_.find(assetName);
+    if (!found) return nullptr;
+    if (assetTypeName(found->kind).empty()) {
+        Log::error(fmt::format("AssetBundle '{}': '{}' is of kind {}, which cannot be loaded here", name(), assetName,
+                               found->kind));
+        return nullptr;
+    }
+    if (!assetKindMatches(found->kind, type)) return nullptr;
+    return loadEntry(*found);
 }
 
 std::shared_ptr<TextAsset> AssetBundle::loadTextAsset(std::string_view assetName) {
-    if (!exists(this)) {
-        Log::error(fmt::format("AssetBundle '{}': cannot load '{}' from an unloaded bundle", name(), assetName));
-        return nullptr;
-    }
-    const Entry* found = entry(assetName);
+    if (refuseWhenUnloaded(fmt::format("'{}'", assetName))) return nullptr;
+    const Entry* found = index_.find(assetName);
     if (!found) return nullptr;
     if (found->kind != static_cast<uint16_t>(AssetKind::Text)) {
         Log::error(
             fmt::format("AssetBundle '{}': '{}' is of kind {}, not a text asset", name(), assetName, found->kind));
         return nullptr;
     }
-    auto cached = loaded_.find(assetName);
-    if (cached != loaded_.end()) {
-        auto asset = cached->second.lock();
-        if (exists(asset)) return asset;
-    }
-    std::vector<uint8_t> bytes;
-    if (!readBytes(found->offset, found->size, bytes)) {
-        Log::error(fmt::format("AssetBundle '{}': the bytes of '{}' cannot be read", name(), assetName));
-        return nullptr;
-    }
-    auto asset = TextAsset::create(found->name, std::move(bytes));
-    asset->markPersistent();
-    loaded_.insert_or_assign(found->name, asset);
-    return asset;
+    return std::dynamic_pointer_cast<TextAsset>(loadEntry(*found));
+}
+
+std::vector<std::shared_ptr<Object>> AssetBundle::loadAllAssets(std::string_view type) {
+    if (refuseWhenUnloaded("every object")) return {};
+    return loadEntries(select({}, false, type));
+}
+
+std::vector<std::shared_ptr<Object>> AssetBundle::loadAssetWithSubAssets(std::string_view assetName,
+                                                                         std::string_view type) {
+    if (refuseWhenUnloaded(fmt::format("'{}'", assetName))) return {};
+    return loadEntries(select(assetName, true, type));
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::startRequest(std::vector<const Entry*> entries) {
+    std::vector<std::string> names;
+    for (const Entry* entry : entries) names.push_back(entry->name);
+    return std::make_shared<AssetBundleRequest>(sharedAs<AssetBundle>(), std::move(names));
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::loadAssetAsync(std::string_view assetName, std::string_view type) {
+    if (refuseWhenUnloaded(fmt::format("'{}'", assetName))) return nullptr;
+    return startRequest(select(assetName, false, type));
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::loadAllAssetsAsync(std::string_view type) {
+    if (refuseWhenUnloaded("every object")) return nullptr;
+    return startRequest(select({}, false, type));
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::loadAssetWithSubAssetsAsync(std::string_view assetName,
+                                                                             std::string_view type) {
+    if (refuseWhenUnloaded(fmt::format("'{}'", assetName))) return nullptr;
+    return startRequest(select(assetName, true, type));
 }
 
 void AssetBundle::unloadAsset(std::shared_ptr<Object> asset) {
@@ -175,18 +205,18 @@ void AssetBundle::unload(bool unloadAllLoadedObjects) {
 }
 
 void AssetBundle::tearDown() {
-    file_.close();
-    entries_.clear();
-    dependencies_.clear();
+    if (identity_) loadedFiles_.erase(*identity_);
+    source_.reset();
+    index_ = {};
     loaded_.clear();
 }
 
-bool AssetBundle::contains(std::string_view assetName) const { return entry(assetName) != nullptr; }
+bool AssetBundle::contains(std::string_view assetName) const { return index_.find(assetName) != nullptr; }
 
 std::vector<std::string> AssetBundle::assetNames() const {
     std::vector<std::string> names;
-    names.reserve(entries_.size());
-    for (const Entry& e : entries_) names.push_back(e.name);
+    names.reserve(index_.entries.size());
+    for (const Entry& e : index_.entries) names.push_back(e.name);
     return names;
 }
 

@@ -37,7 +37,7 @@ bool AssetBundleWriter::add(std::string name, AssetKind kind, std::vector<uint8_
             fmt::format("AssetBundleWriter: an asset name must have 1 to {} bytes", AssetBundleFormat::maxNameLength));
         return false;
     }
-    if (std::ranges::find(entries_, name, &Entry::name) != entries_.end()) {
+    if (!names_.insert(name).second) {
         Log::error(fmt::format("AssetBundleWriter: '{}' was already added", name));
         return false;
     }
@@ -51,12 +51,19 @@ bool AssetBundleWriter::addText(std::string name, std::string_view text) {
 
 void AssetBundleWriter::addDependency(std::string bundleName) { dependencies_.push_back(std::move(bundleName)); }
 
+void AssetBundleWriter::addSubObject(const std::string& parent, std::string child) {
+    subObjects_[parent].push_back(std::move(child));
+}
+
 std::vector<uint8_t> AssetBundleWriter::bytes() const {
     std::vector<uint8_t> table;
     uint64_t tableSize = 0;
     for (const Entry& entry : entries_) tableSize += 2 + entry.name.size() + 2 + 8 + 8;
-    const std::string metadata =
-        dependencies_.empty() ? std::string() : nlohmann::json{{"dependencies", dependencies_}}.dump();
+    // No metadata at all when there is nothing to say, as the first writers did.
+    nlohmann::json fields = nlohmann::json::object();
+    if (!dependencies_.empty()) fields["dependencies"] = dependencies_;
+    if (!subObjects_.empty()) fields["subObjects"] = subObjects_;
+    const std::string metadata = fields.empty() ? std::string() : fields.dump();
     const uint64_t metadataOffset = AssetBundleFormat::headerSize + tableSize;
     uint64_t dataOffset = metadataOffset + metadata.size();
     for (const Entry& entry : entries_) {

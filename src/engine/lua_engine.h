@@ -14,4 +14,6 @@ namespace glue {
 void registerMeshes(lua_State* L);
 void registerAnimation(lua_State* L);
 }  // namespace glue
+// Bundles and the objects they hold (lua_engine_assets.cpp).
+void registerEngineAssetClasses(lua_State* L);
 }  // namespace orn::engine

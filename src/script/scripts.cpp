@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/path.h"
 #include "core/platform.h"
+#include "core/whole_file.h"
 #include "engine/asset_bundle.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
@@ -32,14 +33,6 @@ std::map<std::string, std::string> OrnScripts::_abNames = {
 };
 
 namespace {
-
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Script names are relative paths inside the script folders: no way out of them.
 bool isSafeScriptName(const std::string& name) {

@@ -1,0 +1,215 @@
+#include "assets/assets_packager.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/log.h"
+
+namespace orn {
+
+namespace {
+
+void assetsError(const std::string& text) { OrnLog::LogError(text, OrnLog::LogType::Assets); }
+
+// Flushes a written file to disk, so the rename that follows never exposes a part.
+bool syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+bool OrnAssetsPackager::initFile(const std::string& fileName) {
+    close();
+    mPackageFilePath = fileName;
+    mFileHeader = std::make_shared<OrnAssetsPackageFileHeader>();
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error)) return true;
+    mFileStream = std::make_unique<std::ifstream>(fileName, std::ios::binary);
+    if (!*mFileStream || !(mFileHeader = OrnAssetsPackageFileHeader::DeSerialize(*mFileStream))) {
+        assetsError("文件错误: initFile_ " + fileName + " is not a package");
+        mFileHeader = std::make_shared<OrnAssetsPackageFileHeader>();
+        mFileStream.reset();
+        return false;
+    }
+    if (readEntries()) return true;
+    mAssetsHeader.clear();
+    return false;
+}
+
+bool OrnAssetsPackager::readEntries() {
+    auto self = std::static_pointer_cast<OrnAssetsPackager>(shared_from_this());
+    std::istream& in = *mFileStream;
+    try {
+        while (in.peek() != std::char_traits<char>::eof()) {
+            auto header = OrnAssetsFileHeader::DeSerialize(in);
+            if (!header) throw AssetsHeaderError("an entry does not start with the header signature");
+            header->offset = static_cast<int64_t>(in.tellg());
+            header->size = header->offset;
+            header->packager = self;
+            const auto end = header->offset + header->fileSize;
+            in.seekg(0, std::ios::end);
+            if (header->fileSize < 0 || end > static_cast<int64_t>(in.tellg()))
+                throw AssetsHeaderError("the payload of '" + header->fileName + "' runs past the package");
+            in.seekg(end);
+            mAssetsHeader[header->fileName] = header;
+        }
+        return true;
+    } catch (const AssetsHeaderError& e) {
+        assetsError("文件错误: initFile_ " + mPackageFilePath + ": " + e.what());
+        return false;
+    }
+}
+
+AssetsFileHeaderPtr OrnAssetsPackager::findInChain(const std::string& fileName) {
+    if (mNextFile)
+        if (auto found = mNextFile->findInChain(fileName)) return found;
+    auto found = mAssetsHeader.find(fileName);
+    return found == mAssetsHeader.end() ? nullptr : found->second;
+}
+
+AssetsFileHeaderPtr OrnAssetsPackager::getFileHeader(const std::string& fileName) {
+    if (auto found = findInChain(fileName)) return found;
+    auto loose = std::make_shared<OrnAssetsFileHeader>();
+    loose->fileName = fileName;
+    return loose;
+}
+
+std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(const std::string& fileName) {
+    auto header = getFileHeader(fileName);
+    return getFile(header->offset, header->fileSize);
+}
+
+std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(const AssetsFileHeaderPtr& header) {
+    if (!header) return std::nullopt;
+    return getFile(header->offset, header->fileSize);
+}
+
+std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(int64_t offset, int64_t count) {
+    if (!mFileStream) return std::nullopt;
+    if (offset < 0 || count < 0 || count > OrnAssetsFileHeader::maxPayloadSize) {
+        assetsError("文件错误: getFile_ offset " + std::to_string(offset) + " size " + std::to_string(count));
+        return std::nullopt;
+    }
+    mFileStream->clear();
+    mFileStream->seekg(offset);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(count));
+    mFileStream->read(reinterpret_cast<char*>(bytes.data()), count);
+    if (mFileStream->bad()) {
+        assetsError("文件错误: getFile_" + std::string(std::strerror(errno)));
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(mFileStream->gcount()));
+    return OrnAssetsFileHeader::decodeAssets(bytes);
+}
+
+void OrnAssetsPackager::combine(const std::shared_ptr<OrnAssetsPackager>& other) {
+    OrnAssetsPackager* last = this;
+    while (last->mNextFile) last = last->mNextFile.get();
+    last->mNextFile = other;
+}
+
+void OrnAssetsPackager::close() {
+    if (mNextFile) mNextFile->close();
+    // Entries point back at their packager; drop those links so nothing keeps it alive.
+    for (auto& [name, header] : mAssetsHeader) header->packager.reset();
+    mAssetsHeader.clear();
+    mFileStream.reset();
+    mPackageFilePath.clear();
+    mFileHeader.reset();
+}
+
+std::vector<std::string> OrnAssetsPackager::entryNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, header] : mAssetsHeader) names.push_back(name);
+    return names;
+}
+
+bool OrnAssetsPackager::upgrade(const std::optional<std::vector<std::string>>& dels,
+                                const std::optional<std::vector<AssetsFileHeaderPtr>>& modified, int32_t& cur,
+                                int32_t& total) {
+    total = 1;
+    cur = 0;
+    if (!modified) {
+        cur = 1;
+        return true;
+    }
+    if (mPackageFilePath.empty() || !mFileHeader) {
+        assetsError("upgrade: no package file; call initFile first");
+        return false;
+    }
+    std::set<std::string> excluded;
+    if (dels) excluded.insert(dels->begin(), dels->end());
+    for (const auto& header : *modified)
+        if (header) excluded.insert(header->fileName);
+    total = static_cast<int32_t>(mAssetsHeader.size() + modified->size() + 2);
+
+    const std::string temporary = mPackageFilePath + ".temp";
+    auto fail = [&](const std::string& why) {
+        assetsError("upgrade " + mPackageFilePath + ": " + why);
+        std::remove(temporary.c_str());
+        return false;
+    };
+    try {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return fail("cannot create " + temporary);
+        OrnAssetsPackageFileHeader::Serialize(out, *mFileHeader);
+        // The header goes out only once its payload is known, with its real size.
+        auto writeEntry = [&](const AssetsFileHeaderPtr& header) {
+            auto data = header->getData();
+            if (!data) throw AssetsHeaderError("no payload for '" + header->fileName + "'");
+            OrnAssetsFileHeader record = *header;
+            record.fileSize = static_cast<int64_t>(data->size());
+            OrnAssetsFileHeader::Serialize(out, record);
+            OrnAssetsFileHeader::codeAssets(*data);
+            out.write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
+        };
+        for (const auto& [name, header] : mAssetsHeader) {
+            if (!excluded.contains(name)) writeEntry(getFileHeader(name));
+            ++cur;
+        }
+        for (const auto& header : *modified) {
+            if (header) writeEntry(header);
+            ++cur;
+        }
+        out.close();
+        if (!out) return fail("cannot write " + temporary);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    if (!syncFile(temporary)) return fail("cannot flush " + temporary);
+    ++cur;
+    // rename replaces the package in one step: a crash leaves the old one or the new one.
+    if (std::rename(temporary.c_str(), mPackageFilePath.c_str()) != 0)
+        return fail("cannot replace the package: " + std::string(std::strerror(errno)));
+    ++cur;
+    const std::string path = mPackageFilePath;
+    auto next = mNextFile;
+    mNextFile = nullptr;
+    const bool reopened = initFile(path);
+    mNextFile = next;
+    return reopened;
+}
+
+bool OrnAssetsPackager::upgrade(const std::optional<std::vector<std::string>>& dels,
+                                const std::optional<std::vector<std::shared_ptr<OrnAssetsPackager>>>& others,
+                                int32_t& cur, int32_t& total) {
+    if (!others) {
+        total = cur = 1;
+        return true;
+    }
+    std::vector<AssetsFileHeaderPtr> all;
+    for (const auto& other : *others)
+        if (other)
+            for (const auto& [name, header] : other->mAssetsHeader) all.push_back(header);
+    return upgrade(dels, all, cur, total);
+}
+
+}  // namespace orn

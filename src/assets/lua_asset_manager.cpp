@@ -1,0 +1,188 @@
+// Lua glue of the asset manager, its handles, requests and releaser; no logic here.
+
+#include "assets/lua_asset_manager.h"
+
+#include "assets/asset_manager.h"
+#include "assets/asset_releaser.h"
+#include "engine/asset_bundle.h"
+#include "engine/asset_bundle_create_request.h"
+#include "engine/asset_bundle_manifest.h"
+#include "engine/asset_bundle_request.h"
+#include "engine/async_operation.h"
+#include "engine/scene_object.h"
+#include "lua/class_builder.h"
+#include "script/value_stack.h"
+
+namespace orn::lua {
+
+// One object, an array of objects, or nil.
+template <>
+struct Stack<RequestAsset> {
+    static void push(lua_State* L, const RequestAsset& asset) {
+        if (asset.isArray)
+            Stack<std::vector<std::shared_ptr<HostObject>>>::push(L, asset.objects);
+        else
+            Stack<std::shared_ptr<HostObject>>::push(L, asset.object);
+    }
+};
+
+}  // namespace orn::lua
+
+namespace orn {
+
+namespace {
+
+constexpr const char* kModule = "OrnFramework";
+
+// A callback from a script: an OrnDelegate, or a plain function wrapped in one.
+DelegatePtr delegateFrom(const Value& value) {
+    if (value.isNil()) return nullptr;
+    if (auto delegate = value.objectAs<OrnDelegate>()) return delegate;
+    return std::make_shared<OrnDelegate>(Values{value});
+}
+
+std::vector<std::string> namesFrom(const std::optional<std::vector<std::string>>& names) {
+    return names.value_or(std::vector<std::string>{});
+}
+
+void registerRequest(lua_State* L) {
+    lua::ClassBuilder<IOrnAssetsRequest>(L, "OrnHost", "IOrnAssetsRequest").base<HostObject>();
+    lua::ClassBuilder<OrnAssetsRequest>(L, kModule, "OrnAssetsRequest")
+        .base<IOrnAssetsRequest>()
+        // One form per source: an engine load, a worker job, a list of requests, or an object.
+        .factory([](const Value& source) -> std::shared_ptr<OrnAssetsRequest> {
+            if (auto load = source.objectAs<engine::AssetBundleRequest>())
+                return std::make_shared<OrnAssetsRequest>(load);
+            if (auto load = source.objectAs<engine::AssetBundleCreateRequest>())
+                return std::make_shared<OrnAssetsRequest>(load);
+            if (auto load = source.objectAs<engine::AsyncOperation>())
+                return std::make_shared<OrnAssetsRequest>(OrnAssetsRequest::SceneLoad{load});
+            if (auto job = source.objectAs<OrnThreadData>()) return std::make_shared<OrnAssetsRequest>(job);
+            return std::make_shared<OrnAssetsRequest>(source.objectAs<engine::Object>());
+        })
+        .staticMethod("resource",
+                      [](const std::shared_ptr<engine::AssetBundleRequest>& load) {
+                          return std::make_shared<OrnAssetsRequest>(OrnAssetsRequest::ResourceLoad{load});
+                      })
+        .staticMethod("composite",
+                      [](const std::vector<std::shared_ptr<OrnAssetsRequest>>& requests) {
+                          return std::make_shared<OrnAssetsRequest>(
+                              std::vector<AssetsRequestPtr>(requests.begin(), requests.end()));
+                      })
+        .property("isDone", [](OrnAssetsRequest& r) { return r.isDone(); })
+        .property("asset", [](OrnAssetsRequest& r) { return r.asset(); })
+        .property("progress", [](OrnAssetsRequest& r) { return r.progress(); })
+        .method("release", &OrnAssetsRequest::release)
+        .method("call", &OrnAssetsRequest::call)
+        .property(
+            "callAction", [](const OrnAssetsRequest& r) { return static_cast<bool>(r.callAction); },
+            [](OrnAssetsRequest& r, const Value& action) {
+                auto delegate = delegateFrom(action);
+                r.callAction = nullptr;
+                if (delegate)
+                    r.callAction = [delegate](const std::shared_ptr<OrnAssetsRequest>& self) {
+                        delegate->call({Value(self)});
+                    };
+            })
+        .property("mAssetRequests", [](const OrnAssetsRequest& r) { return r.mAssetRequests; })
+        .property("mObject", [](const OrnAssetsRequest& r) { return r.mObject; })
+        .property("mThreadData", [](const OrnAssetsRequest& r) { return r.mThreadData; });
+}
+
+void registerHandle(lua_State* L) {
+    lua::ClassBuilder<OrnAsset>(L, kModule, "OrnAsset")
+        .base<OrnReferenceObject>()
+        .factory([](const std::optional<std::string>& key) { return std::make_shared<OrnAsset>(key.value_or("")); })
+        .method("isValid", &OrnAsset::isValid)
+        .method("release", &OrnAsset::release)
+        .method("getLife", &OrnAsset::getLife)
+        .method("loadAsset",
+                [](OrnAsset& a, const std::string& name, const std::optional<std::string>& type) {
+                    return a.loadAsset(name, type.value_or(""));
+                })
+        .method("loadAllAssets",
+                [](OrnAsset& a, const std::optional<std::string>& type) { return a.loadAllAssets(type.value_or("")); })
+        .method("loadAssetAsync",
+                [](OrnAsset& a, const std::string& name, const std::optional<std::string>& type) {
+                    return a.loadAssetAsync(name, type.value_or(""));
+                })
+        .method(
+            "loadAllAssetsAsync",
+            [](OrnAsset& a, const std::optional<std::string>& type) { return a.loadAllAssetsAsync(type.value_or("")); })
+        .method("loadAssetWithSubAssets",
+                [](OrnAsset& a, const std::string& name, const std::optional<std::string>& type) {
+                    return a.loadAssetWithSubAssets(name, type.value_or(""));
+                })
+        .method("loadAssetWithSubAssetsAsync",
+                [](OrnAsset& a, const std::string& name, const std::optional<std::string>& type) {
+                    return a.loadAssetWithSubAssetsAsync(name, type.value_or(""));
+                })
+        .method("unload", &OrnAsset::unload)
+        .field("mAssetObject", &OrnAsset::mAssetObject)
+        .field("mAssetKey", &OrnAsset::mAssetKey)
+        .field("mLifeTime", &OrnAsset::mLifeTime)
+        .field("mDependAssets", &OrnAsset::mDependAssets)
+        .field("mRequest", &OrnAsset::mRequest)
+        .property("mCalls", [](const OrnAsset& a) { return int32_t(a.mCalls.size()); })
+        .property("mCachedObject", [](const OrnAsset& a) {
+            std::vector<std::string> names;
+            for (const auto& [name, object] : a.mCachedObject) names.push_back(name);
+            return names;
+        });
+
+    lua::ClassBuilder<OrnAssetReleaser>(L, kModule, "OrnAssetReleaser")
+        .base<engine::Behaviour>()
+        .staticMethod("autoRelease",
+                      [](const AssetPtr& asset, const std::shared_ptr<engine::SceneObject>& node) {
+                          return OrnAssetReleaser::autoRelease(asset, node);
+                      })
+        .field("mAsset", &OrnAssetReleaser::mAsset);
+}
+
+void registerManager(lua_State* L) {
+    lua::ClassBuilder<OrnAssetManager>(L, kModule, "OrnAssetManager")
+        .base<OrnModule>()
+        .constructor<>()
+        .method("init", &OrnAssetManager::init)
+        .method("createAsset",
+                [](OrnAssetManager& m, const std::string& name, const std::optional<bool>& needCache) {
+                    return m.createAsset(name, needCache.value_or(false));
+                })
+        .method("createAssets",
+                [](OrnAssetManager& m, const std::optional<std::vector<std::string>>& names,
+                   const std::optional<bool>& needCache) {
+                    return m.createAssets(namesFrom(names), needCache.value_or(false));
+                })
+        // (name), (name, call) or (name, resName, call).
+        .method("createAssetAsync",
+                [](OrnAssetManager& m, const std::string& name, const ScriptArgs& rest) -> AssetsRequestPtr {
+                    const Values& args = rest.values;
+                    if (args.empty()) return m.createAssetAsync(name);
+                    if (args.size() == 1) return m.createAssetAsync(name, delegateFrom(args[0]));
+                    m.createAssetAsync(name, args[0].asString(), delegateFrom(args[1]));
+                    return nullptr;
+                })
+        .method("createAssetsAsync",
+                [](OrnAssetManager& m, const std::optional<std::vector<std::string>>& names, const ScriptArgs& rest) {
+                    if (rest.values.empty()) return m.createAssetsAsync(namesFrom(names));
+                    return m.createAssetsAsync(namesFrom(names), delegateFrom(rest.values[0]));
+                })
+        .method("clearUnusedAssets", &OrnAssetManager::clearUnusedAssets)
+        .method("clearAssetsCachedObjects", &OrnAssetManager::clearAssetsCachedObjects)
+        .method("dump", &OrnAssetManager::dump)
+        .method("getAsset", &OrnAssetManager::find)
+        .property("mBundleManifest", [](const OrnAssetManager& m) { return m.mBundleManifest != nullptr; })
+        .field("ASSETS_ROOT_PATH", &OrnAssetManager::ASSETS_ROOT_PATH)
+        .field("ASSETS_STREAMING_PATH", &OrnAssetManager::ASSETS_STREAMING_PATH);
+}
+
+}  // namespace
+
+void registerAssetClasses(lua_State* L) {
+    registerRequest(L);
+    registerHandle(L);
+    registerManager(L);
+    registerAssetPackageClasses(L);
+}
+
+}  // namespace orn

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace orn::engine {
+
+// JSON from outside (bundle metadata, manifests, templates): at most maxBytes and nested
+// at most maxDepth deep, checked before the parser builds anything, because the parsed
+// form costs many times the text. nullopt with why filled otherwise.
+std::optional<nlohmann::json> parseBoundedJson(std::span<const uint8_t> text, std::size_t maxBytes,
+                                               std::size_t maxDepth, std::string& why);
+
+}  // namespace orn::engine
