@@ -1,0 +1,51 @@
+#include "engine/audio_clip.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+
+namespace orn::engine {
+
+AudioClip::AudioClip(std::string name, int samples, int channels, int frequency)
+    : Object(std::move(name)),
+      samples_(samples),
+      channels_(channels),
+      frequency_(frequency),
+      data_(std::size_t(samples) * std::size_t(channels), 0.0f) {}
+
+std::shared_ptr<AudioClip> AudioClip::create(std::string name, int lengthSamples, int channels, int frequency) {
+    if (channels <= 0 || frequency <= 0 || lengthSamples < 0) {
+        Log::error(fmt::format("AudioClip '{}' refused: {} samples, {} channels, {} Hz", name, lengthSamples, channels,
+                               frequency));
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), lengthSamples, channels, frequency));
+    adopt(clip);
+    return clip;
+}
+
+bool AudioClip::getData(std::vector<float>& out, int offsetSamples) const {
+    std::size_t start = std::size_t(std::max(offsetSamples, 0)) * std::size_t(channels_);
+    if (offsetSamples < 0 || offsetSamples > samples_) {
+        Log::error(fmt::format("AudioClip '{}': offset {} outside its {} samples", name(), offsetSamples, samples_));
+        return false;
+    }
+    std::size_t count = std::min(out.size(), data_.size() - start);
+    std::copy_n(data_.begin() + std::ptrdiff_t(start), count, out.begin());
+    return true;
+}
+
+bool AudioClip::setData(const std::vector<float>& data, int offsetSamples) {
+    if (offsetSamples < 0 || offsetSamples > samples_) {
+        Log::error(fmt::format("AudioClip '{}': offset {} outside its {} samples", name(), offsetSamples, samples_));
+        return false;
+    }
+    std::size_t start = std::size_t(offsetSamples) * std::size_t(channels_);
+    std::size_t count = std::min(data.size(), data_.size() - start);
+    std::copy_n(data.begin(), count, data_.begin() + std::ptrdiff_t(start));
+    return true;
+}
+
+}  // namespace orn::engine
