@@ -6,6 +6,9 @@ namespace orn::platform {
 
 namespace {
 
+// A long run keeps only the latest calls.
+constexpr std::size_t kCallsKept = 1000;
+
 std::string simpleName(const std::string& className) {
     auto dot = className.rfind('.');
     return dot == std::string::npos ? className : className.substr(dot + 1);
@@ -18,10 +21,15 @@ std::shared_ptr<JavaStandIn> JavaStandIn::shared() {
     return standIn;
 }
 
+void JavaStandIn::record(Call call) {
+    if (mCalls.size() >= kCallsKept) mCalls.erase(mCalls.begin(), mCalls.begin() + kCallsKept / 2);
+    mCalls.push_back(std::move(call));
+}
+
 JavaResult JavaStandIn::callStatic(const std::string& className, const std::string& method, const JavaArgs& args,
                                    JavaType result) {
     std::string cls = simpleName(className);
-    mCalls.push_back({cls, method, args});
+    record({cls, method, args});
     JavaResult out;
     auto found = mAnswers.find({cls, method});
     if (found != mAnswers.end()) {
@@ -35,7 +43,7 @@ JavaResult JavaStandIn::callStatic(const std::string& className, const std::stri
 }
 
 void JavaStandIn::callActivity(const std::string& method, const JavaArgs& args) {
-    mCalls.push_back({"activity", method, args});
+    record({"activity", method, args});
     auto found = mAnswers.find({"activity", method});
     if (found != mAnswers.end() && found->second.throws) throw JavaException(found->second.error);
 }

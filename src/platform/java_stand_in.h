@@ -40,14 +40,15 @@ public:
     // As the Java side sends it: delivered at the start of the next frame.
     static void sendMessage(std::string objectName, std::string method, std::string text);
 
-    const std::vector<Call>& calls() const { return mCalls; }
-    // The calls made to className.method, oldest first.
+    // The calls made to className.method, oldest first (a long run forgets the oldest).
     std::vector<Call> callsTo(const std::string& className, const std::string& method) const;
     float windowBrightness() const { return mBrightness; }
     // Forgets answers, calls and the brightness.
     void reset();
 
 private:
+    void record(Call call);
+
     std::map<std::pair<std::string, std::string>, Answer> mAnswers;
     std::vector<Call> mCalls;
     float mBrightness = -1;
