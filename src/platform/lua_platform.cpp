@@ -26,6 +26,11 @@ namespace {
 
 using namespace platform;
 constexpr const char* kModule = "OrnFramework";
+// The game's own components and services sit in the global table; the channel SDK and
+// the Java side's stand-in in modules of their own.
+constexpr const char* kGlobal = "";
+constexpr const char* kChannel = "ChannelSDK";
+constexpr const char* kAndroid = "OrnAndroid";
 using Bytes = std::vector<uint8_t>;
 
 // Scripts give times as seconds since 1970 (os.time()).
@@ -77,7 +82,7 @@ void registerStandIn(lua_State* L) {
                 a);
         return out;
     };
-    lua::StaticClassBuilder(L, kModule, "JavaStandIn")
+    lua::StaticClassBuilder(L, kAndroid, "JavaStandIn")
         .staticMethod("setAnswer", [standIn](const std::string& cls, const std::string& method,
                                              const Value& v) { standIn()->setAnswer(cls, method, scalarAnswer(v)); })
         .staticMethod("setIntsAnswer",
@@ -114,7 +119,7 @@ void registerStandIn(lua_State* L) {
 }
 
 void registerTools(lua_State* L) {
-    lua::StaticClassBuilder(L, kModule, "Tools")
+    lua::StaticClassBuilder(L, kGlobal, "Tools")
         .staticProperty("MicroClientDefaultFileNames", [] { return Tools::MicroClientDefaultFileNames; })
         .staticMethod("GetBundleName", &Tools::GetBundleName)
         .staticMethod("GetDeviceLanguage", &Tools::GetDeviceLanguage)
@@ -172,13 +177,13 @@ void registerTools(lua_State* L) {
         .staticMethod("BroadcastingStop", &Tools::BroadcastingStop)
         .staticMethod("GotoUrl", &Tools::GotoUrl)
         .staticMethod("SaveScreenToAlbumEx", &Tools::SaveScreenToAlbumEx);
-    lua::StaticClassBuilder(L, kModule, "LocalPush")
+    lua::StaticClassBuilder(L, kGlobal, "LocalPush")
         .staticField("NotifyDelegate", &LocalPush::NotifyDelegate)
         .staticMethod("Message", [](int32_t id, const std::string& message, double time,
                                     int32_t mode) { LocalPush::Message(id, message, fromSeconds(time), mode); })
         .staticMethod("Clear", &LocalPush::Clear)
         .staticMethod("OnApplicationPause", &LocalPush::OnApplicationPause);
-    lua::StaticClassBuilder(L, kModule, "iFlySDK_IAT")
+    lua::StaticClassBuilder(L, kGlobal, "iFlySDK_IAT")
         .staticField("onSucc", &iFlySDK_IAT::onSucc)
         .staticField("onFail", &iFlySDK_IAT::onFail)
         .staticMethod("Run", &iFlySDK_IAT::Run)
@@ -187,7 +192,7 @@ void registerTools(lua_State* L) {
 }
 
 void registerVoiceRecorder(lua_State* L) {
-    lua::StaticClassBuilder(L, kModule, "VoiceRecorder")
+    lua::StaticClassBuilder(L, kGlobal, "VoiceRecorder")
         .staticProperty("MaxLength", [] { return VoiceRecorder::MaxLength; })
         .staticProperty("SamplteRate", [] { return VoiceRecorder::SamplteRate; })
         .staticProperty("Clip", &VoiceRecorder::Clip)
@@ -232,25 +237,25 @@ void registerSdk(lua_State* L) {
         .staticMethod("init", &OrnPlatformListener::init)
         .staticMethod("addListener", &OrnPlatformListener::addListener)
         .method("onPlatformFuncReceive", &OrnPlatformListener::onPlatformFuncReceive);
-    lua::ClassBuilder<PlatformListener>(L, kModule, "PlatformListener")
+    lua::ClassBuilder<PlatformListener>(L, kGlobal, "PlatformListener")
         .base<engine::Behaviour>()
         .staticField("IsFocused", &PlatformListener::IsFocused)
         .method("OnIatSuccMessage", &PlatformListener::OnIatSuccMessage)
         .method("OnIatFailMessage", &PlatformListener::OnIatFailMessage);
-    lua::ClassBuilder<ApplicationListener>(L, kModule, "ApplicationListener")
+    lua::ClassBuilder<ApplicationListener>(L, kGlobal, "ApplicationListener")
         .base<engine::Behaviour>()
         .staticMethod("instance", &ApplicationListener::instance)
         .staticMethod("Log", &ApplicationListener::Log)
         .method("SetSctipt", &ApplicationListener::SetSctipt)
         .method("onConfigurationChanged", &ApplicationListener::onConfigurationChanged);
-    lua::ClassBuilder<ApplicationListenerScript>(L, kModule, "ApplicationListenerScript")
+    lua::ClassBuilder<ApplicationListenerScript>(L, kGlobal, "ApplicationListenerScript")
         .base<OrnModule>()
         .constructor<>()
         .method("init", &ApplicationListenerScript::init);
 }
 
 void registerChannelSdk(lua_State* L) {
-    lua::ClassBuilder<ChannelSDKUser>(L, kModule, "ChannelSDKUser")
+    lua::ClassBuilder<ChannelSDKUser>(L, kChannel, "User")
         .base<HostObject>()
         .factory([](std::optional<std::string> id, std::optional<std::string> name, std::optional<std::string> token,
                     std::optional<std::string> time, std::optional<std::string> error) {
@@ -264,7 +269,7 @@ void registerChannelSdk(lua_State* L) {
         .field("token", &ChannelSDKUser::token)
         .field("timeStamp", &ChannelSDKUser::timeStamp)
         .field("errorText", &ChannelSDKUser::errorText);
-    lua::ClassBuilder<ChannelSDKError>(L, kModule, "ChannelSDKError")
+    lua::ClassBuilder<ChannelSDKError>(L, kChannel, "Error")
         .base<HostObject>()
         .factory([](std::optional<std::string> text) {
             auto e = std::make_shared<ChannelSDKError>();
@@ -272,7 +277,7 @@ void registerChannelSdk(lua_State* L) {
             return e;
         })
         .field("text", &ChannelSDKError::text);
-    lua::ClassBuilder<ChannelSDKPayResult>(L, kModule, "ChannelSDKPayResult")
+    lua::ClassBuilder<ChannelSDKPayResult>(L, kChannel, "PayResult")
         .base<HostObject>()
         .factory([](std::optional<std::string> order, std::optional<std::string> gameOrder,
                     std::optional<std::string> extra) {
@@ -284,14 +289,14 @@ void registerChannelSdk(lua_State* L) {
         .field("orderId", &ChannelSDKPayResult::orderId)
         .field("gameOrderId", &ChannelSDKPayResult::gameOrderId)
         .field("extraParam", &ChannelSDKPayResult::extraParam);
-    lua::StaticClassBuilder(L, kModule, "ChannelSDK")
+    lua::StaticClassBuilder(L, kChannel, "")
         .staticMethod("raise", [](const std::string& callback, std::optional<Value> arg) {
             return ChannelSDK::raise(callback, arg.value_or(Value()));
         });
-    lua::ClassBuilder<ChannelSDKEventHandler>(L, kModule, "ChannelSDKEventHandler")
+    lua::ClassBuilder<ChannelSDKEventHandler>(L, kChannel, "ChannelSDKEventHandler")
         .base<engine::Behaviour>()
         .method("SetChannelSDKScritp", &ChannelSDKEventHandler::SetChannelSDKScritp);
-    lua::ClassBuilder<ChannelSDKScript>(L, kModule, "ChannelSDKScript")
+    lua::ClassBuilder<ChannelSDKScript>(L, kChannel, "ChannelSDKScript")
         .base<OrnModule>()
         .constructor<>()
         .method("init", &ChannelSDKScript::init)

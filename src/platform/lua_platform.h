@@ -1,7 +1,8 @@
 #pragma once
-// Registers the platform layer in the module "OrnFramework": the SDK bridge and its
-// listeners, the device services (Tools, LocalPush, iFlySDK_IAT), the voice recorder, the
-// channel SDK's classes and the Java side's stand-in (JavaStandIn).
+// Registers the platform layer: OrnPlatformSDK and OrnPlatformListener in the module
+// "OrnFramework"; Tools, LocalPush, iFlySDK_IAT, VoiceRecorder, PlatformListener,
+// ApplicationListener and ApplicationListenerScript in the global table; the channel SDK
+// in the module "ChannelSDK"; the Java side's stand-in as OrnAndroid.JavaStandIn.
 
 struct lua_State;
 

@@ -100,9 +100,9 @@ TEST_F(PlatformSdkTest, CodedMessagesReachTheirCallback) {
         OrnFramework.OrnPlatformListener.addListener(12, OrnFramework.OrnDelegate(function(p) got[#got + 1] = "12:" .. p end))
         OrnFramework.OrnPlatformListener.addListener(7, OrnFramework.OrnDelegate(function(p) got[#got + 1] = "7:" .. p end))
         for _, m in ipairs({"12;a;b", "0;x", "-3;x", "7", "7;", "99;nobody"}) do
-            OrnFramework.JavaStandIn.sendMessage("Platform Listener", "onPlatformFuncReceive", m)
+            OrnAndroid.JavaStandIn.sendMessage("Platform Listener", "onPlatformFuncReceive", m)
         end
-        OrnFramework.JavaStandIn.sendMessage("Platform Listener", "onPlatformFuncReceive", "x1;bad code")
+        OrnAndroid.JavaStandIn.sendMessage("Platform Listener", "onPlatformFuncReceive", "x1;bad code")
     )");
     EXPECT_EQ(run("return #got")[0].asInteger(), 0) << "nothing arrives before the next frame";
     frames(1);
@@ -119,7 +119,7 @@ TEST_F(PlatformSdkTest, ConfigurationNoticesWaitForTheScript) {
     frames(1);
     run(R"(
         notices = {}
-        als = OrnFramework.ApplicationListenerScript()
+        als = ApplicationListenerScript()
         als:init()
         als:attachScript({onConfigurationChanged = function(msg) notices[#notices + 1] = msg end}, false)
     )");
@@ -154,7 +154,7 @@ TEST_F(PlatformSdkTest, SpeechInputResultsReachTheirCallbacks) {
     answer("iFlySDK", "iFlySDK_IAT_Run", r);
     auto out = run(R"(
         said = {}
-        return OrnFramework.iFlySDK_IAT.Run("\1\2\3", 3, OrnFramework.OrnDelegate(function(s) said[#said + 1] = "ok " .. s end),
+        return iFlySDK_IAT.Run("\1\2\3", 3, OrnFramework.OrnDelegate(function(s) said[#said + 1] = "ok " .. s end),
                                             OrnFramework.OrnDelegate(function(s) said[#said + 1] = "no " .. s end))
     )");
     EXPECT_EQ(out[0].asInteger(), 5);
@@ -169,18 +169,18 @@ TEST_F(PlatformSdkTest, SpeechInputResultsReachTheirCallbacks) {
 TEST_F(PlatformSdkTest, ChannelSdkCallbacksReachTheBoundModuleOnly) {
     run(R"(
         events = {}
-        channel = OrnFramework.ChannelSDKScript()
+        channel = ChannelSDK.ChannelSDKScript()
         channel:init()
         channel:attachScript({
             onInitSuccess = function() events[#events + 1] = "init" end,
             onLoginSuccess = function(u) events[#events + 1] = "login " .. u.userId end,
             onPayFailed = function(r) events[#events + 1] = "payFailed " .. r.orderId end,
         }, false)
-        local C = OrnFramework.ChannelSDK
+        local C = ChannelSDK
         C.raise("onInitSuccess")
-        C.raise("onLoginSuccess", OrnFramework.ChannelSDKUser("u7", "hero", "secret-token"))
+        C.raise("onLoginSuccess", ChannelSDK.User("u7", "hero", "secret-token"))
         C.raise("onSuccess", "not forwarded")
-        C.raise("onPayFailed", OrnFramework.ChannelSDKPayResult("o1", "g1", ""))
+        C.raise("onPayFailed", ChannelSDK.PayResult("o1", "g1", ""))
         channel:fini()
         C.raise("onInitSuccess")
     )");

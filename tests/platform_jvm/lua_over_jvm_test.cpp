@@ -31,14 +31,14 @@ function Main()
     F.OrnPlatformListener.addListener(12, F.OrnDelegate(function(payload) result.coded = payload end))
 end
 function record()
-    result.canRecord = F.VoiceRecorder.CanRecord
-    F.VoiceRecorder.StartRecord(F.OrnDelegate(function() result.ended = (result.ended or 0) + 1 end))
+    result.canRecord = VoiceRecorder.CanRecord
+    VoiceRecorder.StartRecord(F.OrnDelegate(function() result.ended = (result.ended or 0) + 1 end))
 end
 function finish()
-    F.VoiceRecorder.EndRecord()
-    local message = F.VoiceRecorder.ConvertClipToBuffer(F.VoiceRecorder.Clip, true)
-    local clip = F.VoiceRecorder.ConvertBufferToClip(message, true)
-    result.recorded = F.VoiceRecorder.Clip.samples
+    VoiceRecorder.EndRecord()
+    local message = VoiceRecorder.ConvertClipToBuffer(VoiceRecorder.Clip, true)
+    local clip = VoiceRecorder.ConvertBufferToClip(message, true)
+    result.recorded = VoiceRecorder.Clip.samples
     result.played = clip.samples
     result.bytes = #message
     local peak = 0

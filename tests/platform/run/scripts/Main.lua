@@ -2,7 +2,7 @@
 -- --mic tone.wav --fps 8 records three seconds, sends the voice message through the codec
 -- and back into a clip, asks the device services and logs in through the SDK bridge.
 local F = OrnFramework
-local J = F.JavaStandIn
+local J = OrnAndroid.JavaStandIn
 local frame, failures = 0, {}
 
 local function check(ok, what)
@@ -12,9 +12,9 @@ end
 function Main()
     J.setAnswer("Tools", "GetChannelID", 7)
     J.setAnswer("OrnAndroidSDK", "loginSDK", '{"uid":"u1"}')
-    check(F.Tools.GetChannelID() == 7, "channel id")
-    check(F.Tools.GetChannelName() == "Tamber", "channel name")
-    check(F.Tools.IsMicroClientDefaultFile("x/posteff.data"), "first-package file")
+    check(Tools.GetChannelID() == 7, "channel id")
+    check(Tools.GetChannelName() == "Tamber", "channel name")
+    check(Tools.IsMicroClientDefaultFile("x/posteff.data"), "first-package file")
     sdk = F.OrnPlatformSDK()
     sdk:register("PlatformSDK")
     sdk:attachScript({
@@ -22,17 +22,17 @@ function Main()
         onSDKCallBack = function(self, json) callback = json end,
     }, false)
     F.OrnPlatformListener.addListener(12, F.OrnDelegate(function(payload) coded = payload end))
-    check(F.VoiceRecorder.CanRecord, "the microphone given by --mic")
-    F.VoiceRecorder.StartRecord(F.OrnDelegate(function() ended = true end))
+    check(VoiceRecorder.CanRecord, "the microphone given by --mic")
+    VoiceRecorder.StartRecord(F.OrnDelegate(function() ended = true end))
 end
 
 function Update()
     frame = frame + 1
     if frame == 24 then  -- three seconds at 8 frames a second
-        F.VoiceRecorder.EndRecord()
-        local clip = F.VoiceRecorder.Clip
-        local message = F.VoiceRecorder.ConvertClipToBuffer(clip, true)
-        local played = F.VoiceRecorder.ConvertBufferToClip(message, true)
+        VoiceRecorder.EndRecord()
+        local clip = VoiceRecorder.Clip
+        local message = VoiceRecorder.ConvertClipToBuffer(clip, true)
+        local played = VoiceRecorder.ConvertBufferToClip(message, true)
         check(ended and clip.samples == 24000, "three seconds recorded: " .. tostring(clip.samples))
         check(played and played.samples == 24000, "played back")
         local peak = 0
