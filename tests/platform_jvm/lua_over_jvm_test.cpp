@@ -99,6 +99,15 @@ TEST_F(LuaOverJvmTest, RecordsPlaysBackAndLogsIn) {
     EXPECT_EQ(r("login").asString(), R"({"user":"hero","server":3,"name":"勇者🐉"})");
     EXPECT_EQ(r("callback").asString(), R"({"mod":"init", "rs":1})") << "initSDK answered null";
     EXPECT_EQ(r("coded").asString(), "login;hero");
+    // The application listener told the activity where it lives, and the activity's first
+    // notice waits for a script to bind.
+    EXPECT_EQ(platform::javaString("com.orn.game.TestActivity", "ListenerName"), "App");
+    run(R"(notices = {}
+           als = ApplicationListenerScript()
+           als:init()
+           als:attachScript({onConfigurationChanged = function(m) notices[#notices + 1] = m end}, false))");
+    frames(2);
+    EXPECT_EQ(run("return table.concat(notices, '|')")[0].asString(), "orientation=landscape");
     platform::VoiceRecorder::reset();
 }
 

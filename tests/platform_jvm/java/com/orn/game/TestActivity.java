@@ -62,6 +62,10 @@ public final class TestActivity {
         return Math.round(OrnPlayer.currentActivity.window.applied.screenBrightness * 100);
     }
 
+    public static String ListenerName() {
+        return listenerName;
+    }
+
     public static boolean awaitExit() throws Exception {
         awaitUiThread();
         return exited;
