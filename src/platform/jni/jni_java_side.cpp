@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/log.h"
 #include "engine/send_message.h"
 #include "platform/java_strings.h"
 
@@ -147,6 +148,23 @@ void JNICALL sendMessage(JNIEnv* env, jclass, jstring object, jstring method, js
     engine::SendMessage::post(fromJava(env, object), fromJava(env, method), fromJava(env, text));
 }
 
+jobject currentActivity(JNIEnv* e, const JniJavaSide::Names& names) {
+    jclass player = e->FindClass(slashed(names.playerClass).c_str());
+    check(e, names.playerClass);
+    jfieldID field = e->GetStaticFieldID(player, "currentActivity", names.activityType.c_str());
+    check(e, names.playerClass + ".currentActivity");
+    jobject a = e->GetStaticObjectField(player, field);
+    if (!a) throw JavaException(names.playerClass + ".currentActivity is null");
+    return a;
+}
+
+JNIEnv* attachedEnv(JavaVM* vm) {
+    void* e = nullptr;
+    if (vm->GetEnv(&e, JNI_VERSION_1_6) == JNI_EDETACHED && vm->AttachCurrentThreadAsDaemon(&e, nullptr) != JNI_OK)
+        throw JavaException("JNI: cannot attach this thread to the JVM");
+    return static_cast<JNIEnv*>(e);
+}
+
 void registerNative(JNIEnv* env, const std::string& cls, JNINativeMethod method) {
     LocalFrame frame(env);
     jclass c = env->FindClass(slashed(cls).c_str());
@@ -167,12 +185,7 @@ JniJavaSide::JniJavaSide(JavaVM* vm, Names names) : mVm(vm), mNames(std::move(na
                    {const_cast<char*>("runHost"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&runHost)});
 }
 
-JNIEnv* JniJavaSide::env() const {
-    void* e = nullptr;
-    if (mVm->GetEnv(&e, JNI_VERSION_1_6) == JNI_EDETACHED && mVm->AttachCurrentThreadAsDaemon(&e, nullptr) != JNI_OK)
-        throw JavaException("JNI: cannot attach this thread to the JVM");
-    return static_cast<JNIEnv*>(e);
-}
+JNIEnv* JniJavaSide::env() const { return attachedEnv(mVm); }
 
 std::string JniJavaSide::signature(const JavaArgs& args, JavaType result) {
     static const char* const argCodes[] = {"Z", "I", "J", "F", "D", "Ljava/lang/String;", "[B"};
@@ -229,20 +242,10 @@ JavaResult JniJavaSide::callStatic(const std::string& className, const std::stri
     return r;
 }
 
-jobject JniJavaSide::activity(JNIEnv* e) const {
-    jclass player = e->FindClass(slashed(mNames.playerClass).c_str());
-    check(e, mNames.playerClass);
-    jfieldID field = e->GetStaticFieldID(player, "currentActivity", mNames.activityType.c_str());
-    check(e, mNames.playerClass + ".currentActivity");
-    jobject a = e->GetStaticObjectField(player, field);
-    if (!a) throw JavaException(mNames.playerClass + ".currentActivity is null");
-    return a;
-}
-
 void JniJavaSide::callActivity(const std::string& method, const JavaArgs& args) {
     JNIEnv* e = env();
     LocalFrame frame(e);
-    jobject a = activity(e);
+    jobject a = currentActivity(e, mNames);
     const std::string what = "activity." + method;
     jmethodID id = e->GetMethodID(e->GetObjectClass(a), method.c_str(), signature(args, JavaType::Void).c_str());
     check(e, what);
@@ -254,7 +257,7 @@ void JniJavaSide::callActivity(const std::string& method, const JavaArgs& args) 
 void JniJavaSide::runOnUiThread(std::function<void()> body) {
     JNIEnv* e = env();
     LocalFrame frame(e);
-    jobject a = activity(e);
+    jobject a = currentActivity(e, mNames);
     jlong id;
     {
         std::lock_guard guard(runnables().lock);
@@ -283,18 +286,19 @@ void JniJavaSide::runOnUiThread(std::function<void()> body) {
 }
 
 void JniJavaSide::setWindowBrightness(float value) {
-    runOnUiThread([this, value] {
-        JNIEnv* e = env();
-        LocalFrame frame(e);
+    // The body outlives this call: it holds copies, never this object.
+    runOnUiThread([vm = mVm, names = mNames, value] {
         try {
-            jobject a = activity(e);
-            jmethodID getWindow = e->GetMethodID(e->GetObjectClass(a), "getWindow", ("()" + mNames.windowType).c_str());
+            JNIEnv* e = attachedEnv(vm);
+            LocalFrame frame(e);
+            jobject a = currentActivity(e, names);
+            jmethodID getWindow = e->GetMethodID(e->GetObjectClass(a), "getWindow", ("()" + names.windowType).c_str());
             check(e, "activity.getWindow");
             jobject window = e->CallObjectMethod(a, getWindow);
             check(e, "activity.getWindow");
             if (!window) return;
             jclass windowClass = e->GetObjectClass(window);
-            jmethodID get = e->GetMethodID(windowClass, "getAttributes", ("()" + mNames.layoutParamsType).c_str());
+            jmethodID get = e->GetMethodID(windowClass, "getAttributes", ("()" + names.layoutParamsType).c_str());
             check(e, "window.getAttributes");
             jobject params = e->CallObjectMethod(window, get);
             check(e, "window.getAttributes");
@@ -302,13 +306,13 @@ void JniJavaSide::setWindowBrightness(float value) {
             jfieldID brightness = e->GetFieldID(e->GetObjectClass(params), "screenBrightness", "F");
             check(e, "screenBrightness");
             e->SetFloatField(params, brightness, value);
-            jmethodID set =
-                e->GetMethodID(windowClass, "setAttributes", ("(" + mNames.layoutParamsType + ")V").c_str());
+            jmethodID set = e->GetMethodID(windowClass, "setAttributes", ("(" + names.layoutParamsType + ")V").c_str());
             check(e, "window.setAttributes");
             e->CallVoidMethod(window, set, params);
             check(e, "window.setAttributes");
-        } catch (const JavaException&) {
-            // On the UI thread nobody waits for an answer; the brightness simply stays.
+        } catch (const JavaException& failure) {
+            // On the UI thread nobody waits for an answer: the brightness stays, the log says why.
+            OrnLog::LogWarning(std::string("screenBrightness: ") + failure.what());
         }
     });
 }

@@ -39,7 +39,6 @@ public:
 
 private:
     JNIEnv* env() const;
-    jobject activity(JNIEnv* env) const;
 
     JavaVM* mVm;
     Names mNames;
