@@ -2,6 +2,7 @@
 // delivery of messages from outside the engine.
 
 #include <cstring>
+#include <thread>
 
 #include "engine/microphone.h"
 #include "engine/send_message.h"
@@ -148,6 +149,23 @@ TEST_F(EngineTest, PostedMessagesArriveAtTheNextFrame) {
     int warnings = 0;
     for (const auto& line : Log::history()) warnings += line.text.find("SendMessage: no receiver") != std::string::npos;
     EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(EngineTest, MessagesMayBePostedFromAnyThread) {
+    struct Counter : Behaviour, MessageReceiver {
+        int got = 0;
+        bool receiveMessage(std::string_view, const std::string&) override { return ++got, true; }
+    };
+    auto counter = SceneObject::create("Counter")->addComponent<Counter>();
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t)
+        senders.emplace_back([] {
+            for (int i = 0; i < 250; ++i) SendMessage::post("Counter", "count", std::to_string(i));
+        });
+    for (int frame = 0; frame < 5; ++frame) engine.step(0.01f);  // delivery overlaps the senders
+    for (auto& s : senders) s.join();
+    engine.step(0.01f);
+    EXPECT_EQ(counter->got, 1000);
 }
 
 }  // namespace
