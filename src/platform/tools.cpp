@@ -12,10 +12,8 @@ namespace orn::platform {
 
 namespace {
 
-const std::string& toolsClass() {
-    static const std::string name = javaAppClass("Tools");
-    return name;
-}
+// Read each time: scripts may change the package setting.
+std::string toolsClass() { return javaAppClass("Tools"); }
 
 }  // namespace
 
