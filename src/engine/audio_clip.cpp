@@ -16,7 +16,7 @@ AudioClip::AudioClip(std::string name, int samples, int channels, int frequency)
       data_(std::size_t(samples) * std::size_t(channels), 0.0f) {}
 
 std::shared_ptr<AudioClip> AudioClip::create(std::string name, int lengthSamples, int channels, int frequency) {
-    if (channels <= 0 || frequency <= 0 || lengthSamples < 0) {
+    if (channels <= 0 || frequency <= 0 || lengthSamples < 0 || (long long)lengthSamples * channels > maxTotalSamples) {
         Log::error(fmt::format("AudioClip '{}' refused: {} samples, {} channels, {} Hz", name, lengthSamples, channels,
                                frequency));
         return nullptr;

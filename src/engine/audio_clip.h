@@ -12,8 +12,12 @@ namespace orn::engine {
 // Sound samples under a name: interleaved floats in -1..1, a channel count and a rate.
 class AudioClip : public Object {
 public:
+    // Ten minutes of 48 kHz stereo: the most a clip holds.
+    static constexpr long long maxTotalSamples = 48000LL * 600 * 2;
+
     // Already in the object table; lengthSamples is per channel. Null (logged) when the
-    // channel count or the frequency is not positive, or lengthSamples is negative.
+    // channel count or the frequency is not positive, lengthSamples is negative, or the
+    // clip would hold more than maxTotalSamples.
     static std::shared_ptr<AudioClip> create(std::string name, int lengthSamples, int channels, int frequency);
 
     int samples() const { return samples_; }

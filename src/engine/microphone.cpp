@@ -100,7 +100,7 @@ std::shared_ptr<AudioClip> Microphone::start(const std::string& device, bool loo
         Log::error("Microphone.Start: the device is already capturing");
         return nullptr;
     }
-    if (lengthSec <= 0 || frequency <= 0 || int64_t(lengthSec) * frequency > 3600 * 48000) {
+    if (lengthSec <= 0 || frequency <= 0 || int64_t(lengthSec) * frequency > AudioClip::maxTotalSamples) {
         Log::error(fmt::format("Microphone.Start: {} s at {} Hz refused", lengthSec, frequency));
         return nullptr;
     }

@@ -106,6 +106,7 @@ TEST_F(MicrophoneTest, CapturesWhatItHearsInRealTime) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 16000);
     EXPECT_FALSE(Microphone::start("", false, 2, 8000)) << "already capturing";
+    EXPECT_FALSE(AudioClip::create("huge", 1 << 30, 2, 48000)) << "beyond the largest clip";
     engine.step(0.5f);
     EXPECT_EQ(Microphone::position(""), 4000);
     EXPECT_EQ(clip->data()[0], 0.25f);
