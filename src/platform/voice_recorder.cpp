@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "engine/behaviour.h"
 #include "engine/microphone.h"
+#include "engine/object.h"
 #include "engine/time.h"
 #include "platform/speex_voice_codec.h"
 #include "platform/tools.h"
@@ -97,6 +98,8 @@ void VoiceRecorder::trim() {
     std::vector<float> samples(static_cast<std::size_t>(kept));
     recordClip->getData(samples, 0);
     trimmed->setData(samples, 0);
+    // The 25-second capture is nobody's once trimmed; the engine would keep it otherwise.
+    engine::destroy(recordClip);
     recordClip = trimmed;
     log("裁剪录音成功，裁剪后大小" + twoDecimals(trimmed->samples() / 256.0) + "KB");
 }

@@ -40,8 +40,11 @@ protected:
 TEST_F(VoiceRecorderTest, EndingAfterThreePointTwoSecondsKeepsFourWholeSeconds) {
     VoiceRecorder::StartRecord(counter());
     EXPECT_TRUE(VoiceRecorder::IsRecording());
+    auto capture = VoiceRecorder::Clip();
     frames(32, 0.1f);
     VoiceRecorder::EndRecord();
+    frames(1);
+    EXPECT_TRUE(capture->destroyed()) << "the capture is released once trimmed";
     ASSERT_TRUE(VoiceRecorder::Clip());
     EXPECT_EQ(VoiceRecorder::Clip()->samples(), 32000);
     EXPECT_EQ(VoiceRecorder::Clip()->name(), "record");
