@@ -21,8 +21,9 @@ std::string slashed(std::string name) {
 // Pushes a local frame and pops it on every way out.
 class LocalFrame {
 public:
-    explicit LocalFrame(JNIEnv* env) : env_(env) {
-        if (env_->PushLocalFrame(32) != 0) throw JavaException("JNI: no room for local references");
+    // Room for `extra` references beyond the few every call makes (class, method, result).
+    explicit LocalFrame(JNIEnv* env, std::size_t extra = 0) : env_(env) {
+        if (env_->PushLocalFrame(jint(16 + extra)) != 0) throw JavaException("JNI: no room for local references");
     }
     ~LocalFrame() { env_->PopLocalFrame(nullptr); }
     LocalFrame(const LocalFrame&) = delete;
@@ -212,7 +213,7 @@ std::string JniJavaSide::signature(const JavaArgs& args, JavaType result) {
 JavaResult JniJavaSide::callStatic(const std::string& className, const std::string& method, const JavaArgs& args,
                                    JavaType result) {
     JNIEnv* e = env();
-    LocalFrame frame(e);
+    LocalFrame frame(e, args.size());
     const std::string what = className + "." + method;
     jclass cls = e->FindClass(slashed(className).c_str());
     check(e, what);
@@ -244,7 +245,7 @@ JavaResult JniJavaSide::callStatic(const std::string& className, const std::stri
 
 void JniJavaSide::callActivity(const std::string& method, const JavaArgs& args) {
     JNIEnv* e = env();
-    LocalFrame frame(e);
+    LocalFrame frame(e, args.size());
     jobject a = currentActivity(e, mNames);
     const std::string what = "activity." + method;
     jmethodID id = e->GetMethodID(e->GetObjectClass(a), method.c_str(), signature(args, JavaType::Void).c_str());
