@@ -3,6 +3,7 @@
 #include "app/lua_host.h"
 #include "core/delegate_proxy.h"
 #include "core/host_seams.h"
+#include "platform/platform_seams.h"
 #include "script/script_delegates.h"
 #include "script/scripts.h"
 
@@ -14,6 +15,7 @@ void installHostSeams() {
         BinderProxy::proxy = bindHostClasses;
         installScriptDelegates();
     };
+    platform::installPlatformSeams();
 }
 
 }  // namespace orn::app

@@ -2,19 +2,23 @@
 
 #include "assets/lua_asset_manager.h"
 #include "core/lua_core.h"
+#include "engine/lua_audio.h"
 #include "engine/lua_engine.h"
 #include "net/lua_net.h"
+#include "platform/lua_platform.h"
 #include "script/lua_script.h"
 
 namespace orn::app {
 
 void bindHostClasses(lua_State* L) {
     engine::registerEngineClasses(L);
+    engine::registerAudioClasses(L);
     registerCoreClasses(L);
     registerScriptClasses(L);
     registerNetClasses(L);
     registerNetworkClasses(L);
     registerAssetClasses(L);
+    registerPlatformClasses(L);
 }
 
 }  // namespace orn::app

@@ -14,8 +14,12 @@
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/microphone.h"
 #include "engine/scene_object.h"
+#include "engine/time.h"
+#include "engine/wav_file.h"
 #include "net/http.h"
+#include "platform/java_stand_in.h"
 #include "script/scripts.h"
 
 namespace orn::app {
@@ -34,6 +38,7 @@ const char* const kRunHelp =
       --frames N             stop after N frames (default: run until a script quits)
       --fps N                frame rate of the fixed step (default 30)
       --realtime             step in real time instead of as fast as possible
+      --mic FILE             feed the headless microphone from a WAV file (and grant its permission)
       --platform P           target platform announced at boot: android (default), ios, win, mac
       --log-level L          print only lines of level L and above: info (default), warning,
                              error; ORN_LOG_LEVEL=L does the same
@@ -58,6 +63,21 @@ std::optional<OrnPlatform::PlatformName> parsePlatform(const std::string& name) 
     if (name == "win") return P::Window;
     if (name == "mac") return P::Mac;
     return std::nullopt;
+}
+
+// The headless microphone hears the file; the stand-in Java side grants its permission.
+bool plugMicrophone(const std::string& path) {
+    std::string error;
+    auto sound = engine::readWavFile(path, error);
+    if (!sound) {
+        std::fprintf(stderr, "orn: --mic: %s\n", error.c_str());
+        return false;
+    }
+    engine::Microphone::setSource(std::move(sound->samples), sound->frequency);
+    platform::JavaStandIn::Answer granted;
+    granted.value.flag = true;
+    platform::JavaStandIn::shared()->setAnswer("Tools", "MicEnabled", granted);
+    return true;
 }
 
 }  // namespace
@@ -87,6 +107,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 if (error.empty()) error = "--fps needs a number > 0, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--mic") {
+            auto v = value("a WAV file");
+            if (!v) return std::nullopt;
+            options.micFile = *v;
         } else if (arg == "--realtime") {
             options.realtime = true;
         } else if (arg == "--strict") {
@@ -164,6 +188,10 @@ int runHost(const RunOptions& given) {
     settings.persistentDataPath = options.dataDir;
     settings.streamingAssetsPath = options.streamingDir.empty() ? options.dataDir + "/streaming" : options.streamingDir;
     OrnStart::bootPlatform = options.platform;
+    // At a fixed step the device clock follows the frames, so that recordings and timers
+    // last as long as the frames say.
+    engine::Time::setSimulatedRealtime(!options.realtime);
+    if (!options.micFile.empty() && !plugMicrophone(options.micFile)) return kExitNoInput;
 
     // The first scene: an "App" object carrying the boot component, which boots on creation.
     auto app = engine::SceneObject::create("App");

@@ -17,6 +17,7 @@ struct RunOptions {
     int frames = -1;           // -1: until a script quits
     float fps = 30.0f;
     bool realtime = false;
+    std::string micFile;  // a WAV file the headless microphone hears; empty: no microphone
     OrnPlatform::PlatformName platform = OrnPlatform::PlatformName::Android;
     std::optional<std::string> desKey;            // --des-key; nullopt: ORN_DES_KEY or the default
     std::optional<engine::LogSeverity> logLevel;  // unset: $ORN_LOG_LEVEL, else everything

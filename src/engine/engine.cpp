@@ -10,11 +10,14 @@
 #include "engine/behaviour.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/microphone.h"
 #include "engine/nav_mesh.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/render_settings.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/send_message.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -92,6 +95,9 @@ void Engine::reset() {
     Time::reset();
     Input::reset();
     Application::reset();
+    Microphone::reset();
+    SendMessage::reset();
+    Screen::reset();
     Random::reseed();
     NavMesh::clear();
     RenderSettings::reset();
@@ -120,6 +126,7 @@ void Engine::step(float dtSeconds) {
         WorkScope frame(*this);
         Time::beginFrame(dtSeconds);
         Input::latch();
+        SendMessage::deliverPending();
         behaviours_.forEachLive([&](Behaviour& behaviour) {
             if (behaviour.started_ || !behaviour.isActiveAndEnabled()) return;
             behaviour.started_ = true;

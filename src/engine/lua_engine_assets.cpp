@@ -65,11 +65,6 @@ void registerEngineAssetClasses(lua_State* L) {
         .base<Object>()
         .property("width", &Texture::width)
         .property("height", &Texture::height);
-    lua::ClassBuilder<AudioClip>(L, "Engine", "AudioClip")
-        .base<Object>()
-        .property("frequency", &AudioClip::frequency)
-        .property("channels", &AudioClip::channels)
-        .property("length", &AudioClip::length);
     lua::ClassBuilder<AssetBundleManifest>(L, "Engine", "AssetBundleManifest")
         .base<Object>()
         .method("GetAllAssetBundles", &AssetBundleManifest::getAllAssetBundles)

@@ -18,6 +18,7 @@ struct Clock {
     int64_t frames = 0;
     double scaledTotal = 0;
     double unscaledTotal = 0;
+    bool simulatedRealtime = false;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
@@ -36,8 +37,11 @@ double Time::time() { return clock().scaledTotal; }
 double Time::unscaledTime() { return clock().unscaledTotal; }
 
 double Time::realtimeSinceStartup() {
+    if (clock().simulatedRealtime) return clock().unscaledTotal;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - clock().startedAt).count();
 }
+
+void Time::setSimulatedRealtime(bool simulated) { clock().simulatedRealtime = simulated; }
 
 void Time::setTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

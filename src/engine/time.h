@@ -18,8 +18,11 @@ public:
     // Sum of the scaled and unscaled frame times.
     static double time();
     static double unscaledTime();
-    // Wall-clock seconds since the engine started (or was last reset).
+    // Wall-clock seconds since the engine started (or was last reset); with simulated
+    // real time, the sum of the unscaled frame times instead, so that a fixed-step run
+    // (and a test) sees the device clock advance with its frames.
     static double realtimeSinceStartup();
+    static void setSimulatedRealtime(bool simulated);
 
 private:
     friend class Engine;

@@ -78,8 +78,8 @@ TEST_F(AssetBundleObjectsTest, EveryKindLoadsAsItsEngineType) {
     EXPECT_EQ(material->textures().at("_MainTex"), "hero_skin");
     auto clip = std::dynamic_pointer_cast<AudioClip>(bundle->loadAsset("step"));
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->frequency(), 8000u);
-    EXPECT_THAT(clip->samples(), ElementsAre(16, -16));
+    EXPECT_EQ(clip->frequency(), 8000);
+    EXPECT_THAT(clip->data(), ElementsAre(16 / 32768.0f, -16 / 32768.0f));
     EXPECT_THAT(errors(), IsEmpty());
 }
 
