@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "app/progress_bar.h"
+#include "core/directory.h"
+#include "core/file.h"
 #include "engine/asset_bundle_writer.h"
 #include "script/script_file_coding.h"
 #include "script/scripts.h"
@@ -38,20 +38,6 @@ std::vector<std::string> listScripts(const fs::path& root) {
     }
     std::sort(scripts.begin(), scripts.end());
     return scripts;
-}
-
-std::optional<std::vector<uint8_t>> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
 }
 
 }  // namespace
@@ -93,14 +79,19 @@ int packScripts(const std::vector<std::string>& args) {
     for (size_t i = 0; i < scripts.size(); ++i) {
         const std::string& rel = scripts[i];
         progress.update(i, rel);
-        auto plain = readFile(options.source / rel);
-        if (!plain) return fail("cannot read " + (options.source / rel).string());
-        bytesIn += plain->size();
-        auto scrambled = OrnUtils::coderImpl(*plain, true);
-        if (options.loose) {
-            if (!writeFile(options.out / OrnScripts::SCRIPT_DIRNAME / rel, scrambled))
-                return fail("cannot write " + (options.out / OrnScripts::SCRIPT_DIRNAME / rel).string());
-            continue;
+        std::vector<uint8_t> scrambled;
+        try {
+            auto plain = OrnFile::readAllBytes((options.source / rel).generic_string());
+            bytesIn += plain.size();
+            scrambled = OrnUtils::coderImpl(plain, true);
+            if (options.loose) {
+                const std::string target = (options.out / OrnScripts::SCRIPT_DIRNAME / rel).generic_string();
+                OrnDirectory::create(target, false);
+                OrnFile::writeAllBytes(target, scrambled);
+                continue;
+            }
+        } catch (const std::exception& e) {
+            return fail(e.what());
         }
         auto where = OrnScripts::packageFor(rel, !options.separate);
         if (!packages[where.package].add(where.asset + ".bytes", engine::AssetKind::Text, std::move(scrambled)))

@@ -1,12 +1,10 @@
 #include "script/scripts.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/app.h"
 #include "core/config.h"
+#include "core/file.h"
 #include "core/log.h"
 #include "core/path.h"
 #include "core/platform.h"
@@ -33,12 +31,14 @@ std::map<std::string, std::string> OrnScripts::_abNames = {
 
 namespace {
 
+// A missing or unreadable file is simply not there for the lookup.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!OrnFile::exists(path)) return std::nullopt;
+    try {
+        return OrnFile::readAllBytes(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 // Script names are relative paths inside the script folders: no way out of them.
@@ -54,11 +54,6 @@ bool isSafeScriptName(const std::string& name) {
         start = end + 1;
     }
     return true;
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -118,11 +113,11 @@ std::shared_ptr<engine::AssetBundle> OrnScripts::openPackage(const std::string& 
     if (auto it = mBundleMap.find(package); it != mBundleMap.end()) return it->second;
     std::shared_ptr<engine::AssetBundle> bundle;
     const std::string persistent = OrnPath::persistentDataPath + "/" + ASSETS_DIRNAME + package;
-    if (fileExists(persistent)) {
+    if (OrnFile::exists(persistent)) {
         bundle = engine::AssetBundle::loadFromFile(persistent);
     } else if (OrnPlatform::targetPlatform != OrnPlatform::PlatformName::Android) {
         const std::string streaming = OrnPath::streamingAssetsPath + "/" + ASSETS_DIRNAME + package;
-        if (fileExists(streaming)) bundle = engine::AssetBundle::loadFromFile(streaming);
+        if (OrnFile::exists(streaming)) bundle = engine::AssetBundle::loadFromFile(streaming);
     } else {
         // Inside the installed package: no existence test is possible there.
         bundle = engine::AssetBundle::loadFromFile(OrnPath::dataPath + "!assets/" + ASSETS_DIRNAME + package);
