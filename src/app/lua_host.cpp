@@ -1,5 +1,6 @@
 #include "app/lua_host.h"
 
+#include "assets/lua_assets.h"
 #include "core/lua_core.h"
 #include "engine/lua_engine.h"
 #include "net/lua_net.h"
@@ -12,6 +13,7 @@ void bindHostClasses(lua_State* L) {
     registerCoreClasses(L);
     registerScriptClasses(L);
     registerNetClasses(L);
+    registerAssetClasses(L);
 }
 
 }  // namespace orn::app

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/devserver_command.h"
 #include "app/pack_scripts_command.h"
 #include "app/run_command.h"
 
@@ -32,6 +33,14 @@ commands:
                              folder table under OUT_DIR/Assets/Scripts/ (--separate: one
                              package per script folder), or with --loose the scrambled
                              loose files under OUT_DIR/Scripts/
+  devserver [options]        serve a folder of update files over HTTP on loopback, with
+                             byte ranges (206/416), until interrupted
+      --root DIR             the folder served (default: the current folder)
+      --port N               the port (default 0: any free one, printed)
+      --port-file FILE       also write the port to FILE
+      --ignore-range         answer every request with the whole file (200)
+      --cut-after N          drop the connection after N bytes of each body
+      --delay MS             wait MS milliseconds before each answer
   help, --help, -h           show this text
 )";
 
@@ -59,5 +68,6 @@ int main(int argc, char** argv) {
         return orn::app::runHost(*options);
     }
     if (command == "pack-scripts") return orn::app::packScripts(args);
+    if (command == "devserver") return orn::app::devServer(args);
     return usageError("unknown command '" + command + "'");
 }
