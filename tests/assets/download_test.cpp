@@ -12,6 +12,7 @@
 #include "app/update_file_server.h"
 #include "core/object.h"
 #include "core/utility.h"
+#include "host_delegate.h"
 #include "temp_folder.h"
 
 namespace orn {
@@ -30,14 +31,6 @@ struct Outcome {
     int progressCalls = 0;
     int64_t lastTotal = 0, lastCurrent = 0;
 };
-
-DelegatePtr delegateOf(std::function<void(const Values&)> body) {
-    auto call = std::make_shared<OrnHostCall>([body](const Values& p) {
-        body(p);
-        return CallResult(Values{});
-    });
-    return std::make_shared<OrnDelegate>(Values{call});
-}
 
 // A server that misbehaves in ways the update file server does not: each route answers
 // with the status, headers and body a test gives it.
@@ -72,12 +65,12 @@ protected:
         writeFile(folder.at("www/data.bin"), source);
         ASSERT_GT(server.start(), 0);
         ASSERT_TRUE(download->register_("download"));
-        download->mComplateDelegate = delegateOf([this](const Values& p) {
+        download->mComplateDelegate = test::hostDelegate([this](const Values& p) {
             ++outcome.completions;
             outcome.code = p.at(0).asInteger();
             outcome.text = p.at(1).asString();
         });
-        download->mDownloadDelegate = delegateOf([this](const Values& p) {
+        download->mDownloadDelegate = test::hostDelegate([this](const Values& p) {
             ++outcome.progressCalls;
             outcome.lastTotal = p.at(0).asInteger();
             outcome.lastCurrent = p.at(1).asInteger();

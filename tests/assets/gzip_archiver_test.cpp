@@ -8,6 +8,7 @@
 
 #include "../core/log_capture.h"
 #include "archive_tools.h"
+#include "host_delegate.h"
 #include "temp_folder.h"
 
 namespace orn {
@@ -27,22 +28,16 @@ protected:
         fs::create_directories(folder.at("tree/empty"));
         ASSERT_TRUE(test::shell(folder.at("tree"), "tar -czf ../plain.tar.gz top.txt sub empty"));
         ASSERT_TRUE(gzip->register_("gzip"));
-        gzip->mProgressCallback = call([this](const Values& p) {
+        gzip->mProgressCallback = test::hostDelegate([this](const Values& p) {
             ++progress;
             lastCurrent = p.at(0).asInteger();
             lastTotal = p.at(1).asInteger();
         });
-        gzip->mFinishCallback = call([this](const Values&) { ++finished; });
-        gzip->mFailCallback = call([this](const Values&) { ++failed; });
+        gzip->mFinishCallback = test::hostDelegate([this](const Values&) { ++finished; });
+        gzip->mFailCallback = test::hostDelegate([this](const Values&) { ++failed; });
     }
     void TearDown() override { OrnObject::sClear(); }
 
-    static DelegatePtr call(std::function<void(const Values&)> body) {
-        return std::make_shared<OrnDelegate>(Values{std::make_shared<OrnHostCall>([body](const Values& p) {
-            body(p);
-            return CallResult(Values{});
-        })});
-    }
     void unpack(const std::string& archive, const std::string& out) {
         finished = failed = 0;
         gzip->UnGzipAsync(folder.at(archive), folder.at(out));

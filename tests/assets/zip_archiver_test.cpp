@@ -10,6 +10,7 @@
 #include "archive_tools.h"
 #include "core/config.h"
 #include "core/thread.h"
+#include "host_delegate.h"
 #include "temp_folder.h"
 
 namespace orn {
@@ -21,11 +22,10 @@ using test::readFile;
 using test::writeFile;
 
 DelegatePtr counter(int& n, std::vector<float>* values = nullptr) {
-    return std::make_shared<OrnDelegate>(Values{std::make_shared<OrnHostCall>([&n, values](const Values& p) {
+    return test::hostDelegate([&n, values](const Values& p) {
         ++n;
         if (values && !p.empty()) values->push_back(static_cast<float>(p[0].asNumber()));
-        return CallResult(Values{});
-    })});
+    });
 }
 
 class ZipArchiverTest : public ::testing::Test {
