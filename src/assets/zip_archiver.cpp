@@ -111,8 +111,9 @@ OrnZipArchiver::~OrnZipArchiver() { stopCopy(); }
 void OrnZipArchiver::init(const std::string& fileName, const std::string& password, const std::string& matchDirectory) {
     if (mZipfile) return;
     try {
-        mZipfile = std::make_shared<ZipArchiveFile>(ZipArchiveFile{fileName, password});
         ArchiveReader reader(ArchiveReader::Format::Zip, fileName, password);
+        // Open from here on, even when the listing fails: release() closes it.
+        mZipfile = std::make_shared<ZipArchiveFile>(ZipArchiveFile{fileName, password});
         std::vector<ZipFilePtr> order;
         std::unordered_map<std::string, ZipFilePtr> table;
         int64_t added = 0;

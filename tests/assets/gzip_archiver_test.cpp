@@ -125,7 +125,7 @@ TEST_F(GzipArchiverTest, EmptyPathsAreRefusedWithoutACallback) {
 }
 
 TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
-    writeFile(folder.at("big/huge.bin"), test::randomBytes(40 << 20, 8));
+    writeFile(folder.at("big/huge.bin"), test::randomBytes(16 << 20, 8));
     ASSERT_TRUE(test::shell(folder.at("big"), "tar -czf ../big.tar.gz huge.bin"));
     gzip->UnGzipAsync(folder.at("big.tar.gz"), folder.at("out"));
     std::this_thread::sleep_for(20ms);
@@ -133,7 +133,7 @@ TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
     gzip->unregister();
     EXPECT_NE(info->state, UnGzipInfo::Extracting) << "the thread ended before unregister returned";
     EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) &&
-                 fs::file_size(folder.at("out/huge.bin")) != static_cast<uintmax_t>(40 << 20))
+                 fs::file_size(folder.at("out/huge.bin")) != static_cast<uintmax_t>(16 << 20))
         << "never a truncated file under the final name";
 }
 

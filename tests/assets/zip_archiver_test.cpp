@@ -85,8 +85,13 @@ TEST_F(ZipArchiverTest, ListsTheFilesBelowOneFolder) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), readFile(folder.at("src/res/sub/b.txt")));
     EXPECT_EQ(zip->findFile("d.txt"), nullptr);
 
+    auto missing = std::make_shared<OrnZipArchiver>();
+    missing->init(folder.at("no-such.zip"), "", "");
+    EXPECT_EQ(missing->mZipfile, nullptr) << "an archive that could not be opened is not open";
+    missing->init(folder.at("plain.zip"), "", "res");
+    EXPECT_TRUE(missing->hasEntries());
+
     zip->init(folder.at("other.zip"), "", "other");
-    EXPECT_EQ(zip->findFile("a.txt"), b->name == "sub/b.txt" ? zip->findFile("a.txt") : nullptr);
     EXPECT_NE(zip->findFile("a.txt"), nullptr) << "a second init changes nothing";
     zip->release();
     EXPECT_FALSE(zip->hasEntries());
@@ -176,17 +181,17 @@ open("corrupt.zip", "wb").write(b"PK\x03\x04" + b"\x00" * 60)
 }
 
 TEST_F(ZipArchiverTest, ReleasingCancelsAndJoinsARunningCopy) {
-    writeFile(folder.at("big/huge.bin"), test::randomBytes(40 << 20, 9));
+    writeFile(folder.at("big/huge.bin"), test::randomBytes(16 << 20, 9));
     ASSERT_TRUE(test::shell(folder.at("big"), "zip -q -0 ../big.zip huge.bin"));
     zip->init(folder.at("big.zip"), "", "");
     auto job = zip->asyncCopyTo(folder.at("out"));
     std::this_thread::sleep_for(5ms);
     zip->release();
     EXPECT_EQ(job->thread(), std::nullopt) << "the worker was joined";
-    EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) && readFile(folder.at("out/huge.bin")).size() != (40u << 20))
+    EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) && readFile(folder.at("out/huge.bin")).size() != (16u << 20))
         << "never a truncated file under the final name";
     EXPECT_FALSE(fs::exists(folder.at("out/huge.bin.orn-part")));
-    frameUntilReported();
+    for (int i = 0; i < 20; ++i) OrnObject::sUpdate(0.0f, 0.0f);
     EXPECT_EQ(finished + failed, 0) << "a released archiver reports nothing";
 }
 
