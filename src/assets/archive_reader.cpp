@@ -10,13 +10,15 @@ namespace orn {
 ArchiveReader::ArchiveReader(Format format, const std::string& fileName, const std::string& password)
     : mArchive(archive_read_new()) {
     prepare(format, password);
-    if (archive_read_open_filename(mArchive, fileName.c_str(), 4096) != ARCHIVE_OK) fail("cannot open " + fileName);
+    if (archive_read_open_filename(mArchive, fileName.c_str(), 4096) != ARCHIVE_OK)
+        failToOpen("cannot open " + fileName);
 }
 
 ArchiveReader::ArchiveReader(Format format, std::span<const uint8_t> bytes, const std::string& password)
     : mArchive(archive_read_new()) {
     prepare(format, password);
-    if (archive_read_open_memory(mArchive, bytes.data(), bytes.size()) != ARCHIVE_OK) fail("cannot open the archive");
+    if (archive_read_open_memory(mArchive, bytes.data(), bytes.size()) != ARCHIVE_OK)
+        failToOpen("cannot open the archive");
 }
 
 ArchiveReader::~ArchiveReader() { archive_read_free(mArchive); }
@@ -48,9 +50,18 @@ size_t ArchiveReader::read(void* buffer, size_t size) {
 
 int64_t ArchiveReader::consumed() { return archive_filter_bytes(mArchive, -1); }
 
-void ArchiveReader::fail(const std::string& what) {
+std::string ArchiveReader::explain(const std::string& what) {
     const char* why = archive_error_string(mArchive);
-    throw std::runtime_error(what + (why ? std::string(": ") + why : std::string()));
+    return what + (why ? std::string(": ") + why : std::string());
+}
+
+void ArchiveReader::fail(const std::string& what) { throw std::runtime_error(explain(what)); }
+
+// A constructor that throws runs no destructor: the reader is freed here.
+void ArchiveReader::failToOpen(const std::string& what) {
+    std::string message = explain(what);
+    archive_read_free(mArchive);
+    throw std::runtime_error(message);
 }
 
 }  // namespace orn

@@ -34,6 +34,8 @@ public:
 
 private:
     void prepare(Format format, const std::string& password);
+    std::string explain(const std::string& what);
+    [[noreturn]] void failToOpen(const std::string& what);
 
     archive* mArchive;
 };

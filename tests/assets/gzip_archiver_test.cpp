@@ -66,7 +66,9 @@ TEST_F(GzipArchiverTest, UnpacksATreeAndFinishesOnce) {
     EXPECT_FALSE(fs::exists(folder.at("out/top.txt.orn-part")));
     EXPECT_EQ(gzip->mInfo->state, UnGzipInfo::Idle) << "reported";
     EXPECT_EQ(gzip->mInfo->currentSize, static_cast<int64_t>(fs::file_size(folder.at("plain.tar.gz"))));
-    if (progress > 0) EXPECT_EQ(lastTotal, gzip->mInfo->totalSize);
+    if (progress > 0) {
+        EXPECT_EQ(lastTotal, gzip->mInfo->totalSize);
+    }
 }
 
 // bsdtar writes the folder itself as "./": it is skipped, not refused.
