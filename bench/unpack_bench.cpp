@@ -74,37 +74,35 @@ orn::DelegatePtr setter(bool& flag) {
         })});
 }
 
-void BM_ZipArchiver(benchmark::State& state) {
+// One unpack per iteration into a fresh folder: `start` sets the archiver going, the frames
+// run until it reports.
+template <class Archiver, class Start>
+void unpackWith(benchmark::State& state, const char* kind, Start start) {
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string out = fixture().fresh("zip");
-        auto zip = std::make_shared<orn::OrnZipArchiver>();
-        zip->register_("bench zip");
+        const std::string out = fixture().fresh(kind);
+        auto archiver = std::make_shared<Archiver>();
+        archiver->register_(std::string("bench ") + kind);
         bool done = false;
-        zip->mFinishCallback = setter(done);
-        zip->mFailCallback = setter(done);
+        archiver->mFinishCallback = setter(done);
+        archiver->mFailCallback = setter(done);
         state.ResumeTiming();
-        zip->init(fixture().zip, "", "");
-        zip->asyncCopyTo(out);
+        start(*archiver, out);
         frameUntil(done);
-        zip->unregister();
+        archiver->unregister();
     }
 }
 
+void BM_ZipArchiver(benchmark::State& state) {
+    unpackWith<orn::OrnZipArchiver>(state, "zip", [](orn::OrnZipArchiver& zip, const std::string& out) {
+        zip.init(fixture().zip, "", "");
+        zip.asyncCopyTo(out);
+    });
+}
+
 void BM_GzipArchiver(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string out = fixture().fresh("tgz");
-        auto gzip = std::make_shared<orn::OrnGzipArchiver>();
-        gzip->register_("bench gzip");
-        bool done = false;
-        gzip->mFinishCallback = setter(done);
-        gzip->mFailCallback = setter(done);
-        state.ResumeTiming();
-        gzip->UnGzipAsync(fixture().tgz, out);
-        frameUntil(done);
-        gzip->unregister();
-    }
+    unpackWith<orn::OrnGzipArchiver>(
+        state, "tgz", [](orn::OrnGzipArchiver& gzip, const std::string& out) { gzip.UnGzipAsync(fixture().tgz, out); });
 }
 
 // bsdtar unpacks the archive of that kind into a fresh folder.
