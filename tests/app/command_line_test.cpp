@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/devserver_command.h"
 #include "app/run_command.h"
 #include "app/terminal_log.h"
 
@@ -37,6 +38,21 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
         EXPECT_FALSE(parseRunOptions(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(DevServerOptions, MistakesAndNonLoopbackHostsAreRefusedBeforeServing) {
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"--host", "10.0.0.1"},
+        {"--host", "0.0.0.0"},
+        {"--port", "70000"},
+        {"--port", "x"},
+        {"--cut-after", "-1"},
+        {"--delay", "soon"},
+        {"--root", "/no/such/folder"},
+        {"--bogus"},
+        {"--root"},
+    };
+    for (const auto& args : mistakes) EXPECT_EQ(devServer(args), 2) << args.front();
 }
 
 }  // namespace
