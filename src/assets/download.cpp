@@ -47,6 +47,8 @@ public:
         curl_easy_reset(curl);
         curl_easy_setopt(curl, CURLOPT_URL, mD.mDownLoadUrl.c_str());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        // Update addresses come from outside: no local files or other protocols behind them.
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, sTimeoutMs);
         // No byte for that long, waiting for the answer or during the body, ends the transfer.
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -156,6 +156,8 @@ TEST_F(DownloadTest, HttpErrorsAreClassifiedAndTheErrorIsResetForTheNextDownload
     Outcome missing = fetch(server.url("nothing-here.bin"), false);
     EXPECT_EQ(missing.code, -1);
     EXPECT_NE(missing.text.find("404"), std::string::npos) << missing.text;
+    Outcome local = fetch("file://" + folder.at("www/data.bin"), false);
+    EXPECT_EQ(local.code, 0) << "only HTTP: " << local.text;
     Outcome failed = fetch(raw.url("/fail"), false);
     EXPECT_EQ(failed.code, 0);
     EXPECT_NE(failed.text.find("500"), std::string::npos) << failed.text;
