@@ -157,7 +157,8 @@ TEST_F(DownloadTest, HttpErrorsAreClassifiedAndTheErrorIsResetForTheNextDownload
     EXPECT_EQ(missing.code, -1);
     EXPECT_NE(missing.text.find("404"), std::string::npos) << missing.text;
     Outcome local = fetch("file://" + folder.at("www/data.bin"), false);
-    EXPECT_EQ(local.code, 0) << "only HTTP: " << local.text;
+    EXPECT_EQ(local.code, 0);
+    EXPECT_NE(local.text.find("rotocol"), std::string::npos) << "only HTTP is spoken: " << local.text;
     Outcome failed = fetch(raw.url("/fail"), false);
     EXPECT_EQ(failed.code, 0);
     EXPECT_NE(failed.text.find("500"), std::string::npos) << failed.text;
