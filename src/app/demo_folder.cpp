@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include <stdlib.h>
 
 #include "app/embedded_files.h"
+#include "core/directory.h"
+#include "core/file.h"
 #include "script/script_file_coding.h"
 #include "script/scripts.h"
 
@@ -27,18 +28,17 @@ DemoFolder::DemoFolder(std::string& error) {
     }
     const fs::path root = name.data();
     mPath = root.string();
-    std::error_code ec;
     for (const auto& file : embeddedDemoFiles()) {
         const std::string rel = file.path;
         const bool script = rel.ends_with(".lua");
         const fs::path target = script ? root / OrnScripts::SCRIPT_DIRNAME / rel : root / rel;
-        fs::create_directories(target.parent_path(), ec);
         const auto bytes = script ? OrnUtils::coderImpl({file.data, file.size}, true)
                                   : std::vector<uint8_t>(file.data, file.data + file.size);
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) {
-            error = "cannot write the demo to " + target.string();
+        try {
+            OrnDirectory::create(target.generic_string(), false);
+            OrnFile::writeAllBytes(target.generic_string(), bytes);
+        } catch (const std::exception& e) {
+            error = "cannot write the demo to " + target.string() + ": " + e.what();
             return;
         }
     }

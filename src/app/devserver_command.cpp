@@ -2,7 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,6 +12,7 @@
 #include "app/exit_code.h"
 #include "app/parse_number.h"
 #include "app/terminal_log.h"
+#include "app/update_file_server.h"
 
 namespace orn::app {
 
@@ -33,6 +36,14 @@ const char* const kDevserverHelp =
       --web-delay MS         wait MS milliseconds (up to 60000) before each answer
       --web-fail STATUS      answer every request with this HTTP status (400..599)
       --des-key KEY          the DES key (default: $ORN_DES_KEY, else the built-in key)
+      --root DIR             also serve the update files of DIR over HTTP, with byte ranges
+                             ("serving DIR on http://HOST:PORT/")
+      --files-host H         its loopback address: 127.0.0.1 (default), ::1 or localhost
+      --files-port N         its port (default 0: any free port)
+      --port-file FILE       write its port to FILE once it listens
+      --cut-after N          cut every answer after N body bytes
+      --files-delay MS       wait MS milliseconds before each answer
+      --ignore-range         answer Range requests with the whole file (200)
 )";
 
 namespace {
@@ -52,6 +63,7 @@ std::optional<DevserverOptions> parseDevserverOptions(const std::vector<std::str
     DevserverOptions options;
     DevserverGameOptions& game = options.game;
     DevserverWebOptions& web = options.web;
+    DevserverFilesOptions& files = options.files;
     std::optional<std::string> key;
     std::string replyFile;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -98,6 +110,21 @@ std::optional<DevserverOptions> parseDevserverOptions(const std::vector<std::str
             if (!number(web.failStatus, 400, 599)) return fail("an HTTP status 400..599");
         } else if (arg == "--web-answer") {
             if (!text(web.answer)) return fail("a value");
+        } else if (arg == "--root") {
+            if (!text(files.root)) return fail("a folder");
+        } else if (arg == "--files-host") {
+            if (!text(files.host) || (files.host != "127.0.0.1" && files.host != "::1" && files.host != "localhost"))
+                return fail("a loopback address (127.0.0.1, ::1 or localhost)");
+        } else if (arg == "--files-port") {
+            if (!number(files.port, 0, 65535)) return fail("a port 0..65535");
+        } else if (arg == "--port-file") {
+            if (!text(files.portFile)) return fail("a file name");
+        } else if (arg == "--cut-after") {
+            if (!number(files.cutAfterBytes, int64_t(0), INT64_MAX)) return fail("a byte count >= 0");
+        } else if (arg == "--files-delay") {
+            if (!number(files.delayMs, 0, 600000)) return fail("milliseconds 0..600000");
+        } else if (arg == "--ignore-range") {
+            files.ignoreRange = true;
         } else if (arg == "--des-key") {
             std::string k;
             if (!text(k)) return fail("a value");
@@ -117,6 +144,11 @@ std::optional<DevserverOptions> parseDevserverOptions(const std::vector<std::str
             error = replyFile + ": " + error;
             return std::nullopt;
         }
+    }
+    std::error_code ec;
+    if (!files.root.empty() && !std::filesystem::is_directory(files.root, ec)) {
+        error = "no such folder: " + files.root;
+        return std::nullopt;
     }
     if (auto chosen = chosenDesKey(key, error)) web.desKeyIv = *chosen;
     if (!error.empty()) return std::nullopt;
@@ -155,14 +187,30 @@ int runDevserver(const std::vector<std::string>& args) {
         std::fprintf(stderr, "orn devserver: %s\n", error.c_str());
         return kExitCannotListen;
     }
+    const auto& f = options->files;
+    std::unique_ptr<UpdateFileServer> fileServer;
+    if (!f.root.empty()) {
+        fileServer = std::make_unique<UpdateFileServer>(f.root);
+        fileServer->ignoreRange = f.ignoreRange;
+        fileServer->cutAfterBytes = f.cutAfterBytes;
+        fileServer->delayMs = f.delayMs;
+        if (fileServer->start(f.host, f.port) < 0) {
+            std::fprintf(stderr, "orn devserver: cannot listen on %s:%d\n", f.host.c_str(), f.port);
+            return kExitCannotListen;
+        }
+        if (!f.portFile.empty()) std::ofstream(f.portFile) << fileServer->port() << "\n";
+    }
     const auto& g = options->game;
     std::printf("devserver game: listening on 127.0.0.1:%u (%d-byte prefix%s)\n", unsigned(game.port()), g.prefixLength,
                 g.checkIdSeed ? ", check ids verified" : (g.checkIds ? ", check ids skipped" : ""));
     std::printf("web endpoint: http://127.0.0.1:%d/\n", web.port());
+    if (fileServer)
+        std::printf("serving %s on http://%s:%d/ (Ctrl-C stops)\n", f.root.c_str(), f.host.c_str(), fileServer->port());
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    if (fileServer) fileServer->stop();
     web.stop();
     game.stop();
     auto stats = game.stats();

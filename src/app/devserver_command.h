@@ -1,6 +1,7 @@
 #pragma once
 // `orn devserver`: development peers on loopback for the game's scripts: the game endpoint
-// (see DevserverGame) and the web service of the enciphered form requests (see DevserverWeb).
+// (see DevserverGame), the web service of the enciphered form requests (see DevserverWeb)
+// and, given a folder, the update file server (see UpdateFileServer).
 
 #include <optional>
 #include <string>
@@ -14,9 +15,21 @@ namespace orn::app {
 // The options of `orn devserver`, for `orn --help` and `orn devserver --help`.
 extern const char* const kDevserverHelp;
 
+// The update file server's options; it runs only when given a folder.
+struct DevserverFilesOptions {
+    std::string root;  // empty: no file server
+    std::string host = "127.0.0.1";
+    int port = 0;
+    std::string portFile;  // when set, the bound port is written there
+    int64_t cutAfterBytes = -1;
+    int delayMs = 0;
+    bool ignoreRange = false;
+};
+
 struct DevserverOptions {
     DevserverGameOptions game;
     DevserverWebOptions web;
+    DevserverFilesOptions files;
 };
 
 // Parses the arguments after "devserver" (reading the reply table it names); on a mistake

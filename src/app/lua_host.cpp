@@ -1,6 +1,7 @@
 #include "app/lua_host.h"
 
 #include "assets/lua_asset_manager.h"
+#include "assets/lua_update.h"
 #include "core/lua_core.h"
 #include "engine/lua_audio.h"
 #include "engine/lua_engine.h"
@@ -18,6 +19,7 @@ void bindHostClasses(lua_State* L) {
     registerNetClasses(L);
     registerNetworkClasses(L);
     registerAssetClasses(L);
+    registerUpdateClasses(L);
     registerPlatformClasses(L);
 }
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "app/exit_code.h"
 #include "app/progress_bar.h"
+#include "core/directory.h"
+#include "core/file.h"
+#include "core/whole_file.h"
 #include "engine/asset_bundle_writer.h"
 #include "script/script_file_coding.h"
 #include "script/scripts.h"
@@ -51,18 +52,16 @@ std::vector<std::string> listScripts(const fs::path& root) {
     return scripts;
 }
 
-std::optional<std::vector<uint8_t>> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::optional<std::vector<uint8_t>> readFile(const fs::path& path) { return readWholeFile(path.generic_string()); }
 
 bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    try {
+        OrnDirectory::create(path.generic_string(), false);
+        OrnFile::writeAllBytes(path.generic_string(), bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ void registerCoreClasses(lua_State* L) {
     core_glue::registerEngineTools(L);
     core_glue::registerRegistry(L);
     core_glue::registerThreads(L);
+    core_glue::registerFiles(L);
     core_glue::registerSettings(L);
     core_glue::registerLog(L);
     core_glue::registerApp(L);

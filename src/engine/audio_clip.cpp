@@ -31,8 +31,8 @@ std::shared_ptr<AudioClip> AudioClip::decode(std::string name, const std::vector
     LittleEndianReader reader(bytes);
     uint32_t frequency = 0;
     uint16_t channels = 0;
-    if (!reader.read(frequency) || !reader.read(channels) || frequency == 0 || frequency > INT32_MAX ||
-        channels == 0 || reader.remaining() % (2 * channels) != 0) {
+    if (!reader.read(frequency) || !reader.read(channels) || frequency == 0 || frequency > INT32_MAX || channels == 0 ||
+        reader.remaining() % (2 * channels) != 0) {
         why = "an audio clip needs a frequency, a channel count and whole sample frames";
         return nullptr;
     }

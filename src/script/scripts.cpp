@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/app.h"
 #include "core/config.h"
+#include "core/file.h"
 #include "core/log.h"
 #include "core/path.h"
 #include "core/platform.h"
@@ -47,11 +46,6 @@ bool isSafeScriptName(const std::string& name) {
         start = end + 1;
     }
     return true;
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
 }
 
 // Plain script text is UTF-8 without control bytes other than white space; the scrambled
@@ -165,11 +159,11 @@ std::shared_ptr<engine::AssetBundle> OrnScripts::openPackage(const std::string& 
     if (auto it = mBundleMap.find(package); it != mBundleMap.end()) return it->second;
     std::shared_ptr<engine::AssetBundle> bundle;
     const std::string persistent = OrnPath::persistentDataPath + "/" + ASSETS_DIRNAME + package;
-    if (fileExists(persistent)) {
+    if (OrnFile::exists(persistent)) {
         bundle = engine::AssetBundle::loadFromFile(persistent);
     } else if (OrnPlatform::targetPlatform != OrnPlatform::PlatformName::Android) {
         const std::string streaming = OrnPath::streamingAssetsPath + "/" + ASSETS_DIRNAME + package;
-        if (fileExists(streaming)) bundle = engine::AssetBundle::loadFromFile(streaming);
+        if (OrnFile::exists(streaming)) bundle = engine::AssetBundle::loadFromFile(streaming);
     } else {
         // Inside the installed package: no existence test is possible there.
         bundle = engine::AssetBundle::loadFromFile(OrnPath::dataPath + "!assets/" + ASSETS_DIRNAME + package);
@@ -194,7 +188,7 @@ bool OrnScripts::init() {
 
 void OrnScripts::detectPackageScheme() {
     for (const auto& path : looseCopies(kMainScript))
-        if (fileExists(path)) return;  // the packages are not where Main.lua comes from
+        if (OrnFile::exists(path)) return;  // the packages are not where Main.lua comes from
     PackageEntry configured = packageFor(kMainScript, IsAllFileInOnePackage);
     PackageEntry other = packageFor(kMainScript, !IsAllFileInOnePackage);
     auto bundle = openPackage(configured.package);

@@ -110,5 +110,20 @@ TEST(DevserverOptions, MistakesAreUsageErrorsBeforeAnythingListens) {
     for (const auto& args : bad) EXPECT_EQ(runDevserver(args), 2) << args[0];
 }
 
+TEST(DevserverOptions, FileServerMistakesAndNonLoopbackHostsAreRefusedBeforeServing) {
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"--files-host", "10.0.0.1"},
+        {"--files-host", "0.0.0.0"},
+        {"--files-port", "70000"},
+        {"--files-port", "x"},
+        {"--cut-after", "-1"},
+        {"--files-delay", "soon"},
+        {"--root", "/no/such/folder"},
+        {"--bogus"},
+        {"--root"},
+    };
+    for (const auto& args : mistakes) EXPECT_EQ(runDevserver(args), 2) << args.front();
+}
+
 }  // namespace
 }  // namespace orn::app

@@ -1,0 +1,320 @@
+#include "assets/download.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <mutex>
+
+#include <unistd.h>
+
+#include <curl/curl.h>
+#include <sys/resource.h>
+
+#include "assets/http_range.h"
+#include "core/config.h"
+#include "core/directory.h"
+#include "core/file.h"
+#include "core/log.h"
+
+namespace orn {
+
+using LogType = OrnLog::LogType;
+
+namespace {
+
+void debugLog(const std::string& text) {
+    if (OrnConfig::isDebug) OrnLog::Log(text, LogType::Download);
+}
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+}  // namespace
+
+// One GET on the worker: headers are judged once they are complete (whether and where to
+// write the body), then the body goes to the file block by block.
+class OrnDownload::Transfer {
+public:
+    enum class Kind { Whole, FromResumePoint };
+
+    Transfer(OrnDownload& d, Kind kind) : mD(d), mKind(kind) {}
+
+    // True when the transfer ended as intended (a body written, or headers that said there
+    // is nothing to fetch); else `error` says why.
+    bool run(CURL* curl, std::string& error) {
+        curl_easy_reset(curl);
+        curl_easy_setopt(curl, CURLOPT_URL, mD.mDownLoadUrl.c_str());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        // Update addresses come from outside: no local files or other protocols behind them.
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, sTimeoutMs);
+        // No byte for that long, waiting for the answer or during the body, ends the transfer.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, (sTimeoutMs + 999) / 1000);
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kBlockSize));
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::onHeaderLine);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, mCurlError);
+        std::string range;
+        if (mKind == Kind::FromResumePoint) {
+            range = std::to_string(mD.mCurrentFileStreamPosition.load()) + "-";
+            curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+        }
+        mCurl = curl;
+        CURLcode code = curl_easy_perform(curl);
+        if (mD.mCancel.load()) {
+            error = "下载已取消 (download cancelled)";
+            return false;
+        }
+        if (!mError.empty()) {
+            error = mError;
+            return false;
+        }
+        if (mStoppedAfterHeaders) return true;
+        if (code != CURLE_OK) {
+            error = mCurlError[0] ? mCurlError : curl_easy_strerror(code);
+            return false;
+        }
+        return true;
+    }
+
+    // The headers said to read no body: nothing (more) to fetch, or the rest comes with a
+    // Range request.
+    bool stoppedAfterHeaders() const { return mStoppedAfterHeaders; }
+
+private:
+    static size_t onHeaderLine(char* data, size_t size, size_t n, void* self) {
+        auto& t = *static_cast<Transfer*>(self);
+        const std::string_view line(data, size * n);
+        if (line == "\r\n" || line == "\n") {
+            long status = 0;
+            curl_easy_getinfo(t.mCurl, CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 100 && status < 200) return size * n;  // an interim answer; the real one follows
+            if (!t.judge()) return 0;
+            return size * n;
+        }
+        if (auto value = headerValue(line, "content-range")) t.mContentRange = *value;
+        return size * n;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t n, void* self) {
+        auto& t = *static_cast<Transfer*>(self);
+        return t.write(data, size * n) ? size * n : 0;
+    }
+
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Transfer*>(self)->mD.mCancel.load() ? 1 : 0;
+    }
+
+    // Decides from the complete headers what to do with the body; false stops the transfer.
+    bool judge() {
+        long status = 0;
+        curl_off_t length = -1;
+        curl_easy_getinfo(mCurl, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(mCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        const int64_t position = mD.mCurrentFileStreamPosition.load();
+        if (mKind == Kind::Whole) {
+            if (status < 200 || status >= 300) return fail("HTTP error " + std::to_string(status));
+            mD.mTotalFileSize = length;
+            debugLog("下载文件的长度 -> " + std::to_string(length));
+            if (position >= length) {
+                // Nothing to fetch here, or the rest comes with a Range request.
+                debugLog("下载完成.........1");
+                mStoppedAfterHeaders = true;
+                return false;
+            }
+            if (position > 0) {
+                mStoppedAfterHeaders = true;
+                return false;
+            }
+            return true;
+        }
+        debugLog("剩余下载长度 -> " + std::to_string(length));
+        if (status == 206) {
+            auto range = parseContentRange(mContentRange);
+            if (!range || range->first != position)
+                return fail("Content-Range '" + mContentRange + "' does not start at the resume point " +
+                            std::to_string(position));
+            return true;
+        }
+        if (status == 200) {
+            // The whole body came back: start the file again rather than append it.
+            OrnLog::LogWarning("服务器忽略了 Range, 从头下载 (the server ignored the Range request)",
+                               LogType::Download);
+            if (!restartFile()) return false;
+            return true;
+        }
+        if (status == 416) {
+            // Nothing past the resume point: complete if the server's length is ours; the
+            // report then compares it with the declared total.
+            auto range = parseContentRange(mContentRange);
+            if (range && range->complete == position) {
+                mStoppedAfterHeaders = true;
+                return false;
+            }
+            return fail("HTTP error 416 (Content-Range '" + mContentRange + "', file at " + std::to_string(position) +
+                        " bytes)");
+        }
+        return fail("HTTP error " + std::to_string(status));
+    }
+
+    bool write(const char* data, size_t size) {
+        if (mD.mCancel.load()) return false;
+        const int64_t position = mD.mCurrentFileStreamPosition.load();
+        const int64_t total = mD.mTotalFileSize.load();
+        size_t keep = size;
+        if (total >= 0 && position + static_cast<int64_t>(size) > total) keep = static_cast<size_t>(total - position);
+        // The worker's own block: the body is copied through it in pieces of kBlockSize.
+        for (size_t done = 0; done < keep;) {
+            size_t piece = std::min(keep - done, mD.nbytes.size());
+            std::memcpy(mD.nbytes.data(), data + done, piece);
+            if (std::fwrite(mD.nbytes.data(), 1, piece, mD.fs) != piece)
+                return fail(std::string("cannot write the file: ") + std::strerror(errno));
+            done += piece;
+            mD.mCurrentFileStreamPosition += static_cast<int64_t>(piece);
+        }
+        if (keep < size)
+            return fail("the server sent more than the declared " + std::to_string(total) +
+                        " bytes; the rest was cut off");
+        return true;
+    }
+
+    bool restartFile() {
+        if (std::fflush(mD.fs) != 0 || ftruncate(fileno(mD.fs), 0) != 0 || std::fseek(mD.fs, 0, SEEK_SET) != 0)
+            return fail(std::string("cannot restart the file: ") + std::strerror(errno));
+        mD.mCurrentFileStreamPosition = 0;
+        return true;
+    }
+
+    bool fail(std::string message) {
+        if (mError.empty()) mError = std::move(message);
+        return false;
+    }
+
+    OrnDownload& mD;
+    Kind mKind;
+    CURL* mCurl = nullptr;
+    std::string mContentRange;
+    std::string mError;
+    bool mStoppedAfterHeaders = false;
+    char mCurlError[CURL_ERROR_SIZE] = {};
+};
+
+OrnDownload::OrnDownload() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+OrnDownload::~OrnDownload() { clear(); }
+
+bool OrnDownload::downloadFile(const std::string& url, const std::string& savePath, bool isNeedContinueLoad) {
+    const bool busy = mIsDownloading.load();
+    clear();
+    if (busy) return false;
+    mTotalFileSize = 0;
+    mCurrentFileStreamPosition = 0;
+    mSaveFilePath = savePath;
+    mDownLoadUrl = url;
+    mErrorCode.clear();
+    mIsDownloading = true;
+    mIsDownloadOK = false;
+    debugLog("开始下载~~ " + url + "  TO: " + savePath);
+    try {
+        OrnDirectory::create(savePath, false);
+        if (isNeedContinueLoad && OrnFile::exists(savePath)) {
+            fs = std::fopen(savePath.c_str(), "r+b");
+            if (fs && std::fseek(fs, 0, SEEK_END) == 0) mCurrentFileStreamPosition = std::ftell(fs);
+            debugLog("打开上次下载的文件 lStartPos  = " + std::to_string(mCurrentFileStreamPosition.load()));
+        } else {
+            OrnFile::delete_(savePath);
+            fs = std::fopen(savePath.c_str(), "wb");
+            debugLog(url + (isNeedContinueLoad ? "创建新文件" : "创建新文件, 不需要断点续传~~ ") + savePath);
+        }
+        if (!fs) throw std::runtime_error("cannot open " + savePath + ": " + std::strerror(errno));
+    } catch (const std::exception& e) {
+        // Reported like any failed transfer, in the next frame.
+        mErrorCode = e.what();
+        OrnLog::LogError("下载过程中出现错误: " + mErrorCode, LogType::Download);
+        mIsDownloading = false;
+        mIsDownloadOK = true;
+        return true;
+    }
+    if (nbytes.empty()) nbytes.resize(kBlockSize);
+    mCancel = false;
+    newThrd = std::thread([this] { threadDownload(); });
+    return true;
+}
+
+void OrnDownload::threadDownload() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);  // the lowest: never hold up the frames
+    debugLog("开始下载线程~~ ");
+    std::string error;
+    CurlHandle curl(curl_easy_init());
+    if (!curl) {
+        error = "cannot start an HTTP transfer";
+    } else {
+        Transfer whole(*this, Transfer::Kind::Whole);
+        bool ok = whole.run(curl.get(), error);
+        if (ok && whole.stoppedAfterHeaders() && mCurrentFileStreamPosition.load() < mTotalFileSize.load()) {
+            Transfer rest(*this, Transfer::Kind::FromResumePoint);
+            ok = rest.run(curl.get(), error);
+        }
+        if (ok) debugLog("下载完成.........2");
+    }
+    if (std::fclose(fs) != 0 && error.empty()) error = std::string("cannot write the file: ") + std::strerror(errno);
+    fs = nullptr;
+    if (!error.empty()) {
+        mErrorCode = error;
+        OrnLog::LogError("下载过程中出现错误: " + error, LogType::Download);
+    }
+    mIsDownloading.store(false);
+    mIsDownloadOK.store(true, std::memory_order_release);
+}
+
+void OrnDownload::clear() {
+    mCancel = true;
+    if (newThrd.joinable()) newThrd.join();
+    if (fs) {  // opened for a download whose worker never started
+        std::fclose(fs);
+        fs = nullptr;
+    }
+}
+
+void OrnDownload::onUpdate(float dtTime, float unscaleDtTime) {
+    OrnObject::onUpdate(dtTime, unscaleDtTime);
+    const int64_t total = mTotalFileSize.load();
+    if (mIsDownloading.load() && total > 0 && mDownloadDelegate)
+        mDownloadDelegate->call({Value(total), Value(mCurrentFileStreamPosition.load())});
+    if (!mIsDownloadOK.exchange(false, std::memory_order_acquire)) return;
+    int32_t code;
+    std::string text;
+    if (mErrorCode.empty()) {
+        const bool complete = mCurrentFileStreamPosition.load() == mTotalFileSize.load();
+        code = complete ? 1 : 0;
+        text = complete ? "下载成功!!" : "文件校验失败! 重新下载!";
+    } else {
+        code = mErrorCode.find("404") != std::string::npos ? -1 : 0;
+        text = mErrorCode;
+        mErrorCode.clear();
+    }
+    if (DelegatePtr done = mComplateDelegate) done->call({Value(code), Value(text)});
+}
+
+bool OrnDownload::onRegister(const std::string& name) {
+    clear();
+    return OrnObject::onRegister(name);
+}
+
+void OrnDownload::onUnregister() {
+    OrnObject::onUnregister();
+    clear();
+}
+
+}  // namespace orn

@@ -1,0 +1,90 @@
+// Lua glue of the downloader and the archivers; no logic here.
+
+#include "assets/lua_update.h"
+
+#include "assets/download.h"
+#include "assets/gzip_archiver.h"
+#include "assets/zip_archiver.h"
+#include "lua/class_builder.h"
+#include "script/value_stack.h"
+
+namespace orn {
+
+namespace {
+constexpr const char* kModule = "OrnFramework";
+
+// A shared 64-bit counter or flag as a read-write property.
+template <class T, class A>
+auto atomicGet(std::atomic<A> T::*member) {
+    return [member](const T& self) { return (self.*member).load(); };
+}
+template <class T, class A>
+auto atomicSet(std::atomic<A> T::*member) {
+    return [member](T& self, A value) { (self.*member).store(value); };
+}
+}  // namespace
+
+void registerUpdateClasses(lua_State* L) {
+    lua::ClassBuilder<OrnDownload>(L, kModule, "OrnDownload")
+        .base<OrnObject>()
+        .constructor<>()
+        .method("downloadFile", &OrnDownload::downloadFile)
+        .method("clear", &OrnDownload::clear)
+        .field("mSaveFilePath", &OrnDownload::mSaveFilePath)
+        .field("mDownLoadUrl", &OrnDownload::mDownLoadUrl)
+        .property("mCurrentFileStreamPosition", atomicGet(&OrnDownload::mCurrentFileStreamPosition))
+        .property("mTotalFileSize", atomicGet(&OrnDownload::mTotalFileSize))
+        .property("mIsDownloading", atomicGet(&OrnDownload::mIsDownloading))
+        .property("mIsDownloadOK", atomicGet(&OrnDownload::mIsDownloadOK))
+        .property("mErrorCode",
+                  [](const OrnDownload& d) { return d.mIsDownloading.load() ? std::string() : d.mErrorCode; })
+        .field("mDownloadDelegate", &OrnDownload::mDownloadDelegate)
+        .field("mComplateDelegate", &OrnDownload::mComplateDelegate);
+
+    using ZipFile = OrnZipArchiver::OrnZipFile;
+    lua::ClassBuilder<ZipFile>(L, kModule, "OrnZipFile")
+        .base<HostObject>()
+        .field("name", &ZipFile::name)
+        .field("size", &ZipFile::size)
+        .field("offset", &ZipFile::offset)
+        .method("getStream", &ZipFile::getStream);
+    lua::ClassBuilder<OrnZipArchiver>(L, kModule, "OrnZipArchiver")
+        .base<OrnObject>()
+        .constructor<>()
+        .method("init",
+                [](OrnZipArchiver& z, const std::string& fileName, const std::optional<std::string>& password,
+                   const std::optional<std::string>& matchDirectory) {
+                    z.init(fileName, password.value_or(""), matchDirectory.value_or(""));
+                })
+        .method("release", &OrnZipArchiver::release)
+        .method("findFile", &OrnZipArchiver::findFile)
+        .method("asyncCopyTo", &OrnZipArchiver::asyncCopyTo)
+        .property("mZipEntrys",
+                  [](const OrnZipArchiver& z) -> std::optional<std::vector<OrnZipArchiver::ZipFilePtr>> {
+                      if (!z.hasEntries()) return std::nullopt;
+                      return z.entries();
+                  })
+        .field("totalFileSize", &OrnZipArchiver::totalFileSize)
+        .field("mTrdData", &OrnZipArchiver::mTrdData)
+        .field("mProgressCallback", &OrnZipArchiver::mProgressCallback)
+        .field("mFinishCallback", &OrnZipArchiver::mFinishCallback)
+        .field("mFailCallback", &OrnZipArchiver::mFailCallback);
+
+    lua::ClassBuilder<UnGzipInfo>(L, kModule, "UnGzipInfo")
+        .base<HostObject>()
+        .field("inPath", &UnGzipInfo::inPath)
+        .field("outPath", &UnGzipInfo::outPath)
+        .property("totalSize", atomicGet(&UnGzipInfo::totalSize))
+        .property("currentSize", atomicGet(&UnGzipInfo::currentSize))
+        .property("state", atomicGet(&UnGzipInfo::state));
+    lua::ClassBuilder<OrnGzipArchiver>(L, kModule, "OrnGzipArchiver")
+        .base<OrnObject>()
+        .constructor<>()
+        .method("UnGzipAsync", &OrnGzipArchiver::UnGzipAsync)
+        .field("mInfo", &OrnGzipArchiver::mInfo)
+        .field("mProgressCallback", &OrnGzipArchiver::mProgressCallback)
+        .field("mFinishCallback", &OrnGzipArchiver::mFinishCallback)
+        .field("mFailCallback", &OrnGzipArchiver::mFailCallback);
+}
+
+}  // namespace orn

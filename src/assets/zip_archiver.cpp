@@ -1,0 +1,215 @@
+#include "assets/zip_archiver.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <archive_entry.h>
+
+#include "assets/entry_name.h"
+#include "core/directory.h"
+#include "core/log.h"
+#include "core/thread.h"
+
+namespace orn {
+
+using LogType = OrnLog::LogType;
+
+namespace {
+
+// libarchive's zip reader costs a third more time with 10 KB reads than with 64 KB ones.
+constexpr size_t kCopyBlock = 65536;
+
+// Moves to the entry with that index.
+void seekEntry(ArchiveReader& reader, int64_t index) {
+    for (int64_t i = 0; i <= index; ++i)
+        if (!reader.next()) throw std::runtime_error("the archive has no entry " + std::to_string(index));
+}
+
+struct Copy {
+    std::string archive, password, dir;
+    std::vector<ZipEntryInfo> files;
+    int64_t total;
+};
+
+// Writes the current entry to `dest` through a temporary file; false when cancelled.
+bool copyEntry(ArchiveReader& reader, const std::string& dest, OrnThreadData& job) {
+    const std::string partial = partialNameFor(dest);
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    if (!out) throw std::runtime_error("cannot create " + partial + ": " + std::strerror(errno));
+    try {
+        char block[kCopyBlock];
+        while (size_t n = reader.read(block, sizeof block)) {
+            if (job.isCancelled()) {
+                std::fclose(out);
+                std::remove(partial.c_str());
+                return false;
+            }
+            if (std::fwrite(block, 1, n, out) != n)
+                throw std::runtime_error("cannot write " + partial + ": " + std::strerror(errno));
+        }
+    } catch (...) {
+        std::fclose(out);
+        std::remove(partial.c_str());
+        throw;
+    }
+    if (std::fclose(out) != 0) {
+        std::remove(partial.c_str());
+        throw std::runtime_error("cannot write " + partial + ": " + std::strerror(errno));
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, dest, ec);
+    if (ec) {
+        std::remove(partial.c_str());
+        throw std::runtime_error("cannot rename " + partial + " to " + dest + ": " + ec.message());
+    }
+    return true;
+}
+
+// The worker's body: every listed file, in archive order.
+void runCopy(const Copy& c, OrnThreadData& job) {
+    ArchiveReader reader(ArchiveReader::Format::Zip, c.archive, c.password);
+    std::unordered_map<int64_t, const ZipEntryInfo*> byIndex;
+    for (const auto& f : c.files) byIndex[f.index] = &f;
+    const std::string dir = c.dir.ends_with('/') ? c.dir : c.dir + "/";
+    int64_t copied = 0;
+    int64_t index = 0;
+    size_t left = c.files.size();
+    for (archive_entry* entry; left > 0 && (entry = reader.next()) != nullptr; ++index) {
+        auto it = byIndex.find(index);
+        if (it == byIndex.end()) continue;
+        const ZipEntryInfo& file = *it->second;
+        const std::string dest = dir + file.name;
+        OrnDirectory::create(dest, false);
+        if (!resolvesInside(dir, dest)) throw std::runtime_error("the entry '" + file.name + "' leads outside " + dir);
+        if (!copyEntry(reader, dest, job)) return;
+        copied += file.size;
+        --left;
+        if (c.total > 0) job.process = static_cast<float>(static_cast<double>(copied) / static_cast<double>(c.total));
+    }
+    if (left > 0) throw std::runtime_error("the archive changed: " + std::to_string(left) + " listed files are gone");
+    job.process = 1.0f;
+}
+
+}  // namespace
+
+std::vector<uint8_t> OrnZipArchiver::OrnZipFile::getStream() const {
+    if (!zipFile) throw std::runtime_error("the archive is closed");
+    ArchiveReader reader(ArchiveReader::Format::Zip, zipFile->path, zipFile->password);
+    seekEntry(reader, offset);
+    std::vector<uint8_t> bytes;
+    uint8_t block[kCopyBlock];
+    while (size_t n = reader.read(block, sizeof block)) bytes.insert(bytes.end(), block, block + n);
+    return bytes;
+}
+
+OrnZipArchiver::~OrnZipArchiver() { stopCopy(); }
+
+void OrnZipArchiver::init(const std::string& fileName, const std::string& password, const std::string& matchDirectory) {
+    if (mZipfile) return;
+    try {
+        ArchiveReader reader(ArchiveReader::Format::Zip, fileName, password);
+        // Open from here on, even when the listing fails: release() closes it.
+        mZipfile = std::make_shared<ZipArchiveFile>(ZipArchiveFile{fileName, password});
+        std::vector<ZipFilePtr> order;
+        std::unordered_map<std::string, ZipFilePtr> table;
+        int64_t added = 0;
+        for (auto& info : listZipEntries(reader, matchDirectory)) {
+            auto file = std::make_shared<OrnZipFile>(mZipfile, std::move(info));
+            added += file->size;
+            table.emplace(file->name, file);
+            order.push_back(std::move(file));
+        }
+        totalFileSize += added;
+        mZipEntrys = std::move(table);
+        mEntryOrder = std::move(order);
+    } catch (const std::exception& e) {
+        OrnLog::LogError(
+            "OrnZipFile.init() error: " + std::string(e.what()) + ", StackTrace: OrnZipArchiver.init(" + fileName + ")",
+            LogType::Other);
+    }
+}
+
+void OrnZipArchiver::release() {
+    stopCopy();
+    mZipEntrys.clear();
+    mEntryOrder.reset();
+    mZipfile.reset();
+}
+
+OrnZipArchiver::ZipFilePtr OrnZipArchiver::findFile(const std::string& fileName) const {
+    auto it = mZipEntrys.find(fileName);
+    return it == mZipEntrys.end() ? nullptr : it->second;
+}
+
+std::vector<OrnZipArchiver::ZipFilePtr> OrnZipArchiver::entries() const {
+    return mEntryOrder.value_or(std::vector<ZipFilePtr>{});
+}
+
+ThreadDataPtr OrnZipArchiver::asyncCopyTo(const std::string& dir) {
+    stopCopy();
+    auto outcome = std::make_shared<CopyOutcome>();
+    auto copy = std::make_shared<Copy>();
+    copy->dir = dir;
+    copy->total = totalFileSize;
+    if (mZipfile) {
+        copy->archive = mZipfile->path;
+        copy->password = mZipfile->password;
+    }
+    for (const auto& f : entries()) copy->files.push_back({f->name, f->size, f->offset});
+    const bool listed = hasEntries();
+    auto work = std::make_shared<OrnThreadFunction>([outcome, copy, listed](const Values& p) {
+        auto& job = *p.at(0).objectAs<OrnThreadData>();
+        try {
+            if (!listed) throw std::runtime_error("no archive is open");
+            runCopy(*copy, job);
+        } catch (const std::exception& e) {
+            std::lock_guard lock(outcome->mutex);
+            outcome->error = e.what();
+            outcome->failed.store(true, std::memory_order_release);
+        }
+    });
+    mOutcome = outcome;
+    mCopyJob = OrnThread::sStartThread(work, nullptr, {Value(dir)});
+    mTrdData = mCopyJob;
+    return mCopyJob;
+}
+
+void OrnZipArchiver::onUpdate(float dtTime, float unscaleDtTime) {
+    OrnObject::onUpdate(dtTime, unscaleDtTime);
+    if (mOutcome && mOutcome->failed.exchange(false, std::memory_order_acquire)) {
+        std::string error;
+        {
+            std::lock_guard lock(mOutcome->mutex);
+            error = std::move(mOutcome->error);
+        }
+        mTrdData.reset();
+        OrnLog::LogError(error, LogType::Other);
+        if (DelegatePtr fail = mFailCallback) fail->call();
+    }
+    if (!mTrdData) return;
+    const float p = mTrdData->process.load();
+    if (p > 0.0f && p < 1.0f && mProgressCallback) {
+        mProgressCallback->call({Value(p)});
+    } else if (p >= 1.0f && mFinishCallback) {
+        mTrdData.reset();
+        mFinishCallback->call();
+    }
+}
+
+void OrnZipArchiver::onUnregister() {
+    OrnObject::onUnregister();
+    release();
+}
+
+void OrnZipArchiver::stopCopy() {
+    if (mCopyJob) mCopyJob->stop();
+    mCopyJob.reset();
+    mTrdData.reset();
+}
+
+}  // namespace orn

@@ -1,0 +1,143 @@
+#include "assets/gzip_archiver.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "../core/log_capture.h"
+#include "archive_tools.h"
+#include "host_delegate.h"
+#include "temp_folder.h"
+
+namespace orn {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+class GzipArchiverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrnObject::sClear();
+        writeFile(folder.at("tree/top.txt"), "top");
+        writeFile(folder.at("tree/sub/deep/data.bin"), test::randomBytes(200000, 4));
+        fs::create_directories(folder.at("tree/empty"));
+        ASSERT_TRUE(test::shell(folder.at("tree"), "tar -czf ../plain.tar.gz top.txt sub empty"));
+        ASSERT_TRUE(gzip->register_("gzip"));
+        gzip->mProgressCallback = test::hostDelegate([this](const Values& p) {
+            ++progress;
+            lastCurrent = p.at(0).asInteger();
+            lastTotal = p.at(1).asInteger();
+        });
+        gzip->mFinishCallback = test::hostDelegate([this](const Values&) { ++finished; });
+        gzip->mFailCallback = test::hostDelegate([this](const Values&) { ++failed; });
+    }
+    void TearDown() override { OrnObject::sClear(); }
+
+    void unpack(const std::string& archive, const std::string& out) {
+        finished = failed = 0;
+        gzip->UnGzipAsync(folder.at(archive), folder.at(out));
+        auto until = std::chrono::steady_clock::now() + 20s;
+        while (finished + failed == 0 && std::chrono::steady_clock::now() < until) {
+            OrnObject::sUpdate(0.0f, 0.0f);
+            std::this_thread::sleep_for(1ms);
+        }
+        for (int i = 0; i < 3; ++i) OrnObject::sUpdate(0.0f, 0.0f);
+    }
+
+    test::TempFolder folder;
+    std::shared_ptr<OrnGzipArchiver> gzip = std::make_shared<OrnGzipArchiver>();
+    int progress = 0, finished = 0, failed = 0;
+    int64_t lastCurrent = 0, lastTotal = 0;
+    test::LogCapture log;
+};
+
+TEST_F(GzipArchiverTest, UnpacksATreeAndFinishesOnce) {
+    unpack("plain.tar.gz", "out");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(readFile(folder.at("out/top.txt")), "top");
+    EXPECT_TRUE(readFile(folder.at("out/sub/deep/data.bin")) == readFile(folder.at("tree/sub/deep/data.bin")));
+    EXPECT_TRUE(fs::is_directory(folder.at("out/empty")));
+    EXPECT_FALSE(fs::exists(folder.at("out/top.txt.orn-part")));
+    EXPECT_EQ(gzip->mInfo->state, UnGzipInfo::Idle) << "reported";
+    EXPECT_EQ(gzip->mInfo->currentSize, static_cast<int64_t>(fs::file_size(folder.at("plain.tar.gz"))));
+    if (progress > 0) {
+        EXPECT_EQ(lastTotal, gzip->mInfo->totalSize);
+    }
+}
+
+// bsdtar writes the folder itself as "./": it is skipped, not refused.
+TEST_F(GzipArchiverTest, BsdtarArchivesOfAWholeFolderUnpackToo) {
+    ASSERT_TRUE(test::shell(folder.at("tree"), "bsdtar -czf ../bsd.tar.gz ."));
+    unpack("bsd.tar.gz", "out");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(readFile(folder.at("out/top.txt")), "top");
+}
+
+TEST_F(GzipArchiverTest, UnsafeEntriesFailAndNothingIsWrittenOutside) {
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import io, tarfile
+def make(name, entries):
+    with tarfile.open(name, "w:gz") as t:
+        for entry, kind, target in entries:
+            info = tarfile.TarInfo(entry)
+            if kind == "file":
+                data = b"escaped"
+                info.size = len(data)
+                t.addfile(info, io.BytesIO(data))
+            else:
+                info.type = tarfile.SYMTYPE if kind == "symlink" else tarfile.LNKTYPE
+                info.linkname = target
+                t.addfile(info)
+make("up.tar.gz", [("fine.txt", "file", ""), ("../escaped.txt", "file", "")])
+make("abs.tar.gz", [("/tmp/orn-abs-escaped-tar.txt", "file", "")])
+make("links.tar.gz", [("fine.txt", "file", ""), ("link", "symlink", "/tmp"), ("link/orn-via-link.txt", "file", ""),
+                      ("hard", "hardlink", "/etc/passwd")])
+open("corrupt.tar.gz", "wb").write(b"\x1f\x8b\x08\x00" + b"\xff" * 100)
+)"));
+    struct Case {
+        const char* archive;
+        bool fails;
+    };
+    for (Case c : {Case{"up.tar.gz", true}, Case{"abs.tar.gz", true}, Case{"links.tar.gz", false},
+                   Case{"corrupt.tar.gz", true}}) {
+        SCOPED_TRACE(c.archive);
+        unpack(c.archive, std::string("out-") + c.archive);
+        EXPECT_EQ(failed, c.fails ? 1 : 0);
+        EXPECT_EQ(finished, c.fails ? 0 : 1);
+    }
+    EXPECT_TRUE(log.contains("unsafe entry name '../escaped.txt'"));
+    EXPECT_FALSE(fs::exists(folder.at("escaped.txt")));
+    EXPECT_FALSE(fs::exists("/tmp/orn-abs-escaped-tar.txt"));
+    EXPECT_FALSE(fs::exists("/tmp/orn-via-link.txt"));
+    EXPECT_FALSE(fs::is_symlink(folder.at("out-links.tar.gz/link"))) << "links are skipped";
+    EXPECT_FALSE(fs::exists(folder.at("out-links.tar.gz/hard")));
+}
+
+TEST_F(GzipArchiverTest, EmptyPathsAreRefusedWithoutACallback) {
+    gzip->UnGzipAsync("", folder.at("out"));
+    for (int i = 0; i < 3; ++i) OrnObject::sUpdate(0.0f, 0.0f);
+    EXPECT_TRUE(log.contains("UnGzipAsync 解压失败"));
+    EXPECT_EQ(finished + failed, 0);
+}
+
+TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
+    writeFile(folder.at("big/huge.bin"), test::randomBytes(16 << 20, 8));
+    ASSERT_TRUE(test::shell(folder.at("big"), "tar -czf ../big.tar.gz huge.bin"));
+    gzip->UnGzipAsync(folder.at("big.tar.gz"), folder.at("out"));
+    std::this_thread::sleep_for(20ms);
+    auto info = gzip->mInfo;
+    gzip->unregister();
+    EXPECT_NE(info->state, UnGzipInfo::Extracting) << "the thread ended before unregister returned";
+    EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) &&
+                 fs::file_size(folder.at("out/huge.bin")) != static_cast<uintmax_t>(16 << 20))
+        << "never a truncated file under the final name";
+}
+
+}  // namespace
+}  // namespace orn
