@@ -3,6 +3,14 @@
 // - messages delivered over loopback to a Lua "OnNetworkReceived" by the network module vs
 //   raw asio reads cut by hand into a raw lua_pcall of the same function.
 // Read the ratios (bytes/s for cutting, items/s for delivery).
+//
+// Both delivery figures take the same 10000-message rounds from the same server thread,
+// over no-delay loopback, into the same script function of one booted host. They differ
+// where the module's design does: the module sends its request framed through its I/O
+// thread, which reads and cuts while the main thread runs frame passes (each pass runs
+// every registered object's update and calls through a traceback handler); the baseline
+// writes one byte and reads on the calling thread, blocking in the kernel, and calls
+// lua_pcall without a handler. BM_DeliverQueuedBatch times the main thread's pass alone.
 
 #include <cstring>
 #include <filesystem>
@@ -88,11 +96,20 @@ void BM_CutAndQueueFrames(benchmark::State& st) {
 }
 BENCHMARK(BM_CutAndQueueFrames)->Arg(kBodySize)->Arg(1024);
 
+// Source and target sit in one allocation, the target half a page past the source modulo
+// the page size. Left to the allocator, two adjacent 400 KiB blocks can land 16 bytes past
+// each other modulo 4096, and on this machine's processors memcpy then runs about ten times
+// slower: that, not the body size, made the 16-byte figure twelve times the 1 KiB one.
 void BM_MemcpyBaseline(benchmark::State& st) {
     const Bytes bytes = chunkOfFrames(st);
-    Bytes target(bytes.size());
+    constexpr size_t kPage = 4096;
+    Bytes storage(2 * bytes.size() + 3 * kPage);
+    uint8_t* source = storage.data() + (kPage - reinterpret_cast<uintptr_t>(storage.data()) % kPage);
+    uint8_t* target = source + (bytes.size() + kPage - 1) / kPage * kPage + kPage / 2;
+    std::memcpy(source, bytes.data(), bytes.size());
     for (auto _ : st) {
-        std::memcpy(target.data(), bytes.data(), bytes.size());
+        std::memcpy(target, source, bytes.size());
+        benchmark::DoNotOptimize(target);
         benchmark::ClobberMemory();
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
