@@ -4,7 +4,7 @@
 //   raw asio reads cut by hand into a raw lua_pcall of the same function.
 // Read the ratios (bytes/s for cutting, items/s for delivery).
 //
-// Both delivery figures take the same 10000-message rounds from the same server thread,
+// Both delivery figures take the same rounds (10000 or 100000 messages) from the same server thread,
 // over no-delay loopback, into the same script function of one booted host. They differ
 // where the module's design does: the module sends its request framed through its I/O
 // thread, which reads and cuts while the main thread runs frame passes (each pass runs
@@ -43,7 +43,10 @@ using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
 constexpr int kBodySize = 16;  // zip flag, id, 13 payload bytes
-constexpr int kBatch = 10000;  // messages per delivery round
+// Messages per delivery round: a small round is bound by the thread wake-ups each round
+// costs, a large one by the per-message work.
+constexpr int kSmallRound = 10000;
+constexpr int kLargeRound = 100000;
 
 // `count` frames with 4-byte prefixes and `bodySize`-byte bodies.
 Bytes wire(int count, int bodySize = kBodySize) {
@@ -118,10 +121,10 @@ BENCHMARK(BM_MemcpyBaseline)->Arg(kBodySize)->Arg(1024);
 
 // --- delivery ---
 
-// Sends one batch of frames each time its client sends anything.
+// Sends one round of `count` frames each time its client sends anything.
 class BatchServer {
 public:
-    BatchServer() : mAcceptor(mIo, {asio::ip::address_v4::loopback(), 0}), mBatch(wire(kBatch)) {
+    explicit BatchServer(int count) : mAcceptor(mIo, {asio::ip::address_v4::loopback(), 0}), mBatch(wire(count)) {
         mThread = std::thread([this] {
             asio::ip::tcp::socket client(mIo);
             asio::error_code ec;
@@ -182,7 +185,8 @@ struct Host {
 
 void BM_DeliverToOnNetworkReceived(benchmark::State& st) {
     Host host;
-    BatchServer server;
+    const int round = int(st.range(0));
+    BatchServer server(round);
     auto net = std::make_shared<orn::OrnNetwork>();
     net->register_("net");
     net->connectServer("127.0.0.1", server.port());
@@ -193,7 +197,7 @@ void BM_DeliverToOnNetworkReceived(benchmark::State& st) {
     lua_Number expected = host.received(L);
     for (auto _ : st) {
         net->send(go);
-        expected += kBatch * (kBodySize - 1);
+        expected += round * (kBodySize - 1);
         // Frame passes until the batch is in; an empty pass gives the core to the I/O thread,
         // as a frame loop's wait would.
         while (host.received(L) < expected) {
@@ -201,15 +205,16 @@ void BM_DeliverToOnNetworkReceived(benchmark::State& st) {
             orn::OrnObject::sUpdate(0, 0);
         }
     }
-    st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
+    st.SetItemsProcessed(int64_t(st.iterations()) * round);
     net->unregister();
 }
-BENCHMARK(BM_DeliverToOnNetworkReceived)->UseRealTime();
+BENCHMARK(BM_DeliverToOnNetworkReceived)->UseRealTime()->Arg(kSmallRound)->Arg(kLargeRound);
 
 // The main thread's share alone: one frame pass over a batch already queued.
 void BM_DeliverQueuedBatch(benchmark::State& st) {
     Host host;
-    BatchServer server;
+    const int round = int(st.range(0));
+    BatchServer server(round);
     auto net = std::make_shared<orn::OrnNetwork>();
     net->register_("net");
     net->connectServer("127.0.0.1", server.port());
@@ -219,18 +224,19 @@ void BM_DeliverQueuedBatch(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
         net->send(go);
-        while (net->queuedMessages() < size_t(kBatch)) std::this_thread::yield();
+        while (net->queuedMessages() < size_t(round)) std::this_thread::yield();
         st.ResumeTiming();
         orn::OrnObject::sUpdate(0, 0);
     }
-    st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
+    st.SetItemsProcessed(int64_t(st.iterations()) * round);
     net->unregister();
 }
-BENCHMARK(BM_DeliverQueuedBatch);
+BENCHMARK(BM_DeliverQueuedBatch)->Arg(kSmallRound)->Arg(kLargeRound);
 
 void BM_RawAsioIntoLuaPcall(benchmark::State& st) {
     Host host;
-    BatchServer server;
+    const int round = int(st.range(0));
+    BatchServer server(round);
     lua_State* L = host.L();
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
@@ -244,7 +250,7 @@ void BM_RawAsioIntoLuaPcall(benchmark::State& st) {
     for (auto _ : st) {
         asio::write(socket, asio::buffer(go));
         int delivered = 0;
-        while (delivered < kBatch) {
+        while (delivered < round) {
             size_t n = socket.read_some(asio::buffer(chunk));
             pending.insert(pending.end(), chunk.begin(), chunk.begin() + ptrdiff_t(n));
             size_t at = 0;
@@ -261,11 +267,11 @@ void BM_RawAsioIntoLuaPcall(benchmark::State& st) {
             pending.erase(pending.begin(), pending.begin() + ptrdiff_t(at));
         }
     }
-    st.SetItemsProcessed(int64_t(st.iterations()) * kBatch);
+    st.SetItemsProcessed(int64_t(st.iterations()) * round);
     luaL_unref(L, LUA_REGISTRYINDEX, fn);
     socket.close();
 }
-BENCHMARK(BM_RawAsioIntoLuaPcall)->UseRealTime();
+BENCHMARK(BM_RawAsioIntoLuaPcall)->UseRealTime()->Arg(kSmallRound)->Arg(kLargeRound);
 
 }  // namespace
 
