@@ -5,6 +5,7 @@
 #include "core/host_seams.h"
 #include "script/script_delegates.h"
 #include "script/scripts.h"
+#include "scriptapi/core.h"
 
 namespace orn::app {
 
@@ -14,6 +15,7 @@ void installHostSeams() {
         BinderProxy::proxy = bindHostClasses;
         installScriptDelegates();
     };
+    OrnHostSeams::removeDestroyedScriptHandles = [] { scriptapi::Core::LateUpdate(); };
 }
 
 }  // namespace orn::app

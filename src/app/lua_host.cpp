@@ -4,6 +4,7 @@
 #include "engine/lua_engine.h"
 #include "net/lua_net.h"
 #include "script/lua_script.h"
+#include "scriptapi/lua_scriptapi.h"
 
 namespace orn::app {
 
@@ -13,6 +14,7 @@ void bindHostClasses(lua_State* L) {
     registerScriptClasses(L);
     registerNetClasses(L);
     registerNetworkClasses(L);
+    scriptapi::registerScriptApiClasses(L);
 }
 
 }  // namespace orn::app

@@ -55,4 +55,27 @@ struct Stack<glm::quat> {
     static std::string name() { return "Quaternion"; }
 };
 
+// A matrix as the fields m<row><column> (m03 is the x of the translation); glm stores columns.
+namespace detail {
+inline constexpr const char* kMatrixFields[] = {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31",
+                                                "m02", "m12", "m22", "m32", "m03", "m13", "m23", "m33"};
+}  // namespace detail
+
+template <>
+struct Stack<glm::mat4> {
+    static void push(lua_State* L, const glm::mat4& m) {
+        detail::pushNumberFields(L, detail::kMatrixFields, 16, &m[0][0]);
+    }
+    static glm::mat4 check(lua_State* L, int idx) {
+        glm::mat4 m;
+        if (!detail::readNumberFields(L, idx, detail::kMatrixFields, 16, &m[0][0])) throwTypeError(L, idx, name());
+        return m;
+    }
+    static bool is(lua_State* L, int idx) {
+        glm::mat4 m;
+        return detail::readNumberFields(L, idx, detail::kMatrixFields, 16, &m[0][0]);
+    }
+    static std::string name() { return "Matrix4x4"; }
+};
+
 }  // namespace orn::lua

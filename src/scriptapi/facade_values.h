@@ -1,0 +1,202 @@
+#pragma once
+// How the values of a wrapped engine member cross a facade call: engine objects as ids
+// (results registered as dependents of the target), object arrays as id arrays (nil for
+// none), vectors and rotations split into one number per component. Everything else
+// converts as the binding layer converts it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object.h"
+#include "lua/function_binding.h"
+#include "lua/vector_stack.h"
+#include "scriptapi/core.h"
+
+namespace orn::scriptapi {
+
+// The script's spelling of an id argument that may name one of several classes; the
+// member tells them apart itself (exact class, first match).
+struct ConfusedObject {
+    std::shared_ptr<engine::Object> object;
+};
+
+template <class T>
+concept EngineObject = std::is_base_of_v<engine::Object, T>;
+
+namespace detail {
+
+template <class T>
+struct SharedOf {};
+template <EngineObject T>
+struct SharedOf<std::shared_ptr<T>> {
+    using Class = T;
+};
+template <class T>
+concept ObjectRef = requires {
+    typename SharedOf<T>::Class;
+};
+
+template <class T>
+struct ListOf {};
+template <ObjectRef T>
+struct ListOf<std::vector<T>> {
+    using Element = T;
+};
+template <class T>
+concept ObjectList = requires {
+    typename ListOf<T>::Element;
+};
+
+// Split structures: component count and names.
+template <class T>
+struct Split {
+    static constexpr int width = 0;
+};
+template <int N>
+struct Split<glm::vec<N, float, glm::defaultp>> {
+    static constexpr int width = N;
+    static constexpr std::array<const char*, 4> names = {"x", "y", "z", "w"};
+    static glm::vec<N, float, glm::defaultp> read(lua_State* L, int idx) {
+        glm::vec<N, float, glm::defaultp> v;
+        for (int i = 0; i < N; ++i) v[i] = lua::Stack<float>::check(L, idx + i);
+        return v;
+    }
+};
+template <>
+struct Split<glm::quat> {
+    static constexpr int width = 4;
+    static constexpr std::array<const char*, 4> names = {"x", "y", "z", "w"};
+    static glm::quat read(lua_State* L, int idx) {
+        float c[4];
+        for (int i = 0; i < 4; ++i) c[i] = lua::Stack<float>::check(L, idx + i);
+        return glm::quat(c[3], c[0], c[1], c[2]);
+    }
+};
+template <class T>
+concept Splittable = Split<T>::width >
+0;
+
+// One wrapped parameter: how many script arguments it takes and how it is read.
+template <class A>
+struct Held {
+    using Type = std::remove_cvref_t<A>;
+};
+template <class A>
+requires(std::is_pointer_v<A>&& EngineObject<std::remove_cv_t<std::remove_pointer_t<A>>>) struct Held<A> {
+    using Type = std::shared_ptr<std::remove_cv_t<std::remove_pointer_t<A>>>;
+};
+
+}  // namespace detail
+
+// One wrapped parameter: how many script arguments it takes and how it is read. A raw
+// pointer to an engine object is read as an id too.
+template <class A>
+struct FacadeArg {
+    using Value = typename detail::Held<A>::Type;
+    static constexpr int width = detail::Splittable<Value> ? detail::Split<Value>::width : 1;
+    static constexpr bool split = detail::Splittable<Value>;
+
+    static Value read(lua_State* L, int idx) {
+        if constexpr (split) {
+            return detail::Split<Value>::read(L, idx);
+        } else if constexpr (std::is_same_v<Value, ConfusedObject>) {
+            return {Core::GetObject(lua::Stack<int32_t>::check(L, idx))};
+        } else if constexpr (detail::ObjectRef<Value>) {
+            return Core::GetObjectWithType<typename detail::SharedOf<Value>::Class>(lua::Stack<int32_t>::check(L, idx));
+        } else if constexpr (detail::ObjectList<Value>) {
+            Value out;
+            if (lua_isnoneornil(L, idx)) return out;
+            if (!lua_istable(L, idx)) lua::throwTypeError(L, idx, "array of object ids");
+            int n = static_cast<int>(lua_objlen(L, idx));
+            for (int i = 1; i <= n; ++i) {
+                lua_rawgeti(L, idx, i);
+                int32_t id = lua::Stack<int32_t>::check(L, -1);
+                lua_pop(L, 1);
+                out.push_back(
+                    Core::GetObjectWithType<typename detail::SharedOf<typename detail::ListOf<Value>::Element>::Class>(
+                        id));
+            }
+            return out;
+        } else {
+            return lua::detail::Arg<Value>::check(L, idx);
+        }
+    }
+    static bool is(lua_State* L, int idx) {
+        if constexpr (split) {
+            for (int i = 0; i < width; ++i)
+                if (lua_type(L, idx + i) != LUA_TNUMBER) return false;
+            return true;
+        } else if constexpr (std::is_same_v<Value, ConfusedObject>) {
+            return lua_type(L, idx) == LUA_TNUMBER;
+        } else if constexpr (detail::ObjectRef<Value>) {
+            // An id held for another class picks another form; an unknown one passes empty.
+            if (lua_type(L, idx) != LUA_TNUMBER) return false;
+            auto held = Core::Peek(static_cast<int32_t>(lua_tointeger(L, idx)));
+            return !held || std::dynamic_pointer_cast<typename detail::SharedOf<Value>::Class>(held);
+        } else if constexpr (detail::ObjectList<Value>) {
+            return lua_istable(L, idx) || lua_isnil(L, idx);
+        } else {
+            return lua::detail::Arg<Value>::is(L, idx);
+        }
+    }
+    static decltype(auto) pass(Value& value) {
+        if constexpr (std::is_pointer_v<A>) {
+            return value.get();
+        } else {
+            return (value);
+        }
+    }
+    // The script parameter names for the wrapped parameter `name`.
+    static std::string names(const std::string& name) {
+        if constexpr (split) {
+            std::string out;
+            for (int i = 0; i < width; ++i) out += (i ? ", " : "") + name + "_" + detail::Split<Value>::names[i];
+            return out;
+        } else if constexpr (std::is_same_v<Value, ConfusedObject>) {
+            return "confusedObjID";
+        } else if constexpr (detail::ObjectRef<Value>) {
+            return name + "_obj";
+        } else {
+            return name;
+        }
+    }
+};
+
+// Pushes a member's result; engine objects become ids registered under owner.
+template <class R>
+int pushFacadeResult(lua_State* L, int32_t owner, R&& result) {
+    using Value = std::remove_cvref_t<R>;
+    if constexpr (std::is_pointer_v<Value> && EngineObject<std::remove_cv_t<std::remove_pointer_t<Value>>>) {
+        if (!result) throw std::runtime_error("the member answered no object");
+        lua_pushinteger(
+            L, Core::AddDependentObject(
+                   owner, const_cast<engine::Object*>(static_cast<const engine::Object*>(result))->shared_from_this()));
+        return 1;
+    } else if constexpr (detail::ObjectRef<Value>) {
+        if (!result) throw std::runtime_error("the member answered no object");
+        lua_pushinteger(L, Core::AddDependentObject(owner, result));
+        return 1;
+    } else if constexpr (detail::ObjectList<Value>) {
+        if (result.empty()) {
+            lua_pushnil(L);
+            return 1;
+        }
+        lua_createtable(L, static_cast<int>(result.size()), 0);
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            lua_pushinteger(L, Core::AddDependentObject(owner, result[i]));
+            lua_rawseti(L, -2, static_cast<int>(i + 1));
+        }
+        return 1;
+    } else {
+        return lua::detail::pushResult(L, std::forward<R>(result));
+    }
+}
+
+}  // namespace orn::scriptapi
