@@ -36,6 +36,21 @@ struct Stack<glm::vec3> {
     static std::string name() { return "Vector3"; }
 };
 
+template <>
+struct Stack<glm::vec4> {
+    static void push(lua_State* L, const glm::vec4& v) { detail::pushNumberFields(L, detail::kVectorFields, 4, &v.x); }
+    static glm::vec4 check(lua_State* L, int idx) {
+        glm::vec4 v;
+        if (!detail::readNumberFields(L, idx, detail::kVectorFields, 4, &v.x)) throwTypeError(L, idx, name());
+        return v;
+    }
+    static bool is(lua_State* L, int idx) {
+        glm::vec4 v;
+        return detail::readNumberFields(L, idx, detail::kVectorFields, 4, &v.x);
+    }
+    static std::string name() { return "Vector4"; }
+};
+
 // glm keeps w first; scripts write x, y, z, w.
 template <>
 struct Stack<glm::quat> {

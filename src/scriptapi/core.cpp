@@ -103,6 +103,12 @@ std::string Core::GetLuaDump() { return luaDump ? luaDump() : std::string(); }
 
 bool Core::Contains(int32_t id) { return tables().objects.contains(id); }
 
+engine::Object* Core::Find(int32_t id) {
+    auto& objects = tables().objects;
+    auto it = objects.find(id);
+    return it == objects.end() ? nullptr : it->second.get();
+}
+
 std::shared_ptr<engine::Object> Core::Peek(int32_t id) {
     auto& objects = tables().objects;
     auto it = objects.find(id);

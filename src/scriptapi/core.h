@@ -41,6 +41,8 @@ public:
     static bool Contains(int32_t id);
     // The registered reference without the miss log (nullptr when absent).
     static std::shared_ptr<engine::Object> Peek(int32_t id);
+    // The same as a plain pointer, for facade calls (the table keeps the object alive).
+    static engine::Object* Find(int32_t id);
     static std::vector<int32_t> DependentsOf(int32_t owner);
     static std::size_t QueuedCount();
 

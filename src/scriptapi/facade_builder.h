@@ -47,11 +47,17 @@ constexpr std::array<int, sizeof...(A) + 1> argumentSlots() {
     return slots;
 }
 
-// Resolves the target id to a live T; throws a script error otherwise.
+// Resolves the target id to a live T; throws a script error otherwise. The exact class is
+// tried before the cast, the common case of a facade over a leaf class.
 template <class T>
-std::shared_ptr<T> resolveTarget(int32_t id) {
-    auto target = Core::GetObjectWithType<T>(id);
-    if (!target) throw std::runtime_error(fmt::format("object id {} is not a registered {}", id, lua::typeName<T>()));
+T* resolveTarget(int32_t id) {
+    engine::Object* found = Core::Find(id);
+    T* target = nullptr;
+    if (found) target = typeid(*found) == typeid(T) ? static_cast<T*>(found) : dynamic_cast<T*>(found);
+    if (!target) {
+        if (!found) Core::GetObject(id);  // logs the miss
+        throw std::runtime_error(fmt::format("object id {} is not a registered {}", id, lua::typeName<T>()));
+    }
     if (!engine::Object::exists(target)) throw std::runtime_error(fmt::format("object id {} was destroyed", id));
     return target;
 }
@@ -82,7 +88,7 @@ private:
 
     template <std::size_t... I>
     int run(lua_State* L, int32_t owner, std::index_sequence<I...>) {
-        std::shared_ptr<T> self;
+        T* self = nullptr;
         if constexpr (K == Target::Instance) self = resolveTarget<T>(owner);
         std::tuple<typename FacadeArg<A>::Value...> args{FacadeArg<A>::read(L, kSlots[I])...};
         auto callMember = [&]() -> decltype(auto) {
@@ -111,7 +117,11 @@ std::string parameterList(const std::vector<std::string>& names, lua::detail::Ty
                                std::to_string(sizeof...(A)) + " parameters");
     std::string out = "(inObjID";
     std::size_t i = 0;
-    ((out += ", " + FacadeArg<A>::names(names.empty() ? "arg" + std::to_string(i + 1) : names[i]), ++i), ...);
+    auto add = [&](std::string text) {
+        if (!text.empty()) out += ", " + text;
+        ++i;
+    };
+    (add(FacadeArg<A>::names(names.empty() ? "arg" + std::to_string(i + 1) : names[i])), ...);
     return out + ")";
 }
 

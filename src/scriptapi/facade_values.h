@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,6 +26,23 @@ namespace orn::scriptapi {
 // member tells them apart itself (exact class, first match).
 struct ConfusedObject {
     std::shared_ptr<engine::Object> object;
+
+    // The object when its exact class (not a base) is C.
+    template <class C>
+    std::shared_ptr<C> exactly() const {
+        return object && typeid(*object) == typeid(C) ? std::static_pointer_cast<C>(object) : nullptr;
+    }
+};
+
+// A colour: split as r, g, b, a; whole as {r =, g =, b =, a =}.
+struct Color {
+    glm::vec4 rgba;
+};
+
+// A static member's way to the target id (the owner of what it registers itself); the
+// script passes nothing for it.
+struct Owner {
+    int32_t id;
 };
 
 template <class T>
@@ -79,6 +97,12 @@ struct Split<glm::quat> {
         return glm::quat(c[3], c[0], c[1], c[2]);
     }
 };
+template <>
+struct Split<Color> {
+    static constexpr int width = 4;
+    static constexpr std::array<const char*, 4> names = {"r", "g", "b", "a"};
+    static Color read(lua_State* L, int idx) { return {Split<glm::vec4>::read(L, idx)}; }
+};
 template <class T>
 concept Splittable = Split<T>::width >
 0;
@@ -100,12 +124,16 @@ requires(std::is_pointer_v<A>&& EngineObject<std::remove_cv_t<std::remove_pointe
 template <class A>
 struct FacadeArg {
     using Value = typename detail::Held<A>::Type;
-    static constexpr int width = detail::Splittable<Value> ? detail::Split<Value>::width : 1;
+    static constexpr int width = std::is_same_v<Value, Owner> ? 0
+                                 : detail::Splittable<Value>  ? detail::Split<Value>::width
+                                                              : 1;
     static constexpr bool split = detail::Splittable<Value>;
 
     static Value read(lua_State* L, int idx) {
         if constexpr (split) {
             return detail::Split<Value>::read(L, idx);
+        } else if constexpr (std::is_same_v<Value, Owner>) {
+            return {lua::Stack<int32_t>::check(L, 1)};
         } else if constexpr (std::is_same_v<Value, ConfusedObject>) {
             return {Core::GetObject(lua::Stack<int32_t>::check(L, idx))};
         } else if constexpr (detail::ObjectRef<Value>) {
@@ -129,7 +157,9 @@ struct FacadeArg {
         }
     }
     static bool is(lua_State* L, int idx) {
-        if constexpr (split) {
+        if constexpr (std::is_same_v<Value, Owner>) {
+            return true;
+        } else if constexpr (split) {
             for (int i = 0; i < width; ++i)
                 if (lua_type(L, idx + i) != LUA_TNUMBER) return false;
             return true;
@@ -155,7 +185,9 @@ struct FacadeArg {
     }
     // The script parameter names for the wrapped parameter `name`.
     static std::string names(const std::string& name) {
-        if constexpr (split) {
+        if constexpr (std::is_same_v<Value, Owner>) {
+            return "";
+        } else if constexpr (split) {
             std::string out;
             for (int i = 0; i < width; ++i) out += (i ? ", " : "") + name + "_" + detail::Split<Value>::names[i];
             return out;
@@ -200,3 +232,21 @@ int pushFacadeResult(lua_State* L, int32_t owner, R&& result) {
 }
 
 }  // namespace orn::scriptapi
+
+namespace orn::lua {
+template <>
+struct Stack<scriptapi::Color> {
+    static constexpr const char* kFields[] = {"r", "g", "b", "a"};
+    static void push(lua_State* L, const scriptapi::Color& c) { detail::pushNumberFields(L, kFields, 4, &c.rgba.x); }
+    static scriptapi::Color check(lua_State* L, int idx) {
+        scriptapi::Color c;
+        if (!detail::readNumberFields(L, idx, kFields, 4, &c.rgba.x)) throwTypeError(L, idx, name());
+        return c;
+    }
+    static bool is(lua_State* L, int idx) {
+        scriptapi::Color c;
+        return detail::readNumberFields(L, idx, kFields, 4, &c.rgba.x);
+    }
+    static std::string name() { return "Color"; }
+};
+}  // namespace orn::lua

@@ -93,6 +93,7 @@ void registerScriptApiClasses(lua_State* L) {
     registerCommon(L);
     glue::registerObjectFacades(L);
     glue::registerTransformFacade(L);
+    glue::registerRenderingFacades(L);
     registerRoot(L);
 }
 

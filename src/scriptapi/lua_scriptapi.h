@@ -11,5 +11,6 @@ void registerScriptApiClasses(lua_State* L);
 namespace glue {
 void registerObjectFacades(lua_State* L);
 void registerTransformFacade(lua_State* L);
+void registerRenderingFacades(lua_State* L);
 }  // namespace glue
 }  // namespace orn::scriptapi

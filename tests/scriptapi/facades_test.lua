@@ -197,4 +197,31 @@ function T.the_removal_pass_drops_a_destroyed_roots_ids()
     assert(not U.Core.Contains(root) and not U.Core.Contains(childObject) and not U.Core.Contains(childTransform))
 end
 
+function T.confused_object_ids_dispatch_on_the_exact_class()
+    local shader = U.Core.AddObject(Engine.Shader.New("Unlit/Texture"))
+    local a = U.MaterialEx._ctor(0, shader)
+    local b = U.MaterialEx._ctor(0, shader)
+    assert(a > 0 and b > 0 and a ~= b, "a shader makes a new material every call")
+    assert(U.MaterialEx.get_shader(a) == shader)
+    U.MaterialEx.SetColor_Ex(a, "_Tint", 1, 0.5, 0, 1)
+    local copy = U.MaterialEx._ctor(0, a)
+    local c = U.MaterialEx.GetColor(copy, "_Tint")
+    assert(copy ~= a and c.r == 1 and c.g == 0.5 and c.a == 1, "a copy of the material")
+    assert(U.MaterialEx._ctor(0, newObject("not a shader")) == -1)
+end
+
+function T.renderer_materials_are_own_copies_and_nil_when_none()
+    local id = newObject("drawn")
+    local r = U.SceneObjectEx.AddComponent(id, "MeshRenderer")
+    assert(U.RendererEx.get_materials(r) == nil and U.RendererEx.get_sharedMaterials(r) == nil)
+    local shared = U.MaterialEx._ctor(0, U.Core.AddObject(Engine.Shader.New("Diffuse")))
+    U.RendererEx.set_sharedMaterials(r, {shared})
+    local own = U.RendererEx.get_materials(r)
+    assert(#own == 1 and own[1] ~= shared, "materials hands out the shared one")
+    assert(U.RendererEx.get_sharedMaterials(r)[1] == own[1])
+    U.RendererEx.GetMaterials(r, {shared})
+    U.MeshRendererEx.set_enabled(r, false)
+    assert(U.MeshRendererEx.get_enabled(r) == false, "RendererEx through MeshRendererEx")
+end
+
 return T
