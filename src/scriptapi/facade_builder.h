@@ -71,7 +71,7 @@ public:
     FacadeForm(F fn, std::string params) : fn_(std::move(fn)), params_(std::move(params)) {}
 
     int call(lua_State* L) override {
-        int32_t owner = lua::Stack<int32_t>::check(L, 1);
+        int32_t owner = detail::idAt(L, 1);
         return run(L, owner, std::index_sequence_for<A...>{});
     }
     bool accepts(lua_State* L) const override { return acceptsAt(L, std::index_sequence_for<A...>{}); }

@@ -5,6 +5,7 @@
 // converts as the binding layer converts it.
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,20 @@ concept EngineObject = std::is_base_of_v<engine::Object, T>;
 
 namespace detail {
 
+// The per-call reads of a facade: plain numbers and ids, without the general conversions.
+inline float numberAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TNUMBER) lua::throwTypeError(L, idx, "number");
+    return static_cast<float>(lua_tonumber(L, idx));
+}
+inline int32_t idAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) == LUA_TNUMBER) {
+        lua_Number n = lua_tonumber(L, idx);
+        if (n >= INT32_MIN && n <= INT32_MAX && static_cast<lua_Number>(static_cast<int32_t>(n)) == n)
+            return static_cast<int32_t>(n);
+    }
+    lua::throwTypeError(L, idx, "object id");
+}
+
 template <class T>
 struct SharedOf {};
 template <EngineObject T>
@@ -83,7 +98,7 @@ struct Split<glm::vec<N, float, glm::defaultp>> {
     static constexpr std::array<const char*, 4> names = {"x", "y", "z", "w"};
     static glm::vec<N, float, glm::defaultp> read(lua_State* L, int idx) {
         glm::vec<N, float, glm::defaultp> v;
-        for (int i = 0; i < N; ++i) v[i] = lua::Stack<float>::check(L, idx + i);
+        for (int i = 0; i < N; ++i) v[i] = numberAt(L, idx + i);
         return v;
     }
 };
@@ -93,7 +108,7 @@ struct Split<glm::quat> {
     static constexpr std::array<const char*, 4> names = {"x", "y", "z", "w"};
     static glm::quat read(lua_State* L, int idx) {
         float c[4];
-        for (int i = 0; i < 4; ++i) c[i] = lua::Stack<float>::check(L, idx + i);
+        for (int i = 0; i < 4; ++i) c[i] = numberAt(L, idx + i);
         return glm::quat(c[3], c[0], c[1], c[2]);
     }
 };
@@ -133,11 +148,11 @@ struct FacadeArg {
         if constexpr (split) {
             return detail::Split<Value>::read(L, idx);
         } else if constexpr (std::is_same_v<Value, Owner>) {
-            return {lua::Stack<int32_t>::check(L, 1)};
+            return {detail::idAt(L, 1)};
         } else if constexpr (std::is_same_v<Value, ConfusedObject>) {
-            return {Core::GetObject(lua::Stack<int32_t>::check(L, idx))};
+            return {Core::GetObject(detail::idAt(L, idx))};
         } else if constexpr (detail::ObjectRef<Value>) {
-            return Core::GetObjectWithType<typename detail::SharedOf<Value>::Class>(lua::Stack<int32_t>::check(L, idx));
+            return Core::GetObjectWithType<typename detail::SharedOf<Value>::Class>(detail::idAt(L, idx));
         } else if constexpr (detail::ObjectList<Value>) {
             Value out;
             if (lua_isnoneornil(L, idx)) return out;
@@ -145,7 +160,7 @@ struct FacadeArg {
             int n = static_cast<int>(lua_objlen(L, idx));
             for (int i = 1; i <= n; ++i) {
                 lua_rawgeti(L, idx, i);
-                int32_t id = lua::Stack<int32_t>::check(L, -1);
+                int32_t id = detail::idAt(L, -1);
                 lua_pop(L, 1);
                 out.push_back(
                     Core::GetObjectWithType<typename detail::SharedOf<typename detail::ListOf<Value>::Element>::Class>(
