@@ -21,34 +21,20 @@ void pushNumberFields(lua_State* L, const char* const* fields, int count, const 
 inline constexpr const char* kVectorFields[] = {"x", "y", "z", "w"};
 }  // namespace detail
 
-template <>
-struct Stack<glm::vec3> {
-    static void push(lua_State* L, const glm::vec3& v) { detail::pushNumberFields(L, detail::kVectorFields, 3, &v.x); }
-    static glm::vec3 check(lua_State* L, int idx) {
-        glm::vec3 v;
-        if (!detail::readNumberFields(L, idx, detail::kVectorFields, 3, &v.x)) throwTypeError(L, idx, name());
+template <int N>
+requires(N == 3 || N == 4) struct Stack<glm::vec<N, float, glm::defaultp>> {
+    using Vector = glm::vec<N, float, glm::defaultp>;
+    static void push(lua_State* L, const Vector& v) { detail::pushNumberFields(L, detail::kVectorFields, N, &v.x); }
+    static Vector check(lua_State* L, int idx) {
+        Vector v;
+        if (!detail::readNumberFields(L, idx, detail::kVectorFields, N, &v.x)) throwTypeError(L, idx, name());
         return v;
     }
     static bool is(lua_State* L, int idx) {
-        glm::vec3 v;
-        return detail::readNumberFields(L, idx, detail::kVectorFields, 3, &v.x);
+        Vector v;
+        return detail::readNumberFields(L, idx, detail::kVectorFields, N, &v.x);
     }
-    static std::string name() { return "Vector3"; }
-};
-
-template <>
-struct Stack<glm::vec4> {
-    static void push(lua_State* L, const glm::vec4& v) { detail::pushNumberFields(L, detail::kVectorFields, 4, &v.x); }
-    static glm::vec4 check(lua_State* L, int idx) {
-        glm::vec4 v;
-        if (!detail::readNumberFields(L, idx, detail::kVectorFields, 4, &v.x)) throwTypeError(L, idx, name());
-        return v;
-    }
-    static bool is(lua_State* L, int idx) {
-        glm::vec4 v;
-        return detail::readNumberFields(L, idx, detail::kVectorFields, 4, &v.x);
-    }
-    static std::string name() { return "Vector4"; }
+    static std::string name() { return N == 3 ? "Vector3" : "Vector4"; }
 };
 
 // glm keeps w first; scripts write x, y, z, w.

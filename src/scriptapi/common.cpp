@@ -57,25 +57,24 @@ Common::ObjectType Common::GetObjectType(int32_t objID) {
     return ObjectType::NotDefined;
 }
 
-bool Common::IsType(int32_t objID, ObjectType t) {
+namespace {
+
+// IsType (exact false) and EqualsType (exact true).
+bool isOfType(int32_t objID, Common::ObjectType t, bool exact) {
     auto o = Core::GetObject(objID);
     const TypeRow* r = rowOf(t);
     if (!r) {
         logUnknownType(o.get());
         return false;
     }
-    return o && r->isKind(*o);
+    return o && (exact ? r->exact == std::type_index(typeid(*o)) : r->isKind(*o));
 }
 
-bool Common::EqualsType(int32_t objID, ObjectType t) {
-    auto o = Core::GetObject(objID);
-    const TypeRow* r = rowOf(t);
-    if (!r) {
-        logUnknownType(o.get());
-        return false;
-    }
-    return o && r->exact == std::type_index(typeid(*o));
-}
+}  // namespace
+
+bool Common::IsType(int32_t objID, ObjectType t) { return isOfType(objID, t, false); }
+
+bool Common::EqualsType(int32_t objID, ObjectType t) { return isOfType(objID, t, true); }
 
 int32_t Common::AppendRootBySceneObject(const std::shared_ptr<engine::SceneObject>& obj) {
     if (!engine::Object::exists(obj)) return 0;

@@ -107,9 +107,8 @@ struct Split<glm::quat> {
     static constexpr int width = 4;
     static constexpr std::array<const char*, 4> names = {"x", "y", "z", "w"};
     static glm::quat read(lua_State* L, int idx) {
-        float c[4];
-        for (int i = 0; i < 4; ++i) c[i] = numberAt(L, idx + i);
-        return glm::quat(c[3], c[0], c[1], c[2]);
+        glm::vec4 c = Split<glm::vec4>::read(L, idx);
+        return glm::quat(c.w, c.x, c.y, c.z);
     }
 };
 template <>
