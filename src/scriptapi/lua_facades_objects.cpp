@@ -70,6 +70,19 @@ void registerObjectEx(lua_State* L) {
         });
 }
 
+// Active scene objects carrying tag, in the order they were made.
+std::vector<std::shared_ptr<SceneObject>> withTag(const std::string& tag) {
+    std::vector<std::shared_ptr<SceneObject>> found;
+    for (const auto& t : engine::findObjectsOfType("Transform"))
+        if (auto o = t->sceneObjectPtr(); o && o->tag() == tag) found.push_back(o);
+    return found;
+}
+
+std::shared_ptr<SceneObject> firstWithTag(const std::string& tag) {
+    auto found = withTag(tag);
+    return found.empty() ? nullptr : found.front();
+}
+
 std::shared_ptr<SceneObject> makeSceneObject(const std::string& name, const std::vector<std::string>& components) {
     auto o = SceneObject::create(name);
     for (const auto& type : components)
@@ -92,6 +105,9 @@ void registerSceneObjectEx(lua_State* L) {
             "tag", [](const SceneObject& o) { return o.tag(); },
             [](SceneObject& o, const std::string& tag) { o.setTag(tag); })
         .staticMethod("Find", {"name"}, [](const std::string& name) { return SceneObject::find(name); })
+        .staticMethod("FindWithTag", {"tag"}, &firstWithTag)
+        .staticMethod("FindSceneObjectWithTag", {"tag"}, &firstWithTag)
+        .staticMethod("FindSceneObjectsWithTag", {"tag"}, &withTag)
         .method("AddComponent", {"type"}, [](SceneObject& o, const std::string& type) { return o.addComponent(type); })
         .method("SetActive", {"value"}, &SceneObject::setActive);
     addComponentQueries<SceneObject>(b, self);

@@ -94,6 +94,7 @@ void registerScriptApiClasses(lua_State* L) {
     glue::registerObjectFacades(L);
     glue::registerTransformFacade(L);
     glue::registerRenderingFacades(L);
+    glue::registerAnimationFacade(L);
     registerRoot(L);
 }
 

@@ -12,5 +12,6 @@ namespace glue {
 void registerObjectFacades(lua_State* L);
 void registerTransformFacade(lua_State* L);
 void registerRenderingFacades(lua_State* L);
+void registerAnimationFacade(lua_State* L);
 }  // namespace glue
 }  // namespace orn::scriptapi

@@ -224,4 +224,25 @@ function T.renderer_materials_are_own_copies_and_nil_when_none()
     assert(U.MeshRendererEx.get_enabled(r) == false, "RendererEx through MeshRendererEx")
 end
 
+function T.tag_searches_answer_ids_or_nil()
+    local id = newObject("tagged")
+    U.SceneObjectEx.set_tag(id, "Enemy")
+    local all = U.SceneObjectEx.FindSceneObjectsWithTag(0, "Enemy")
+    assert(all and all[#all] == id, "the tagged object")
+    assert(U.SceneObjectEx.FindSceneObjectsWithTag(0, "NoSuchTag") == nil)
+    assert(pcall(U.SceneObjectEx.FindWithTag, 0, "NoSuchTag") == false, "an absent object fails the call")
+end
+
+function T.animation_clips_by_id_and_states_unchanged()
+    local id = newObject("animated")
+    local anim = U.SceneObjectEx.AddComponent(id, "Animation")
+    local clip = U.Core.AddObject(Engine.AnimationClip.New("walk", 1.5))
+    U.AnimationEx.AddClip(anim, clip, "walk")
+    assert(U.AnimationEx.GetClipCount(anim) == 1)
+    assert(U.AnimationEx.get_Item(anim, "walk") ~= nil, "the state")
+    U.AnimationEx.set_clip(anim, clip)
+    assert(U.AnimationEx.get_clip(anim) == clip)
+    assert(U.AnimationEx.get_enabled(anim) == true, "BehaviourEx through AnimationEx")
+end
+
 return T
