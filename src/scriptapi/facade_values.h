@@ -35,10 +35,21 @@ struct ConfusedObject {
     }
 };
 
-// A colour: split as r, g, b, a; whole as {r =, g =, b =, a =}.
-struct Color {
-    glm::vec4 rgba;
+// Four numbers under names of their own: split as the names say, whole as a table of them.
+template <class Names>
+struct Quad {
+    glm::vec4 v;
 };
+struct ColorNames {
+    static constexpr std::array<const char*, 4> names = {"r", "g", "b", "a"};
+    static constexpr const char* kind = "Color";
+};
+struct RectNames {
+    static constexpr std::array<const char*, 4> names = {"x", "y", "width", "height"};
+    static constexpr const char* kind = "Rect";
+};
+using Color = Quad<ColorNames>;
+using Rect = Quad<RectNames>;
 
 // A static member's way to the target id (the owner of what it registers itself); the
 // script passes nothing for it.
@@ -111,11 +122,11 @@ struct Split<glm::quat> {
         return glm::quat(c.w, c.x, c.y, c.z);
     }
 };
-template <>
-struct Split<Color> {
+template <class Names>
+struct Split<Quad<Names>> {
     static constexpr int width = 4;
-    static constexpr std::array<const char*, 4> names = {"r", "g", "b", "a"};
-    static Color read(lua_State* L, int idx) { return {Split<glm::vec4>::read(L, idx)}; }
+    static constexpr std::array<const char*, 4> names = Names::names;
+    static Quad<Names> read(lua_State* L, int idx) { return {Split<glm::vec4>::read(L, idx)}; }
 };
 template <class T>
 concept Splittable = Split<T>::width >
@@ -248,19 +259,19 @@ int pushFacadeResult(lua_State* L, int32_t owner, R&& result) {
 }  // namespace orn::scriptapi
 
 namespace orn::lua {
-template <>
-struct Stack<scriptapi::Color> {
-    static constexpr const char* kFields[] = {"r", "g", "b", "a"};
-    static void push(lua_State* L, const scriptapi::Color& c) { detail::pushNumberFields(L, kFields, 4, &c.rgba.x); }
-    static scriptapi::Color check(lua_State* L, int idx) {
-        scriptapi::Color c;
-        if (!detail::readNumberFields(L, idx, kFields, 4, &c.rgba.x)) throwTypeError(L, idx, name());
-        return c;
+template <class Names>
+struct Stack<scriptapi::Quad<Names>> {
+    using Value = scriptapi::Quad<Names>;
+    static void push(lua_State* L, const Value& q) { detail::pushNumberFields(L, Names::names.data(), 4, &q.v.x); }
+    static Value check(lua_State* L, int idx) {
+        Value q;
+        if (!detail::readNumberFields(L, idx, Names::names.data(), 4, &q.v.x)) throwTypeError(L, idx, name());
+        return q;
     }
     static bool is(lua_State* L, int idx) {
-        scriptapi::Color c;
-        return detail::readNumberFields(L, idx, kFields, 4, &c.rgba.x);
+        Value q;
+        return detail::readNumberFields(L, idx, Names::names.data(), 4, &q.v.x);
     }
-    static std::string name() { return "Color"; }
+    static std::string name() { return Names::kind; }
 };
 }  // namespace orn::lua

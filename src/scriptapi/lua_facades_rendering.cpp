@@ -34,13 +34,13 @@ void registerMaterialEx(lua_State* L) {
         .property("shader", &Material::shader, [](Material& m, const std::shared_ptr<Shader>& s) { m.setShader(s); })
         .property(
             "color", [](const Material& m) { return Color{m.color("_Color")}; },
-            [](Material& m, const Color& c) { m.setColor("_Color", c.rgba); })
+            [](Material& m, const Color& c) { m.setColor("_Color", c.v); })
         .property("renderQueue", &Material::renderQueue, &Material::setRenderQueue)
         .property("shaderKeywords", &Material::shaderKeywords)
         .method("HasProperty", {"name"}, &Material::hasProperty)
         .method("GetColor", {"name"}, [](const Material& m, const std::string& n) { return Color{m.color(n)}; })
         .method("SetColor", {"name", "value"},
-                [](Material& m, const std::string& n, const Color& c) { m.setColor(n, c.rgba); })
+                [](Material& m, const std::string& n, const Color& c) { m.setColor(n, c.v); })
         .method("GetFloat", {"name"}, &Material::getFloat)
         .method("SetFloat", {"name", "value"}, &Material::setFloat)
         .method("GetVector", {"name"}, &Material::vector)

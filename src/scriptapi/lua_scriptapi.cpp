@@ -95,6 +95,7 @@ void registerScriptApiClasses(lua_State* L) {
     glue::registerTransformFacade(L);
     glue::registerRenderingFacades(L);
     glue::registerAnimationFacade(L);
+    glue::registerCameraFacade(L);
     registerRoot(L);
 }
 

@@ -13,5 +13,6 @@ void registerObjectFacades(lua_State* L);
 void registerTransformFacade(lua_State* L);
 void registerRenderingFacades(lua_State* L);
 void registerAnimationFacade(lua_State* L);
+void registerCameraFacade(lua_State* L);
 }  // namespace glue
 }  // namespace orn::scriptapi

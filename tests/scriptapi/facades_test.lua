@@ -245,4 +245,31 @@ function T.animation_clips_by_id_and_states_unchanged()
     assert(U.AnimationEx.get_enabled(anim) == true, "BehaviourEx through AnimationEx")
 end
 
+function T.cameras_convert_points_and_answer_static_members_by_id()
+    local C = U.CameraEx
+    local before = C.get_allCamerasCount(0)
+    local cam = C._ctor(0)
+    local obj = U.ComponentEx.get_sceneObject(cam)
+    U.SceneObjectEx.set_tag(obj, "MainCamera")
+    assert(C.get_main(-21) == cam and C.get_main(-22) == cam, "main by any owner")
+    assert(C.get_allCamerasCount(0) == before + 1 and C.get_allCameras(0)[before + 1] == cam)
+    assert(C.get_enabled(cam) == true, "BehaviourEx through CameraEx")
+    C.set_backgroundColor_Ex(cam, 1, 0, 0, 1)
+    local bg = C.get_backgroundColor(cam)
+    assert(bg.r == 1 and bg.g == 0 and bg.a == 1)
+    C.set_rect_Ex(cam, 0, 0, 0.5, 1)
+    assert(C.get_pixelWidth(cam) == 640 and C.get_rect(cam).width == 0.5)
+    C.set_rect_Ex(cam, 0, 0, 1, 1)
+    local ahead = C.WorldToViewportPoint_Ex(cam, 0, 0, 10)
+    expectVector(ahead, 0.5, 0.5, 10, "a point straight ahead")
+    local back = C.ViewportToWorldPoint_Ex(cam, 0.25, 0.75, 7)
+    local again = C.WorldToViewportPoint_Ex(cam, back.x, back.y, back.z)
+    expectVector(again, 0.25, 0.75, 7, "viewport round trip")
+    local screen = C.WorldToScreenPoint_Ex(cam, 0, 0, 10)
+    expectVector(screen, 640, 360, 10, "screen point")
+    assert(C.GetAllCameras(0, {cam, cam, cam}) >= 1)
+    fails("clearFlags", C.set_clearFlags, cam, 9)
+    U.ObjectEx.DestroyImmediate(0, obj)
+end
+
 return T
