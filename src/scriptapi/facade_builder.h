@@ -117,7 +117,7 @@ std::string parameterList(const std::vector<std::string>& names, lua::detail::Ty
                                std::to_string(sizeof...(A)) + " parameters");
     std::string out = "(inObjID";
     std::size_t i = 0;
-    auto add = [&](std::string text) {
+    [[maybe_unused]] auto add = [&](std::string text) {
         if (!text.empty()) out += ", " + text;
         ++i;
     };
