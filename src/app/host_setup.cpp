@@ -6,6 +6,7 @@
 #include "platform/platform_seams.h"
 #include "script/script_delegates.h"
 #include "script/scripts.h"
+#include "scriptapi/core.h"
 
 namespace orn::app {
 
@@ -16,6 +17,7 @@ void installHostSeams() {
         installScriptDelegates();
     };
     platform::installPlatformSeams();
+    OrnHostSeams::removeDestroyedScriptHandles = [] { scriptapi::Core::LateUpdate(); };
 }
 
 }  // namespace orn::app

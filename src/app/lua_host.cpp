@@ -8,6 +8,7 @@
 #include "net/lua_net.h"
 #include "platform/lua_platform.h"
 #include "script/lua_script.h"
+#include "scriptapi/lua_scriptapi.h"
 
 namespace orn::app {
 
@@ -21,6 +22,7 @@ void bindHostClasses(lua_State* L) {
     registerAssetClasses(L);
     registerUpdateClasses(L);
     registerPlatformClasses(L);
+    scriptapi::registerScriptApiClasses(L);
 }
 
 }  // namespace orn::app

@@ -4,6 +4,7 @@
 
 #include "engine/animation.h"
 #include "engine/animator.h"
+#include "engine/camera.h"
 #include "engine/mesh_collider.h"
 #include "engine/mesh_filter.h"
 #include "engine/renderer.h"
@@ -19,9 +20,9 @@ std::shared_ptr<Component> makeOne() {
 
 std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
     static std::map<std::string, ComponentTypes::Factory, std::less<>> byName = {
-        {"Animation", makeOne<Animation>},       {"Animator", makeOne<Animator>},
-        {"MeshCollider", makeOne<MeshCollider>}, {"MeshFilter", makeOne<MeshFilter>},
-        {"MeshRenderer", makeOne<MeshRenderer>},
+        {"Animation", makeOne<Animation>},   {"Animator", makeOne<Animator>},
+        {"Camera", makeOne<Camera>},         {"MeshCollider", makeOne<MeshCollider>},
+        {"MeshFilter", makeOne<MeshFilter>}, {"MeshRenderer", makeOne<MeshRenderer>},
     };
     return byName;
 }

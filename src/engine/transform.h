@@ -48,11 +48,61 @@ public:
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
+    // The space a move or turn is given in (transform_space.cpp).
+    enum class Space { World = 0, Self = 1 };
+
+    // Degrees, applied z, then x, then y; read back in [0, 360).
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(rotationFromEuler(degrees)); }
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(rotationFromEuler(degrees)); }
+    static glm::quat rotationFromEuler(const glm::vec3& degrees);
+    // The world axes of the transform (+x, +y, +z); setting one turns the transform the
+    // shortest way onto it.
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    void setRight(const glm::vec3& axis) { turnAxisOnto(glm::vec3(1, 0, 0), axis); }
+    void setUp(const glm::vec3& axis) { turnAxisOnto(glm::vec3(0, 1, 0), axis); }
+    void setForward(const glm::vec3& axis) { turnAxisOnto(glm::vec3(0, 0, 1), axis); }
+    void setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    void translate(const glm::vec3& translation, Space relativeTo = Space::Self);
+    // In relativeTo's axes; in world axes when it is null.
+    void translate(const glm::vec3& translation, const Transform* relativeTo);
+    void rotate(const glm::vec3& eulers, Space relativeTo = Space::Self);
+    void rotate(const glm::vec3& axis, float angle, Space relativeTo = Space::Self);
+    // Turns the world position and rotation by angle degrees about axis through point.
+    void rotateAround(const glm::vec3& point, const glm::vec3& axis, float angle);
+    // Points forward at worldPosition with up as close to worldUp as it can be; a target
+    // on the transform's own position changes nothing.
+    void lookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    glm::vec3 transformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+    glm::vec3 inverseTransformDirection(const glm::vec3& direction) const {
+        return glm::inverse(rotation()) * direction;
+    }
+    glm::vec3 transformVector(const glm::vec3& vector) const;
+    glm::vec3 inverseTransformVector(const glm::vec3& vector) const;
+    glm::vec3 transformPoint(const glm::vec3& point) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& point) const;
+
+    // Whether this is parent or below it.
+    bool isChildOf(const Transform& parent) const { return parent.isSelfOrAncestorOf(this); }
+    // Makes every child a root, keeping its world values.
+    void detachChildren();
+    // Place among the parent's children (0 for a root, whose order is not kept).
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+
 protected:
     bool mayDestroy() const override;
     void tearDown() override;
 
 private:
+    void turnAxisOnto(const glm::vec3& localAxis, const glm::vec3& worldAxis);
     bool isSelfOrAncestorOf(const Transform* other) const;
 
     Transform* parent_ = nullptr;

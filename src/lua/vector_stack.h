@@ -21,19 +21,20 @@ void pushNumberFields(lua_State* L, const char* const* fields, int count, const 
 inline constexpr const char* kVectorFields[] = {"x", "y", "z", "w"};
 }  // namespace detail
 
-template <>
-struct Stack<glm::vec3> {
-    static void push(lua_State* L, const glm::vec3& v) { detail::pushNumberFields(L, detail::kVectorFields, 3, &v.x); }
-    static glm::vec3 check(lua_State* L, int idx) {
-        glm::vec3 v;
-        if (!detail::readNumberFields(L, idx, detail::kVectorFields, 3, &v.x)) throwTypeError(L, idx, name());
+template <int N>
+requires(N == 3 || N == 4) struct Stack<glm::vec<N, float, glm::defaultp>> {
+    using Vector = glm::vec<N, float, glm::defaultp>;
+    static void push(lua_State* L, const Vector& v) { detail::pushNumberFields(L, detail::kVectorFields, N, &v.x); }
+    static Vector check(lua_State* L, int idx) {
+        Vector v;
+        if (!detail::readNumberFields(L, idx, detail::kVectorFields, N, &v.x)) throwTypeError(L, idx, name());
         return v;
     }
     static bool is(lua_State* L, int idx) {
-        glm::vec3 v;
-        return detail::readNumberFields(L, idx, detail::kVectorFields, 3, &v.x);
+        Vector v;
+        return detail::readNumberFields(L, idx, detail::kVectorFields, N, &v.x);
     }
-    static std::string name() { return "Vector3"; }
+    static std::string name() { return N == 3 ? "Vector3" : "Vector4"; }
 };
 
 // glm keeps w first; scripts write x, y, z, w.
@@ -53,6 +54,29 @@ struct Stack<glm::quat> {
         return detail::readNumberFields(L, idx, detail::kVectorFields, 4, xyzw);
     }
     static std::string name() { return "Quaternion"; }
+};
+
+// A matrix as the fields m<row><column> (m03 is the x of the translation); glm stores columns.
+namespace detail {
+inline constexpr const char* kMatrixFields[] = {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31",
+                                                "m02", "m12", "m22", "m32", "m03", "m13", "m23", "m33"};
+}  // namespace detail
+
+template <>
+struct Stack<glm::mat4> {
+    static void push(lua_State* L, const glm::mat4& m) {
+        detail::pushNumberFields(L, detail::kMatrixFields, 16, &m[0][0]);
+    }
+    static glm::mat4 check(lua_State* L, int idx) {
+        glm::mat4 m;
+        if (!detail::readNumberFields(L, idx, detail::kMatrixFields, 16, &m[0][0])) throwTypeError(L, idx, name());
+        return m;
+    }
+    static bool is(lua_State* L, int idx) {
+        glm::mat4 m;
+        return detail::readNumberFields(L, idx, detail::kMatrixFields, 16, &m[0][0]);
+    }
+    static std::string name() { return "Matrix4x4"; }
 };
 
 }  // namespace orn::lua

@@ -1,62 +1,21 @@
-// Runs the Lua test files of tests/lua/host inside a booted host: each file returns a table
-// of test functions, each run in protected mode; every failure is reported with its message.
+// Runs the Lua test files of tests/lua/host inside a booted host (see lua_suite.h).
+
+#include "lua_suite.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
-
-#include "host_fixture.h"
 
 namespace orn::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kHarness = R"(
-local suite = require("suite")
-function runSuite()
-    local names = {}
-    for name in pairs(suite) do names[#names + 1] = name end
-    table.sort(names)
-    local failures = {}
-    for _, name in ipairs(names) do
-        local ok, message = xpcall(suite[name], debug.traceback)
-        if not ok then failures[#failures + 1] = name .. ": " .. tostring(message) end
-    end
-    return #names, table.concat(failures, "\n\n")
-end
-)";
+class LuaSuiteTest : public LuaSuiteFixture {};
 
-std::string readSource(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+TEST_P(LuaSuiteTest, Passes) { expectSuitePasses("lua/host"); }
 
-class LuaSuiteTest : public HostFixture, public ::testing::WithParamInterface<std::string> {};
-
-TEST_P(LuaSuiteTest, Passes) {
-    writeLoose("Main.lua", kHarness);
-    writeLoose("suite.lua", readSource(fs::path(ORN_SOURCE_DIR) / "tests/lua/host" / GetParam()));
-    ASSERT_TRUE(boot()) << "the harness did not boot";
-    Values out = run("local n, failures = runSuite() return n, failures");
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_GT(out[0].asInteger(), 0) << "the file holds no tests";
-    EXPECT_EQ(out[1].asString(), "") << "failing Lua tests of " << GetParam();
-}
-
-std::vector<std::string> suites() {
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(fs::path(ORN_SOURCE_DIR) / "tests/lua/host"))
-        if (e.path().extension() == ".lua") files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, LuaSuiteTest, ::testing::ValuesIn(suites()),
+INSTANTIATE_TEST_SUITE_P(Files, LuaSuiteTest, ::testing::ValuesIn(luaSuiteFiles("lua/host")),
                          [](const auto& info) { return fs::path(info.param).stem().string(); });
 
 }  // namespace

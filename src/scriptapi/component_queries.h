@@ -1,0 +1,67 @@
+#pragma once
+// The component look-ups that scene objects and components both answer (a component
+// answers them for its scene object).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace orn::engine {
+class SceneObject;
+}
+
+namespace orn::scriptapi {
+
+using ComponentPtr = std::shared_ptr<engine::Component>;
+using ComponentList = std::vector<ComponentPtr>;
+
+struct ComponentQueries {
+    static ComponentPtr GetComponent(const engine::SceneObject& o, const std::string& type);
+    static ComponentList GetComponents(const engine::SceneObject& o, const std::string& type);
+    static ComponentPtr GetComponentInChildren(const engine::SceneObject& o, const std::string& type,
+                                               bool includeInactive);
+    static ComponentList GetComponentsInChildren(const engine::SceneObject& o, const std::string& type,
+                                                 bool includeInactive);
+    // Its own first, then each ancestor's.
+    static ComponentPtr GetComponentInParent(const engine::SceneObject& o, const std::string& type);
+    static ComponentList GetComponentsInParent(const engine::SceneObject& o, const std::string& type,
+                                               bool includeInactive);
+};
+
+// Registers the look-ups on a facade whose target reaches its scene object through `of`.
+template <class Target, class Builder, class Of>
+Builder& addComponentQueries(Builder& b, Of of) {
+    using Q = ComponentQueries;
+    b.method("GetComponent", {"type"},
+             [of](Target& t, const std::string& type) { return Q::GetComponent(of(t), type); })
+        .method("GetComponents", {"type"},
+                [of](Target& t, const std::string& type) { return Q::GetComponents(of(t), type); })
+        .method("GetComponents", {"type", "results"},
+                [of](Target& t, const std::string& type, const ComponentList&) { Q::GetComponents(of(t), type); })
+        .method("GetComponentInChildren", {"type"},
+                [of](Target& t, const std::string& type) { return Q::GetComponentInChildren(of(t), type, false); })
+        .method("GetComponentInChildren", {"type", "includeInactive"},
+                [of](Target& t, const std::string& type, bool inactive) {
+                    return Q::GetComponentInChildren(of(t), type, inactive);
+                })
+        .method("GetComponentsInChildren", {"type"},
+                [of](Target& t, const std::string& type) { return Q::GetComponentsInChildren(of(t), type, false); })
+        .method("GetComponentsInChildren", {"type", "includeInactive"},
+                [of](Target& t, const std::string& type, bool inactive) {
+                    return Q::GetComponentsInChildren(of(t), type, inactive);
+                })
+        .method("GetComponentInParent", {"type"},
+                [of](Target& t, const std::string& type) { return Q::GetComponentInParent(of(t), type); })
+        .method("GetComponentsInParent", {"type"},
+                [of](Target& t, const std::string& type) { return Q::GetComponentsInParent(of(t), type, false); })
+        .method("GetComponentsInParent", {"type", "includeInactive"},
+                [of](Target& t, const std::string& type, bool inactive) {
+                    return Q::GetComponentsInParent(of(t), type, inactive);
+                })
+        .method("CompareTag", {"tag"}, [of](Target& t, const std::string& tag) { return of(t).tag() == tag; });
+    return b;
+}
+
+}  // namespace orn::scriptapi

@@ -1,0 +1,133 @@
+// The id table: registration, the deferred removal pass and the full sweep.
+
+#include "scriptapi/core.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "scriptapi/common.h"
+#include "scriptapi/root.h"
+
+namespace orn::scriptapi {
+namespace {
+
+using engine::SceneObject;
+
+std::shared_ptr<SceneObject> made(const char* name) { return SceneObject::create(name); }
+
+TEST(CoreTest, RegistersAnObjectOnceAndListsADependentOnce) {
+    auto owner = made("owner"), o = made("o");
+    int32_t a = Core::AddObject(o);
+    int32_t b = Core::AddDependentObject(Core::AddObject(owner), o);
+    Core::AddDependentObject(owner->instanceId(), o);
+    EXPECT_EQ(a, o->instanceId());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Core::DependentsOf(owner->instanceId()), std::vector<int32_t>{a});
+    EXPECT_THROW(Core::AddObject(nullptr), std::invalid_argument);
+}
+
+TEST(CoreTest, AnIdTheEngineGaveAgainNamesTheNewObject) {
+    engine::Engine::instance().reset();
+    auto old = made("old");
+    int32_t id = Core::AddObject(old);
+    Core::AddDependentObject(id, made("dependent"));
+    engine::destroyImmediate(old);
+    engine::Engine::instance().reset();
+    auto fresh = made("fresh");
+    ASSERT_EQ(fresh->instanceId(), id) << "the engine no longer restarts its ids";
+    EXPECT_EQ(Core::AddObject(fresh), id);
+    EXPECT_EQ(Core::GetObject(id), fresh);
+    EXPECT_TRUE(Core::DependentsOf(id).empty());
+}
+
+TEST(CoreTest, AnUnknownIdLogsInCategoryUiWithTheStackAndAnswersNone) {
+    Core::luaDump = [] { return std::string("<stack>"); };
+    std::string logged;
+    int listener = engine::Log::addListener([&](engine::LogSeverity, const std::string& line) { logged += line; });
+    EXPECT_EQ(Core::GetObject(-7), nullptr);
+    engine::Log::removeListener(listener);
+    Core::luaDump = nullptr;
+    EXPECT_NE(logged.find("id:-7 do not contain in _objects!<stack>"), std::string::npos) << logged;
+}
+
+TEST(CoreTest, ThePassRemovesADestroyedOwnerWithItsDestroyedDependentsOnly) {
+    auto a = made("a"), b = made("b"), c = made("c");
+    int32_t ia = Core::AddObject(a);
+    int32_t ib = Core::AddDependentObject(ia, b);
+    int32_t ic = Core::AddDependentObject(ia, c);
+    engine::destroyImmediate(a);
+    engine::destroyImmediate(b);
+    Core::TryRemoveObjects({ia, ia});
+    EXPECT_EQ(Core::QueuedCount(), 1u);
+    Core::LateUpdate();
+    EXPECT_FALSE(Core::Contains(ia));
+    EXPECT_FALSE(Core::Contains(ib));
+    EXPECT_TRUE(Core::Contains(ic));
+    EXPECT_TRUE(Core::DependentsOf(ia).empty());
+    EXPECT_EQ(Core::QueuedCount(), 0u);
+}
+
+TEST(CoreTest, MutualDependentsAreEachExaminedOnceAndBothRemoved) {
+    auto a = made("a"), b = made("b");
+    int32_t ia = Core::AddObject(a), ib = Core::AddObject(b);
+    Core::AddDependentObject(ia, b);
+    Core::AddDependentObject(ib, a);
+    engine::destroyImmediate(a);
+    engine::destroyImmediate(b);
+    Core::TryRemoveObjects({ia, ib});
+    Core::LateUpdate();
+    EXPECT_FALSE(Core::Contains(ia));
+    EXPECT_FALSE(Core::Contains(ib));
+}
+
+TEST(CoreTest, AQueuedLiveObjectStaysAndIsNotRetried) {
+    auto a = made("a");
+    int32_t ia = Core::AddObject(a);
+    Core::TryRemoveObjects({ia});
+    Core::LateUpdate();
+    EXPECT_TRUE(Core::Contains(ia));
+    EXPECT_EQ(Core::QueuedCount(), 0u);
+    engine::destroyImmediate(a);
+    Core::LateUpdate();  // nothing queued: nothing examined
+    EXPECT_TRUE(Core::Contains(ia));
+}
+
+TEST(CoreTest, TheSweepDropsEveryDestroyedIdAndLeavesTheQueue) {
+    auto dead = made("dead"), alive = made("alive"), queuedLive = made("q");
+    int32_t id = Core::AddObject(dead), live = Core::AddDependentObject(id, alive);
+    int32_t q = Core::AddObject(queuedLive);
+    Core::TryRemoveObjects({q});
+    engine::destroyImmediate(dead);
+    Core::CollectGarbage();
+    EXPECT_FALSE(Core::Contains(id));
+    EXPECT_TRUE(Core::Contains(live));
+    EXPECT_TRUE(Core::DependentsOf(id).empty());
+    EXPECT_EQ(Core::QueuedCount(), 1u);
+    Core::LateUpdate();
+}
+
+TEST(RootTest, ADestroyedRootQueuesItsIdsAndThePassDropsTheDestroyedOnes) {
+    auto top = made("top"), child = made("child"), moved = made("moved");
+    child->transform().setParent(&top->transform());
+    moved->transform().setParent(&top->transform());
+    int32_t rootId = Common::AppendRootBySceneObject(top);
+    EXPECT_EQ(Common::AppendRootBySceneObject(top), rootId) << "a second root was added";
+    auto root = top->getComponent<Root>();
+    int32_t childTransform = root->GetComponentID("child", "Transform");
+    int32_t movedObject = root->GetSceneObjectID("moved");
+    EXPECT_THROW(root->GetComponentID("absent", "Transform"), std::runtime_error);
+    moved->transform().setParent(nullptr);
+    engine::destroyImmediate(top);
+    EXPECT_TRUE(Core::Contains(rootId)) << "destruction removed an id before the pass";
+    Core::LateUpdate();
+    EXPECT_FALSE(Core::Contains(rootId));
+    EXPECT_FALSE(Core::Contains(childTransform));
+    EXPECT_TRUE(Core::Contains(movedObject));
+    EXPECT_EQ(Common::AppendRootBySceneObject(top), 0);
+}
+
+}  // namespace
+}  // namespace orn::scriptapi
