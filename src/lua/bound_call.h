@@ -20,6 +20,7 @@
 // A call on an unbound (or closed-state) BoundCall is a no-op returning R{}; ask valid().
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -106,6 +107,34 @@ public:
         return finish<R>(L, top, top + 1, count);
     }
 
+    // The elements of each range in `parts` (a range of ranges) one after another, with the
+    // handler of `handler` when given (same state, still on the stack). Reads the first result
+    // as T; nullopt when the function returned none (a nil result is a result).
+    template <class T, class Parts>
+    std::optional<T> callFirstOfParts(const ErrorHandlerScope* handler, const Parts& parts) const {
+        if (!valid()) return std::nullopt;
+        lua_State* L = function_.state();
+        const int top = lua_gettop(L);
+        int count = 0;
+        for (const auto& part : parts) count += static_cast<int>(std::size(part));
+        reserveStack(L, count);
+        int handlerIndex = top + 1;
+        if (handler)
+            handlerIndex = handler->index();
+        else
+            lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
+        const int callee = lua_gettop(L) + 1;
+        pushCallee(L);
+        for (const auto& part : parts)
+            for (const auto& arg : part) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
+        if (lua_pcall(L, count + (hasSelf_ ? 1 : 0), LUA_MULTRET, handlerIndex) != 0) throwCallError(L, top);
+        if (lua_gettop(L) < callee) {
+            lua_settop(L, top);
+            return std::nullopt;
+        }
+        return readResult<T>(L, callee, top);
+    }
+
 private:
     void pushCallee(lua_State* L) const {
         lua_rawgeti(L, LUA_REGISTRYINDEX, function_.registryIndex());
@@ -120,14 +149,14 @@ private:
         if constexpr (kVoid) {
             lua_settop(L, top);
         } else {
-            return readResult<R>(L, top);
+            return readResult<R>(L, -1, top);
         }
     }
 
     template <class R>
-    static R readResult(lua_State* L, int top) {
+    static R readResult(lua_State* L, int index, int top) {
         try {
-            R result = Stack<R>::check(L, -1);
+            R result = Stack<R>::check(L, index);
             lua_settop(L, top);
             return result;
         } catch (const ArgumentError& e) {
