@@ -34,10 +34,20 @@
 
 namespace orn::lua {
 
-// The traceback handler pushed once for a batch of calls; the scope pops it.
+// A call of a batch that starts at the scope's slot with at most this many arguments finds
+// its stack room reserved by the scope.
+inline constexpr int kBatchArguments = 8;
+
+// The traceback handler pushed once for a batch of calls; the scope pops it. It also reserves
+// room once for the batch's calls (reserveCall). That is sound on both VMs: on PUC Lua 5.1
+// lua_checkstack raises the C frame's stack limit, which lasts as long as the frame (nested
+// calls put it back; the collector shrinks the stack only above every frame's limit), a
+// batch's calls run in the frame that made the scope, and a top still at the scope's slot
+// means nothing has used that room. LuaJIT grows the stack on every push anyway.
 class ErrorHandlerScope {
 public:
     explicit ErrorHandlerScope(lua_State* L) : L_(L) {
+        reserveStack(L, kBatchArguments + 1);
         pushErrorHandler(L);
         index_ = lua_gettop(L);
     }
@@ -47,6 +57,10 @@ public:
 
     lua_State* state() const { return L_; }
     int index() const { return index_; }
+    // Room for a call of `count` arguments (and its function and self) pushed at `top`.
+    void reserveCall(int top, int count) const {
+        if (top != index_ || count > kBatchArguments) reserveStack(L_, count);
+    }
 
 private:
     lua_State* L_;
@@ -87,7 +101,7 @@ public:
         if (!valid()) return R();
         lua_State* L = handler.state();
         const int top = lua_gettop(L);
-        reserveStack(L, static_cast<int>(sizeof...(A)));
+        handler.reserveCall(top, static_cast<int>(sizeof...(A)));
         pushCallee(L);
         (Stack<A>::push(L, args), ...);
         return finish<R>(L, top, handler.index(), static_cast<int>(sizeof...(A)));
@@ -117,12 +131,14 @@ public:
         const int top = lua_gettop(L);
         int count = 0;
         for (const auto& part : parts) count += static_cast<int>(std::size(part));
-        reserveStack(L, count);
         int handlerIndex = top + 1;
-        if (handler)
+        if (handler) {
+            handler->reserveCall(top, count);
             handlerIndex = handler->index();
-        else
+        } else {
+            reserveStack(L, count);
             lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
+        }
         const int callee = lua_gettop(L) + 1;
         pushCallee(L);
         for (const auto& part : parts)

@@ -2,6 +2,8 @@
 // The script host's batch for a loop of calls: the traceback handler pushed once onto the
 // state's stack, popped when the loop ends.
 
+#include <typeinfo>
+
 #include "core/script_references.h"
 #include "lua/bound_call.h"
 
@@ -13,8 +15,10 @@ public:
 
     // The handler for a call in state L; null when this batch belongs to another state.
     static const lua::ErrorHandlerScope* handlerFor(IOrnCallBatch* batch, lua_State* L) {
-        auto* own = dynamic_cast<LuaCallBatch*>(batch);
-        return own && own->mHandler.state() == L ? &own->mHandler : nullptr;
+        // typeid, not dynamic_cast: this runs once per listener of a dispatch.
+        if (!batch || typeid(*batch) != typeid(LuaCallBatch)) return nullptr;
+        const auto* own = static_cast<const LuaCallBatch*>(batch);
+        return own->mHandler.state() == L ? &own->mHandler : nullptr;
     }
 
 private:

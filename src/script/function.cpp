@@ -35,10 +35,12 @@ CallResult OrnFunction::call(const Values& p) {
 }
 
 std::optional<Value> OrnFunction::callFirst(ArgParts parts, IOrnCallBatch* batch) {
-    if (!hasFunction()) return std::nullopt;
-    if (!mBound.valid()) mBound = lua::BoundCall(*mScriptFunction);
-    // A handle over a value that is not a function fails as call() does.
-    if (!mBound.valid()) return IOrnFunction::callFirst(parts, batch);
+    if (!mBound.valid()) {
+        if (!hasFunction()) return std::nullopt;
+        mBound = lua::BoundCall(*mScriptFunction);
+        // A handle over a value that is not a function fails as call() does.
+        if (!mBound.valid()) return IOrnFunction::callFirst(parts, batch);
+    }
     return mBound.callFirstOfParts<Value>(LuaCallBatch::handlerFor(batch, mBound.state()), parts);
 }
 
