@@ -1,7 +1,8 @@
 // Host-to-script call cost beside a raw lua_pcall of the same Lua function in the same state.
 // Each path is timed as the benchmark writes it (arguments made once) and as a call site
 // writes it (arguments and the table's data made per call). Read each figure against
-// BM_RawLuaPcall: the typed call should stay within 1.2x of raw.
+// BM_RawLuaPcall: the typed call should stay within 1.2x of raw. An event dispatch to N
+// script listeners reads against BM_RawLuaPcallListeners (per_listener).
 
 #include <benchmark/benchmark.h>
 
@@ -177,6 +178,19 @@ void BM_EventDispatch(benchmark::State& st) {
     perListener(st);
 }
 BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
+
+// The same listeners called through the generic path (a result list per call, the handler
+// pushed per call): what a dispatch cost before it used the bound form.
+void BM_EventDispatchGenericCalls(benchmark::State& st) {
+    ListenerFixture f(static_cast<int>(st.range(0)));
+    const auto* listeners = orn::OrnEventManager::findEventList(ListenerFixture::kEvent);
+    for (auto _ : st) {
+        const orn::Values parms{orn::Value(1)};
+        for (const auto& l : *listeners) benchmark::DoNotOptimize(l->mDelegate->call(parms));
+    }
+    perListener(st);
+}
+BENCHMARK(BM_EventDispatchGenericCalls)->Arg(1)->Arg(10)->Arg(100);
 
 }  // namespace
 
