@@ -139,7 +139,7 @@ public:
             reserveStack(L, count);
             lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
         }
-        const int callee = lua_gettop(L) + 1;
+        const int callee = handler ? top + 1 : top + 2;  // above the handler pushed here
         pushCallee(L);
         for (const auto& part : parts)
             for (const auto& arg : part) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
