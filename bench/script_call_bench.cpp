@@ -1,16 +1,19 @@
 // Host-to-script call cost beside a raw lua_pcall of the same Lua function in the same state.
 // Each path is timed as the benchmark writes it (arguments made once) and as a call site
 // writes it (arguments and the table's data made per call). Read each figure against
-// BM_RawLuaPcall: the typed call should stay within 1.2x of raw.
+// BM_RawLuaPcall: the typed call should stay within 1.2x of raw. An event dispatch to N
+// script listeners reads against BM_RawLuaPcallListeners (per_listener).
 
 #include <benchmark/benchmark.h>
 
 #include "app/lua_host.h"
 #include "core/config.h"
+#include "core/event_manager.h"
 #include "core/module.h"
 #include "lua/bound_call.h"
 #include "lua/call.h"
 #include "lua/state.h"
+#include "script/function.h"
 #include "script/table.h"
 #include "script/value_stack.h"
 
@@ -131,6 +134,63 @@ void BM_BoundCallBatch(benchmark::State& st) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BoundCallBatch);
+
+// N script listeners of one event, each `function(n) hits = hits + n end`.
+struct ListenerFixture : Fixture {
+    static constexpr int32_t kEvent = 7001;
+    std::vector<orn::lua::Ref> functions;
+    explicit ListenerFixture(int count) {
+        orn::lua::doString(state.get(), "hits = 0");
+        for (int i = 0; i < count; ++i) {
+            functions.push_back(ref("function(n) hits = hits + n end"));
+            auto function = std::make_shared<orn::OrnFunction>(std::make_shared<const orn::lua::Ref>(functions.back()));
+            const orn::Values callable{orn::Value(orn::FunctionPtr(function))};
+            orn::OrnEventManager::addListener(kEvent, std::nullopt, std::make_shared<orn::OrnDelegate>(callable));
+        }
+    }
+    ~ListenerFixture() { orn::OrnEventManager::clear(); }
+};
+
+void perListener(benchmark::State& st) {
+    st.counters["per_listener"] = benchmark::Counter(static_cast<double>(st.iterations()) * st.range(0),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The baseline of an event dispatch: a raw lua_pcall of each of the same N functions.
+void BM_RawLuaPcallListeners(benchmark::State& st) {
+    ListenerFixture f(static_cast<int>(st.range(0)));
+    lua_State* L = f.state.get();
+    for (auto _ : st) {
+        for (const auto& function : f.functions) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function.registryIndex());
+            lua_pushnumber(L, 1);
+            if (lua_pcall(L, 1, 0, 0) != 0) st.SkipWithError("pcall failed");
+        }
+    }
+    perListener(st);
+}
+BENCHMARK(BM_RawLuaPcallListeners)->Arg(1)->Arg(10)->Arg(100);
+
+// An event posted to N script listeners, as the host posts it (its argument list made per post).
+void BM_EventDispatch(benchmark::State& st) {
+    ListenerFixture f(static_cast<int>(st.range(0)));
+    for (auto _ : st) orn::OrnEventManager::postEvent(ListenerFixture::kEvent, {orn::Value(1)});
+    perListener(st);
+}
+BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
+
+// The same listeners called through the generic path (a result list per call, the handler
+// pushed per call): what a dispatch cost before it used the bound form.
+void BM_EventDispatchGenericCalls(benchmark::State& st) {
+    ListenerFixture f(static_cast<int>(st.range(0)));
+    const auto* listeners = orn::OrnEventManager::findEventList(ListenerFixture::kEvent);
+    for (auto _ : st) {
+        const orn::Values parms{orn::Value(1)};
+        for (const auto& l : *listeners) benchmark::DoNotOptimize(l->mDelegate->call(parms));
+    }
+    perListener(st);
+}
+BENCHMARK(BM_EventDispatchGenericCalls)->Arg(1)->Arg(10)->Arg(100);
 
 }  // namespace
 

@@ -37,18 +37,31 @@ OrnDelegate::OrnDelegate(const Values& p) {
 
 OrnDelegate::~OrnDelegate() { clear(); }
 
-CallResult OrnDelegate::call(const Values& p) {
-    if (!hostCall && !function) return std::nullopt;
+Values OrnDelegate::arguments(std::span<const Value> p) const {
     Values args;
     args.reserve(parmas.size() + p.size());
-    auto selfEnd = parmas.begin() + (table && !parmas.empty() ? 1 : 0);
+    auto selfEnd = parmas.begin() + static_cast<ptrdiff_t>(selfCount());
     args.insert(args.end(), parmas.begin(), selfEnd);
     args.insert(args.end(), p.begin(), p.end());
     args.insert(args.end(), selfEnd, parmas.end());
+    return args;
+}
+
+CallResult OrnDelegate::call(const Values& p) {
     // Local owners: the callee may clear this delegate while it runs.
-    if (HostCall host = hostCall) return host->call(args);
+    if (HostCall host = hostCall) return host->call(arguments(p));
+    if (FunctionPtr f = function) return f->call(arguments(p));
+    return std::nullopt;
+}
+
+std::optional<Value> OrnDelegate::callFirst(std::span<const Value> p, OrnCallBatch& batch) {
+    if (HostCall host = hostCall) return firstResult(host->call(arguments(p)));
     FunctionPtr f = function;
-    return f->call(args);
+    if (!f) return std::nullopt;
+    // The arguments go straight from the bound values and `p` onto the script's stack.
+    const std::span<const Value> bound(parmas.data(), parmas.size());
+    const size_t self = selfCount();
+    return f->callFirst({bound.first(self), p, bound.subspan(self)}, batch.forCall(*f));
 }
 
 void OrnDelegate::clear() {

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
+#include "core/call_batch.h"
 #include "core/script_references.h"
 #include "core/utility.h"
 
@@ -44,6 +46,9 @@ public:
     // At most one of hostCall and function is set; should the scripts set both, the host
     // callable wins.
     CallResult call(const Values& p);
+    // The first result of call(p), without a result list; nullopt when nothing was called or
+    // it returned nothing. The calls of one loop share `batch`.
+    std::optional<Value> callFirst(std::span<const Value> p, OrnCallBatch& batch);
     void addParmas(const Value& o) { parmas.push_back(o); }
     // Releases the callable and the table at once (their own clear() first); the bound
     // values stay.
@@ -51,6 +56,13 @@ public:
     // clear() on the held delegate, if any, then drops it.
     static void safeClear(std::shared_ptr<OrnDelegate>& d) { OrnUtility::safeClear(d); }
 
+private:
+    // The self table, `p`, then the extras, in one list.
+    Values arguments(std::span<const Value> p) const;
+    // How many of parmas' leading values are the self table (0 or 1).
+    size_t selfCount() const { return table && !parmas.empty() ? 1 : 0; }
+
+public:
     HostCall hostCall;
     TablePtr table;
     FunctionPtr function;

@@ -7,17 +7,15 @@
 
 namespace orn {
 
-bool OrnEventListener::check(const Values& parms) {
+bool OrnEventListener::checkIn(OrnCallBatch& batch, std::span<const Value> parms) {
     // Held for the call: the callback may clear this listener (or the whole board).
     DelegatePtr delegate = mDelegate;
     if (!delegate) return mIsDone;
-    CallResult results = delegate->call(parms);
-    if (results && !results->empty()) {
-        const Value& first = results->front();
-        if (!first.isBool())
+    if (std::optional<Value> first = delegate->callFirst(parms, batch)) {
+        if (!first->isBool())
             throw std::runtime_error("event listener " + std::to_string(mEventId) + "_" + mTAG.value_or("") +
-                                     ": the callback must return a boolean first, got " + first.toString());
-        mIsDone = first.asBool();
+                                     ": the callback must return a boolean first, got " + first->toString());
+        mIsDone = first->asBool();
     }
     return mIsDone;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/delegate.h"
@@ -33,7 +34,12 @@ public:
     // Calls the delegate with `parms` and takes its first result as the done flag; no
     // results leave the flag as it was. A first result that is not a boolean throws
     // std::runtime_error, which aborts the dispatch.
-    virtual bool check(const Values& parms);
+    bool check(const Values& parms) {
+        OrnCallBatch batch;
+        return checkIn(batch, parms);
+    }
+    // The same as one call of a dispatch loop that shares `batch`.
+    virtual bool checkIn(OrnCallBatch& batch, std::span<const Value> parms);
     virtual void done();
     // Releases the delegate's function and table.
     virtual void clear();

@@ -7,7 +7,7 @@
 namespace orn {
 
 namespace {
-bool finished(const EventListenerPtr& l) { return l->isRemoved() || l->isDone(); }
+bool finished(const OrnEventListener& l) { return l.isRemoved() || l.isDone(); }
 
 // Counts a walk for its whole extent, exceptions included.
 class WalkScope {
@@ -91,22 +91,26 @@ EventListenerPtr OrnEventManager::findEventData(int32_t id, const EventTag& tag)
     return it == list->listeners.rend() ? nullptr : *it;
 }
 
-void OrnEventManager::walk(const std::shared_ptr<OrnEventList>& list, const Values& parms) {
+void OrnEventManager::walk(const std::shared_ptr<OrnEventList>& list, const Values& parms, OrnCallBatch& batch) {
     {
         WalkScope scope(*list);
         // Listeners added during the walk wait for the next dispatch.
         const size_t count = list->listeners.size();
         for (size_t i = 0; i < count; ++i) {
-            EventListenerPtr l = list->listeners[i];
-            if (!finished(l) && l->check(parms)) l->done();
+            // Not a copy of the pointer: nothing leaves `listeners` while a walk runs, so the
+            // listener lives through its call even if the vector grows under it.
+            OrnEventListener* l = list->listeners[i].get();
+            if (!finished(*l) && l->checkIn(batch, parms)) l->done();
         }
     }
-    if (list->walks == 0) std::erase_if(list->listeners, finished);
+    if (list->walks == 0) std::erase_if(list->listeners, [](const EventListenerPtr& l) { return finished(*l); });
 }
 
 void OrnEventManager::postEvent(int32_t id, const Values& parms) {
-    if (auto list = findList(id)) walk(list, parms);
-    if (auto logic = findList(static_cast<int32_t>(OrnEventType::event_logic))) walk(logic, parms);
+    // The script calls of both walks share one traceback handler.
+    OrnCallBatch batch;
+    if (auto list = findList(id)) walk(list, parms, batch);
+    if (auto logic = findList(static_cast<int32_t>(OrnEventType::event_logic))) walk(logic, parms, batch);
 }
 
 void OrnEventManager::clear() {

@@ -59,7 +59,7 @@ public:
 
 private:
     static std::shared_ptr<OrnEventList> findList(int32_t id);
-    static void walk(const std::shared_ptr<OrnEventList>& list, const Values& parms);
+    static void walk(const std::shared_ptr<OrnEventList>& list, const Values& parms, OrnCallBatch& batch);
 };
 
 }  // namespace orn

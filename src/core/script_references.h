@@ -3,6 +3,8 @@
 // interfaces; the script host implements them over Lua, tests implement them in C++.
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,11 +18,36 @@ namespace orn {
 // handle); an empty vector means the function returned nothing.
 using CallResult = std::optional<Values>;
 
+// The first of the results; nullopt when there are none.
+inline std::optional<Value> firstResult(const CallResult& results) {
+    if (!results || results->empty()) return std::nullopt;
+    return results->front();
+}
+
+// What the script host sets up once for a loop of calls (the traceback handler). Opened by
+// the loop's first script call (IOrnFunction::openCallBatch) and held until the loop ends;
+// the loop hands it to each call (OrnCallBatch, core/call_batch.h).
+class IOrnCallBatch {
+public:
+    virtual ~IOrnCallBatch() = default;
+};
+
 // A script function.
 class IOrnFunction : public HostObject {
 public:
+    // The arguments of callFirst: the elements of each span, one span after another.
+    using ArgParts = std::initializer_list<std::span<const Value>>;
+
     // Calls the function with `p` in order. Errors raised by the script reach the caller.
     virtual CallResult call(const Values& p) = 0;
+    // The bound form for callers that read at most the first result (event and delegate
+    // callbacks): no result list is built. nullopt when nothing was called or the function
+    // returned nothing (a nil result is a result). `batch` may come from another function
+    // and is ignored when it does not fit this one. This default goes through call().
+    virtual std::optional<Value> callFirst(ArgParts parts, IOrnCallBatch* batch = nullptr);
+    // A batch for a loop of calls to functions of this one's script state; null when there
+    // is nothing to share.
+    virtual std::unique_ptr<IOrnCallBatch> openCallBatch() { return nullptr; }
     // Drops the function reference; later calls return nullopt.
     virtual void clear() = 0;
 };

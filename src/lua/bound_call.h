@@ -20,6 +20,7 @@
 // A call on an unbound (or closed-state) BoundCall is a no-op returning R{}; ask valid().
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -33,10 +34,20 @@
 
 namespace orn::lua {
 
-// The traceback handler pushed once for a batch of calls; the scope pops it.
+// A call of a batch that starts at the scope's slot with at most this many arguments finds
+// its stack room reserved by the scope.
+inline constexpr int kBatchArguments = 8;
+
+// The traceback handler pushed once for a batch of calls; the scope pops it. It also reserves
+// room once for the batch's calls (reserveCall). That is sound on both VMs: on PUC Lua 5.1
+// lua_checkstack raises the C frame's stack limit, which lasts as long as the frame (nested
+// calls put it back; the collector shrinks the stack only above every frame's limit), a
+// batch's calls run in the frame that made the scope, and a top still at the scope's slot
+// means nothing has used that room. LuaJIT grows the stack on every push anyway.
 class ErrorHandlerScope {
 public:
     explicit ErrorHandlerScope(lua_State* L) : L_(L) {
+        reserveStack(L, kBatchArguments + 1);
         pushErrorHandler(L);
         index_ = lua_gettop(L);
     }
@@ -46,6 +57,10 @@ public:
 
     lua_State* state() const { return L_; }
     int index() const { return index_; }
+    // Room for a call of `count` arguments (and its function and self) pushed at `top`.
+    void reserveCall(int top, int count) const {
+        if (top != index_ || count > kBatchArguments) reserveStack(L_, count);
+    }
 
 private:
     lua_State* L_;
@@ -86,7 +101,7 @@ public:
         if (!valid()) return R();
         lua_State* L = handler.state();
         const int top = lua_gettop(L);
-        reserveStack(L, static_cast<int>(sizeof...(A)));
+        handler.reserveCall(top, static_cast<int>(sizeof...(A)));
         pushCallee(L);
         (Stack<A>::push(L, args), ...);
         return finish<R>(L, top, handler.index(), static_cast<int>(sizeof...(A)));
@@ -106,6 +121,36 @@ public:
         return finish<R>(L, top, top + 1, count);
     }
 
+    // The elements of each range in `parts` (a range of ranges) one after another, with the
+    // handler of `handler` when given (same state, still on the stack). Reads the first result
+    // as T; nullopt when the function returned none (a nil result is a result).
+    template <class T, class Parts>
+    std::optional<T> callFirstOfParts(const ErrorHandlerScope* handler, const Parts& parts) const {
+        if (!valid()) return std::nullopt;
+        lua_State* L = function_.state();
+        const int top = lua_gettop(L);
+        int count = 0;
+        for (const auto& part : parts) count += static_cast<int>(std::size(part));
+        int handlerIndex = top + 1;
+        if (handler) {
+            handler->reserveCall(top, count);
+            handlerIndex = handler->index();
+        } else {
+            reserveStack(L, count);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
+        }
+        const int callee = handler ? top + 1 : top + 2;  // above the handler pushed here
+        pushCallee(L);
+        for (const auto& part : parts)
+            for (const auto& arg : part) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
+        if (lua_pcall(L, count + (hasSelf_ ? 1 : 0), LUA_MULTRET, handlerIndex) != 0) throwCallError(L, top);
+        if (lua_gettop(L) < callee) {
+            lua_settop(L, top);
+            return std::nullopt;
+        }
+        return readResult<T>(L, callee, top);
+    }
+
 private:
     void pushCallee(lua_State* L) const {
         lua_rawgeti(L, LUA_REGISTRYINDEX, function_.registryIndex());
@@ -120,14 +165,14 @@ private:
         if constexpr (kVoid) {
             lua_settop(L, top);
         } else {
-            return readResult<R>(L, top);
+            return readResult<R>(L, -1, top);
         }
     }
 
     template <class R>
-    static R readResult(lua_State* L, int top) {
+    static R readResult(lua_State* L, int index, int top) {
         try {
-            R result = Stack<R>::check(L, -1);
+            R result = Stack<R>::check(L, index);
             lua_settop(L, top);
             return result;
         } catch (const ArgumentError& e) {

@@ -3,6 +3,7 @@
 #include "lua/call.h"
 #include "lua/stack_guard.h"
 #include "lua/stack_room.h"
+#include "script/call_batch.h"
 #include "script/script_value.h"
 #include "script/table.h"
 #include "script/value_stack.h"
@@ -31,6 +32,21 @@ CallResult OrnFunction::call(const Values& p) {
     for (const auto& v : p) pushValue(L, v);
     lua::pcallWithHandler(L, static_cast<int>(p.size()), LUA_MULTRET, handler);
     return valuesFrom(L, handler + 1);
+}
+
+std::optional<Value> OrnFunction::callFirst(ArgParts parts, IOrnCallBatch* batch) {
+    if (!mBound.valid()) {
+        if (!hasFunction()) return std::nullopt;
+        mBound = lua::BoundCall(*mScriptFunction);
+        // A handle over a value that is not a function fails as call() does.
+        if (!mBound.valid()) return IOrnFunction::callFirst(parts, batch);
+    }
+    return mBound.callFirstOfParts<Value>(LuaCallBatch::handlerFor(batch, mBound.state()), parts);
+}
+
+std::unique_ptr<IOrnCallBatch> OrnFunction::openCallBatch() {
+    if (!hasFunction()) return nullptr;
+    return std::make_unique<LuaCallBatch>(mScriptFunction->state());
 }
 
 }  // namespace orn

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/script_references.h"
+#include "lua/bound_call.h"
 #include "lua/ref.h"
 
 namespace orn {
@@ -25,13 +26,20 @@ public:
     // nullopt when there is no function (or its state is closed). A script error reaches
     // the caller as orn::lua::Error with its traceback.
     CallResult call(const Values& p) override;
-    void clear() override { mScriptFunction.reset(); }
+    // Through a typed call bound on first use; with a LuaCallBatch of the same state, its handler.
+    std::optional<Value> callFirst(ArgParts parts, IOrnCallBatch* batch = nullptr) override;
+    std::unique_ptr<IOrnCallBatch> openCallBatch() override;
+    void clear() override {
+        mScriptFunction.reset();
+        mBound.reset();
+    }
 
     bool hasFunction() const { return mScriptFunction && mScriptFunction->valid(); }
     const SharedRef& reference() const { return mScriptFunction; }
 
 private:
     SharedRef mScriptFunction;
+    lua::BoundCall mBound;  // over mScriptFunction, made by the first callFirst
 };
 
 }  // namespace orn

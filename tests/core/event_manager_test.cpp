@@ -214,5 +214,70 @@ TEST_F(EventManagerTest, ClearReleasesEveryDelegate) {
     EXPECT_TRUE(OrnEventManager::sEventSet.empty());
 }
 
+// A script function whose calls record the batch they were handed; its batches count how
+// many are open and how many were ever opened.
+class BatchFunction : public IOrnFunction {
+public:
+    struct Batch : IOrnCallBatch {
+        explicit Batch(int& open) : open(open) { ++open; }
+        ~Batch() override { --open; }
+        int& open;
+    };
+    BatchFunction(int& open, int& opened, std::vector<IOrnCallBatch*>& seen, std::function<CallResult()> body)
+        : mOpen(open), mOpened(opened), mSeen(seen), mBody(std::move(body)) {}
+
+    CallResult call(const Values&) override { return mBody(); }
+    std::optional<Value> callFirst(ArgParts, IOrnCallBatch* batch) override {
+        mSeen.push_back(batch);
+        return firstResult(mBody());
+    }
+    std::unique_ptr<IOrnCallBatch> openCallBatch() override {
+        ++mOpened;
+        return std::make_unique<Batch>(mOpen);
+    }
+    void clear() override {}
+
+private:
+    int& mOpen;
+    int& mOpened;
+    std::vector<IOrnCallBatch*>& mSeen;
+    std::function<CallResult()> mBody;
+};
+
+TEST_F(EventManagerTest, TheScriptCallsOfADispatchShareOneBatchClosedWhenItEnds) {
+    int open = 0, opened = 0;
+    std::vector<IOrnCallBatch*> seen;
+    auto script = [&](std::function<CallResult()> body) {
+        return std::make_shared<OrnDelegate>(
+            Values{Value(FunctionPtr(std::make_shared<BatchFunction>(open, opened, seen, std::move(body))))});
+    };
+    auto stay = [] { return CallResult(Values{false}); };
+    int openInside = 0;
+    OrnEventManager::addListener(kId, "a", script(stay));
+    listen(kId, "host", "host");
+    OrnEventManager::addListener(kId, "b", script([&] {
+                                     openInside = open;
+                                     OrnEventManager::postEvent(kId + 1, {});  // a nested walk: its own batch
+                                     return CallResult(Values{false});
+                                 }));
+    OrnEventManager::addListener(kId + 1, "inner", script(stay));
+    OrnEventManager::addListener(kLogic, "logic", script(stay));
+
+    OrnEventManager::postEvent(kId, {});
+    ASSERT_EQ(seen.size(), 5u);  // a, b, then the nested post's inner and logic, then logic
+    EXPECT_EQ(openInside, 1);
+    EXPECT_EQ(opened, 2) << "one for the post, one for the nested post";
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[4], seen[0]) << "the logic walk shares the post's batch";
+    EXPECT_EQ(seen[2], seen[3]);
+    EXPECT_NE(seen[2], seen[0]) << "the nested post opened its own";
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(open, 0) << "closed when the post ended";
+
+    OrnEventManager::addListener(kLogic, "logic", script([]() -> CallResult { throw std::runtime_error("fault"); }));
+    EXPECT_THROW(OrnEventManager::postEvent(kId, {}), std::runtime_error);
+    EXPECT_EQ(open, 0) << "closed when a callback's error ends the post";
+}
+
 }  // namespace
 }  // namespace orn

@@ -3,6 +3,7 @@
 
 #include "app/pack_scripts_command.h"
 #include "core/app.h"
+#include "core/event_manager.h"
 #include "core/module.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
@@ -229,6 +230,52 @@ TEST_F(ScriptHostTest, AScriptErrorInAHostCallReachesTheCallerAndLeavesTheStackA
     hit->clear();
     EXPECT_FALSE(hit->call({}).has_value()) << "a cleared handle calls nothing";
     EXPECT_FALSE(OrnFunction().call({}).has_value());
+}
+
+TEST_F(ScriptHostTest, EventsReachScriptListenersWholeAndLeaveTheStackAsItWas) {
+    writeLoose("Main.lua", R"lua(
+        local F, E = OrnFramework, OrnFramework.OrnEventManager
+        seen = {}
+        panel = { name = "panel" }
+        function panel:onEvent(...)
+            seen[#seen + 1] = self.name .. ":" .. table.concat({ ... }, ",")
+        end
+        E.addListener(500, "method", F.OrnDelegate(panel.onEvent, panel, "extra"))
+        E.addListener(500, "once", F.OrnDelegate(function(...)
+            seen[#seen + 1] = "once:" .. select("#", ...)
+            E.postEvent(501, { "inner" })
+            return true
+        end))
+        E.addListener(501, "inner", F.OrnDelegate(function(a) seen[#seen + 1] = "inner:" .. a end))
+        E.addListener(502, "count", F.OrnDelegate(function(...) counted = select("#", ...) end))
+        E.addListener(503, "nil", F.OrnDelegate(function() return nil end))
+        E.addListener(504, "raise", F.OrnDelegate(function() error("listener fault") end))
+        function seenText() local t = table.concat(seen, " ") seen = {} return t end
+    )lua");
+    ASSERT_TRUE(boot());
+    const int top = lua_gettop(L());
+    OrnEventManager::postEvent(500, {Value("a"), Value(1)});
+    EXPECT_EQ(run("return seenText()")[0].asString(), "panel:a,1,extra once:2 inner:inner");
+    OrnEventManager::postEvent(500, {Value("b")});
+    EXPECT_EQ(run("return seenText()")[0].asString(), "panel:b,extra") << "the one-shot listener finished";
+    EXPECT_EQ(lua_gettop(L()), top);
+
+    for (int count : {0, 40, 300, 5000}) {
+        OrnEventManager::postEvent(502, Values(static_cast<size_t>(count), Value(1)));
+        EXPECT_EQ(run("return counted")[0], Value(count)) << count << " event arguments";
+        EXPECT_EQ(lua_gettop(L()), top);
+    }
+    EXPECT_THROW(OrnEventManager::postEvent(503, {}), std::runtime_error) << "nil is a result, and not a boolean";
+    EXPECT_EQ(lua_gettop(L()), top);
+    try {
+        OrnEventManager::postEvent(504, {});
+        ADD_FAILURE() << "no error";
+    } catch (const lua::Error& e) {
+        EXPECT_NE(e.message().find("listener fault"), std::string::npos);
+        EXPECT_NE(e.traceback().find("Main.lua"), std::string::npos) << e.traceback();
+    }
+    EXPECT_EQ(lua_gettop(L()), top);
+    OrnEventManager::clear();
 }
 
 TEST_F(ScriptHostTest, BootFailsWhenTheMainScriptCannotRun) {

@@ -90,6 +90,16 @@ function T.a_non_boolean_result_is_an_error()
     E.addListener(9, "bad", F.OrnDelegate(function() return 1 end))
     assert(not pcall(E.postEvent, 9, {}))
     E.clear()
+    -- nil is a result (not a boolean); returning nothing keeps the listener.
+    E.addListener(9, "nil", F.OrnDelegate(function() return nil end))
+    assert(not pcall(E.postEvent, 9, {}), "an explicit nil is an error")
+    E.clear()
+    local calls = 0
+    E.addListener(9, "nothing", F.OrnDelegate(function() calls = calls + 1 end))
+    E.postEvent(9, {})
+    E.postEvent(9, {})
+    assert(calls == 2, "a listener returning nothing stays")
+    E.clear()
 end
 
 function T.bound_self_table_method()

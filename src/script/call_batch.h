@@ -1,0 +1,28 @@
+#pragma once
+// The script host's batch for a loop of calls: the traceback handler pushed once onto the
+// state's stack, popped when the loop ends.
+
+#include <typeinfo>
+
+#include "core/script_references.h"
+#include "lua/bound_call.h"
+
+namespace orn {
+
+class LuaCallBatch final : public IOrnCallBatch {
+public:
+    explicit LuaCallBatch(lua_State* L) : mHandler(L) {}
+
+    // The handler for a call in state L; null when this batch belongs to another state.
+    static const lua::ErrorHandlerScope* handlerFor(IOrnCallBatch* batch, lua_State* L) {
+        // typeid, not dynamic_cast: this runs once per listener of a dispatch.
+        if (!batch || typeid(*batch) != typeid(LuaCallBatch)) return nullptr;
+        const auto* own = static_cast<const LuaCallBatch*>(batch);
+        return own->mHandler.state() == L ? &own->mHandler : nullptr;
+    }
+
+private:
+    lua::ErrorHandlerScope mHandler;
+};
+
+}  // namespace orn
