@@ -1,8 +1,11 @@
 #pragma once
-// The channel login and payment SDK as the host sees it: its result objects and the one
-// listener it reports to. On a device the SDK raises the callbacks; in headless runs
-// scripts and tests raise them through ChannelSDK::raise.
+// The channel login and payment SDK as the host sees it: the records the game hands it and
+// gets back, the one listener it reports to, and its operations. On a device the SDK
+// raises the callbacks; in headless runs scripts and tests raise them through
+// ChannelSDK::raise, and the operations answer as set beforehand.
 
+#include <optional>
+#include <set>
 #include <string>
 
 #include "core/value.h"
@@ -19,6 +22,21 @@ struct ChannelSDKError : HostObject {
 struct ChannelSDKPayResult : HostObject {
     std::string orderId, gameOrderId, extraParam;
 };
+// What the game asks the SDK to charge; the pay result names it back by gameOrderId and
+// extraParam. The amount is in the currency's smallest unit.
+struct ChannelSDKOrder : HostObject {
+    std::string gameOrderId, productId, productName, extraParam;
+    int32_t amount = 0, count = 1;
+};
+// The player's role, reported when it enters the game, is created or levels up.
+struct ChannelSDKRole : HostObject {
+    std::string roleId, roleName, serverId, serverName;
+    int32_t roleLevel = 0;
+};
+
+// What a script may ask the SDK whether it offers.
+enum class ChannelSDKFunctionType { Exit = 1, SwitchAccount = 2, UserCenter = 3, Logout = 4, ToolBar = 5 };
+enum class ChannelSDKToolBarPlace { TopLeft = 1, TopRight, MiddleLeft, MiddleRight, BottomLeft, BottomRight };
 
 // The SDK's callbacks, in the SDK's order.
 class IChannelSDKListener {
@@ -52,8 +70,32 @@ public:
     // does not fit.
     static bool raise(const std::string& callback, const Value& arg);
 
+    // Charges `order`. Headless, the payment ends at once with the callback payOutcome
+    // names (none when empty), carrying the order's gameOrderId and extraParam. An order
+    // without a game order id, or with an amount or count below 1, is refused.
+    static void pay(const std::shared_ptr<ChannelSDKOrder>& order);
+    static void submitRoleData(const std::shared_ptr<ChannelSDKRole>& role);
+    static bool isSupportFunction(ChannelSDKFunctionType type);
+    // A place outside ChannelSDKToolBarPlace is refused.
+    static void showToolBar(ChannelSDKToolBarPlace place);
+    static void hideToolBar();
+
+    // The headless SDK's answers and what it was given.
+    static inline std::string payOutcome = "onPaySuccess";
+    static void setSupported(ChannelSDKFunctionType type, bool supported);
+    static std::shared_ptr<ChannelSDKOrder> lastOrder() { return sLastOrder; }
+    static std::shared_ptr<ChannelSDKRole> lastRole() { return sLastRole; }
+    // Where the toolbar shows; none while hidden.
+    static std::optional<ChannelSDKToolBarPlace> toolBarPlace() { return sToolBarPlace; }
+    static void reset();
+
 private:
     static inline IChannelSDKListener* sListener = nullptr;
+    static inline std::set<ChannelSDKFunctionType> sSupported;
+    static inline std::shared_ptr<ChannelSDKOrder> sLastOrder;
+    static inline std::shared_ptr<ChannelSDKRole> sLastRole;
+    static inline std::optional<ChannelSDKToolBarPlace> sToolBarPlace;
+    static inline int sPayments = 0;
 };
 
 }  // namespace orn::platform

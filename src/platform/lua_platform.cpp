@@ -6,6 +6,7 @@
 
 #include "core/behaviour.h"
 #include "lua/class_builder.h"
+#include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
 #include "platform/application_listener.h"
 #include "platform/channel_sdk.h"
@@ -289,10 +290,62 @@ void registerChannelSdk(lua_State* L) {
         .field("orderId", &ChannelSDKPayResult::orderId)
         .field("gameOrderId", &ChannelSDKPayResult::gameOrderId)
         .field("extraParam", &ChannelSDKPayResult::extraParam);
+    lua::ClassBuilder<ChannelSDKOrder>(L, kChannel, "Order")
+        .base<HostObject>()
+        .factory([](std::optional<std::string> gameOrder, std::optional<std::string> product,
+                    std::optional<std::string> name, std::optional<int32_t> amount, std::optional<int32_t> count,
+                    std::optional<std::string> extra) {
+            auto o = std::make_shared<ChannelSDKOrder>();
+            o->gameOrderId = gameOrder.value_or(""), o->productId = product.value_or("");
+            o->productName = name.value_or(""), o->amount = amount.value_or(0), o->count = count.value_or(1);
+            o->extraParam = extra.value_or("");
+            return o;
+        })
+        .field("gameOrderId", &ChannelSDKOrder::gameOrderId)
+        .field("productId", &ChannelSDKOrder::productId)
+        .field("productName", &ChannelSDKOrder::productName)
+        .field("amount", &ChannelSDKOrder::amount)
+        .field("count", &ChannelSDKOrder::count)
+        .field("extraParam", &ChannelSDKOrder::extraParam);
+    lua::ClassBuilder<ChannelSDKRole>(L, kChannel, "Role")
+        .base<HostObject>()
+        .factory([](std::optional<std::string> id, std::optional<std::string> name, std::optional<int32_t> level,
+                    std::optional<std::string> server, std::optional<std::string> serverName) {
+            auto r = std::make_shared<ChannelSDKRole>();
+            r->roleId = id.value_or(""), r->roleName = name.value_or(""), r->roleLevel = level.value_or(0);
+            r->serverId = server.value_or(""), r->serverName = serverName.value_or("");
+            return r;
+        })
+        .field("roleId", &ChannelSDKRole::roleId)
+        .field("roleName", &ChannelSDKRole::roleName)
+        .field("roleLevel", &ChannelSDKRole::roleLevel)
+        .field("serverId", &ChannelSDKRole::serverId)
+        .field("serverName", &ChannelSDKRole::serverName);
+    lua::enumeration(L, kChannel, "FunctionType",
+                     {{"Exit", 1}, {"SwitchAccount", 2}, {"UserCenter", 3}, {"Logout", 4}, {"ToolBar", 5}});
+    lua::enumeration(L, kChannel, "ToolBarPlace",
+                     {{"TopLeft", 1},
+                      {"TopRight", 2},
+                      {"MiddleLeft", 3},
+                      {"MiddleRight", 4},
+                      {"BottomLeft", 5},
+                      {"BottomRight", 6}});
     lua::StaticClassBuilder(L, kChannel, "")
-        .staticMethod("raise", [](const std::string& callback, std::optional<Value> arg) {
-            return ChannelSDK::raise(callback, arg.value_or(Value()));
-        });
+        .staticMethod("raise",
+                      [](const std::string& callback, std::optional<Value> arg) {
+                          return ChannelSDK::raise(callback, arg.value_or(Value()));
+                      })
+        .staticMethod("pay", &ChannelSDK::pay)
+        .staticMethod("submitRoleData", &ChannelSDK::submitRoleData)
+        .staticMethod("isSupportFunction", &ChannelSDK::isSupportFunction)
+        .staticMethod("showToolBar", &ChannelSDK::showToolBar)
+        .staticMethod("hideToolBar", &ChannelSDK::hideToolBar)
+        .staticField("payOutcome", &ChannelSDK::payOutcome)
+        .staticMethod("setSupported", &ChannelSDK::setSupported)
+        .staticProperty("lastOrder", &ChannelSDK::lastOrder)
+        .staticProperty("lastRole", &ChannelSDK::lastRole)
+        .staticProperty("toolBarPlace", &ChannelSDK::toolBarPlace)
+        .staticMethod("reset", &ChannelSDK::reset);
     lua::ClassBuilder<ChannelSDKEventHandler>(L, kChannel, "ChannelSDKEventHandler")
         .base<engine::Behaviour>()
         .method("SetChannelSDKScritp", &ChannelSDKEventHandler::SetChannelSDKScritp);

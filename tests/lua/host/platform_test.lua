@@ -122,4 +122,47 @@ function T.sdk_login_answers_the_script()
     sdk:unregister()
 end
 
+function T.channel_sdk_pays_orders_and_takes_roles_functions_and_places()
+    local C = ChannelSDK
+    C.reset()
+    local paid = {}
+    local channel = C.ChannelSDKScript()
+    channel:init()
+    channel:attachScript({
+        onPaySuccess = function(r) paid[#paid + 1] = "ok " .. r.gameOrderId .. " " .. r.extraParam end,
+        onPayCancel = function(r) paid[#paid + 1] = "cancel " .. r.gameOrderId end,
+    }, false)
+    local order = C.Order("g-1", "gem60", "60 gems", 600, 1, "srv=3")
+    assert(order.amount == 600 and order.count == 1 and order.productName == "60 gems")
+    C.pay(order)
+    assert(C.lastOrder.gameOrderId == "g-1" and C.lastOrder.productId == "gem60")
+    C.payOutcome = "onPayCancel"
+    local later = C.Order()
+    later.gameOrderId, later.amount = "g-2", 100
+    C.pay(later)
+    for _, bad in ipairs({C.Order("", "p", "n", 100), C.Order("g-3", "p", "n", 0), C.Order("g-4", "p", "n", 1, 0)}) do
+        assert(not pcall(C.pay, bad), "an order without id, amount or count is refused")
+    end
+    assert(table.concat(paid, "|") == "ok g-1 srv=3|cancel g-2", table.concat(paid, "|"))
+    channel:fini()
+
+    C.submitRoleData(C.Role("r9", "英雄😀", 12, "s3", "Third"))
+    assert(C.lastRole.roleName == "英雄😀" and C.lastRole.roleLevel == 12 and C.lastRole.serverId == "s3")
+
+    local F = C.FunctionType
+    assert(not C.isSupportFunction(F.Exit))
+    C.setSupported(F.Exit, true)
+    C.setSupported(F.ToolBar, true)
+    C.setSupported(F.ToolBar, false)
+    assert(C.isSupportFunction(F.Exit) and not C.isSupportFunction(F.ToolBar) and not C.isSupportFunction(F.Logout))
+
+    assert(C.toolBarPlace == nil)
+    C.showToolBar(C.ToolBarPlace.MiddleRight)
+    assert(C.toolBarPlace == C.ToolBarPlace.MiddleRight)
+    assert(not pcall(C.showToolBar, 7) and C.toolBarPlace == C.ToolBarPlace.MiddleRight, "no such place")
+    C.hideToolBar()
+    assert(C.toolBarPlace == nil)
+    C.reset()
+end
+
 return T

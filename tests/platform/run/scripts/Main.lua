@@ -1,6 +1,7 @@
 -- Drives the platform layer as a game would, on the stand-in Java side: `orn run` with
 -- --mic tone.wav --fps 8 records three seconds, sends the voice message through the codec
--- and back into a clip, asks the device services and logs in through the SDK bridge.
+-- and back into a clip, asks the device services, logs in through the SDK bridge and pays
+-- an order through the channel SDK.
 local F = OrnFramework
 local J = OrnAndroid.JavaStandIn
 local frame, failures = 0, {}
@@ -21,6 +22,9 @@ function Main()
         onLoginSDK = function(self, json) login = json end,
         onSDKCallBack = function(self, json) callback = json end,
     }, false)
+    channel = ChannelSDK.ChannelSDKScript()
+    channel:init()
+    channel:attachScript({onPaySuccess = function(r) paid = r.gameOrderId end}, false)
     F.OrnPlatformListener.addListener(12, F.OrnDelegate(function(payload) coded = payload end))
     check(VoiceRecorder.CanRecord, "the microphone given by --mic")
     VoiceRecorder.StartRecord(F.OrnDelegate(function() ended = true end))
@@ -41,10 +45,15 @@ function Update()
         sdk:loginSDK("hero")
         sdk:initSDK()
         J.sendMessage("Platform Listener", "onPlatformFuncReceive", "12;logged in")
+        ChannelSDK.submitRoleData(ChannelSDK.Role("r1", "hero", 3, "s1", "First"))
+        ChannelSDK.pay(ChannelSDK.Order("g-7", "gem60", "60 gems", 600))
+        ChannelSDK.showToolBar(ChannelSDK.ToolBarPlace.TopRight)
     elseif frame == 26 then
         check(login == '{"uid":"u1"}', "login answer")
         check(callback == '{"mod":"init", "rs":1}', "init reply")
         check(coded == "logged in", "coded message")
+        check(paid == "g-7" and ChannelSDK.lastRole.roleId == "r1", "channel payment and role")
+        check(ChannelSDK.toolBarPlace == ChannelSDK.ToolBarPlace.TopRight, "toolbar place")
         if #failures == 0 then
             print("PLATFORM OK")
             Engine.Application.quit(0)
