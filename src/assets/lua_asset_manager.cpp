@@ -11,6 +11,7 @@
 #include "engine/async_operation.h"
 #include "engine/scene_object.h"
 #include "lua/class_builder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn::lua {
@@ -32,8 +33,6 @@ namespace orn {
 
 namespace {
 
-constexpr const char* kModule = "OrnFramework";
-
 // A callback from a script: an OrnDelegate, or a plain function wrapped in one.
 DelegatePtr delegateFrom(const Value& value) {
     if (value.isNil()) return nullptr;
@@ -47,7 +46,7 @@ std::vector<std::string> namesFrom(const std::optional<std::vector<std::string>>
 
 void registerRequest(lua_State* L) {
     lua::ClassBuilder<IOrnAssetsRequest>(L, "OrnHost", "IOrnAssetsRequest").base<HostObject>();
-    lua::ClassBuilder<OrnAssetsRequest>(L, kModule, "OrnAssetsRequest")
+    lua::ClassBuilder<OrnAssetsRequest>(L, kFrameworkModule, "OrnAssetsRequest")
         .base<IOrnAssetsRequest>()
         // One form per source: an engine load, a worker job, a list of requests, or an object.
         .factory([](const Value& source) -> std::shared_ptr<OrnAssetsRequest> {
@@ -90,7 +89,7 @@ void registerRequest(lua_State* L) {
 }
 
 void registerHandle(lua_State* L) {
-    lua::ClassBuilder<OrnAsset>(L, kModule, "OrnAsset")
+    lua::ClassBuilder<OrnAsset>(L, kFrameworkModule, "OrnAsset")
         .base<OrnReferenceObject>()
         .factory([](const std::optional<std::string>& key) { return std::make_shared<OrnAsset>(key.value_or("")); })
         .method("isValid", &OrnAsset::isValid)
@@ -130,7 +129,7 @@ void registerHandle(lua_State* L) {
             return names;
         });
 
-    lua::ClassBuilder<OrnAssetReleaser>(L, kModule, "OrnAssetReleaser")
+    lua::ClassBuilder<OrnAssetReleaser>(L, kFrameworkModule, "OrnAssetReleaser")
         .base<engine::Behaviour>()
         .staticMethod("autoRelease",
                       [](const AssetPtr& asset, const std::shared_ptr<engine::SceneObject>& node) {
@@ -140,7 +139,7 @@ void registerHandle(lua_State* L) {
 }
 
 void registerManager(lua_State* L) {
-    lua::ClassBuilder<OrnAssetManager>(L, kModule, "OrnAssetManager")
+    lua::ClassBuilder<OrnAssetManager>(L, kFrameworkModule, "OrnAssetManager")
         .base<OrnModule>()
         .constructor<>()
         .method("init", &OrnAssetManager::init)

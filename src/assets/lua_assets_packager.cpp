@@ -4,18 +4,18 @@
 #include "assets/lua_asset_manager.h"
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn {
 
 namespace {
-constexpr const char* kModule = "OrnFramework";
 using Header = OrnAssetsFileHeader;
 using Bytes = std::vector<uint8_t>;
 }  // namespace
 
 void registerAssetPackageClasses(lua_State* L) {
-    lua::enumeration(L, kModule, "OrnAssetsType",
+    lua::enumeration(L, kFrameworkModule, "OrnAssetsType",
                      {{"_Assets_None_", 0},
                       {"_Assets_UI_", 1},
                       {"_Assets_Scene_", 2},
@@ -23,7 +23,7 @@ void registerAssetPackageClasses(lua_State* L) {
                       {"_Assets_Texture_", 4},
                       {"_Assets_Music_", 5},
                       {"_Assets_Scripts_", 6}});
-    lua::ClassBuilder<Header>(L, kModule, "OrnAssetsFileHeader")
+    lua::ClassBuilder<Header>(L, kFrameworkModule, "OrnAssetsFileHeader")
         .base<HostObject>()
         .constructor<>()
         .staticMethod("Serialize", [](const std::shared_ptr<Header>& h) { return Header::Serialize(*h); })
@@ -45,14 +45,14 @@ void registerAssetPackageClasses(lua_State* L) {
         .field("next", &Header::next)
         .field("md5", &Header::md5)
         .field("version", &Header::version);
-    lua::ClassBuilder<OrnAssetsPackageFileHeader>(L, kModule, "OrnAssetsPackageFileHeader")
+    lua::ClassBuilder<OrnAssetsPackageFileHeader>(L, kFrameworkModule, "OrnAssetsPackageFileHeader")
         .base<HostObject>()
         .constructor<>()
         .field("maj", &OrnAssetsPackageFileHeader::maj)
         .field("min", &OrnAssetsPackageFileHeader::min);
     using Dels = std::optional<std::vector<std::string>>;
     using Modified = std::optional<std::vector<AssetsFileHeaderPtr>>;
-    lua::ClassBuilder<OrnAssetsPackager>(L, kModule, "OrnAssetsPackager")
+    lua::ClassBuilder<OrnAssetsPackager>(L, kFrameworkModule, "OrnAssetsPackager")
         .base<OrnObject>()
         .factory([](const std::optional<std::string>& name) {
             return std::make_shared<OrnAssetsPackager>(name.value_or(""));

@@ -6,12 +6,12 @@
 #include "assets/gzip_archiver.h"
 #include "assets/zip_archiver.h"
 #include "lua/class_builder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn {
 
 namespace {
-constexpr const char* kModule = "OrnFramework";
 
 // A shared 64-bit counter or flag as a read-write property.
 template <class T, class A>
@@ -25,7 +25,7 @@ auto atomicSet(std::atomic<A> T::*member) {
 }  // namespace
 
 void registerUpdateClasses(lua_State* L) {
-    lua::ClassBuilder<OrnDownload>(L, kModule, "OrnDownload")
+    lua::ClassBuilder<OrnDownload>(L, kFrameworkModule, "OrnDownload")
         .base<OrnObject>()
         .constructor<>()
         .method("downloadFile", &OrnDownload::downloadFile)
@@ -42,13 +42,13 @@ void registerUpdateClasses(lua_State* L) {
         .field("mComplateDelegate", &OrnDownload::mComplateDelegate);
 
     using ZipFile = OrnZipArchiver::OrnZipFile;
-    lua::ClassBuilder<ZipFile>(L, kModule, "OrnZipFile")
+    lua::ClassBuilder<ZipFile>(L, kFrameworkModule, "OrnZipFile")
         .base<HostObject>()
         .field("name", &ZipFile::name)
         .field("size", &ZipFile::size)
         .field("offset", &ZipFile::offset)
         .method("getStream", &ZipFile::getStream);
-    lua::ClassBuilder<OrnZipArchiver>(L, kModule, "OrnZipArchiver")
+    lua::ClassBuilder<OrnZipArchiver>(L, kFrameworkModule, "OrnZipArchiver")
         .base<OrnObject>()
         .constructor<>()
         .method("init",
@@ -70,14 +70,14 @@ void registerUpdateClasses(lua_State* L) {
         .field("mFinishCallback", &OrnZipArchiver::mFinishCallback)
         .field("mFailCallback", &OrnZipArchiver::mFailCallback);
 
-    lua::ClassBuilder<UnGzipInfo>(L, kModule, "UnGzipInfo")
+    lua::ClassBuilder<UnGzipInfo>(L, kFrameworkModule, "UnGzipInfo")
         .base<HostObject>()
         .field("inPath", &UnGzipInfo::inPath)
         .field("outPath", &UnGzipInfo::outPath)
         .property("totalSize", atomicGet(&UnGzipInfo::totalSize))
         .property("currentSize", atomicGet(&UnGzipInfo::currentSize))
         .property("state", atomicGet(&UnGzipInfo::state));
-    lua::ClassBuilder<OrnGzipArchiver>(L, kModule, "OrnGzipArchiver")
+    lua::ClassBuilder<OrnGzipArchiver>(L, kFrameworkModule, "OrnGzipArchiver")
         .base<OrnObject>()
         .constructor<>()
         .method("UnGzipAsync", &OrnGzipArchiver::UnGzipAsync)

@@ -7,17 +7,16 @@
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn::core_glue {
 
-namespace {
-constexpr const char* kModule = "OrnFramework";
-}  // namespace
+namespace {}  // namespace
 
 void registerCallbacks(lua_State* L) {
     // OrnDelegate(f, self, extras...): the whole argument list builds the delegate.
-    lua::ClassBuilder<OrnDelegate>(L, kModule, "OrnDelegate")
+    lua::ClassBuilder<OrnDelegate>(L, kFrameworkModule, "OrnDelegate")
         .base<HostObject>()
         .factory([](const ScriptArgs& p) { return std::make_shared<OrnDelegate>(p.values); })
         .method("call", [](OrnDelegate& d, const std::optional<Values>& p) { return p ? d.call(*p) : d.call(); })
@@ -29,7 +28,7 @@ void registerCallbacks(lua_State* L) {
             if (d) d->clear();
         });
     lua::ClassBuilder<OrnHostCall>(L, "OrnHost", "OrnHostCall").base<HostObject>();
-    lua::StaticClassBuilder(L, kModule, "DelegateProxy")
+    lua::StaticClassBuilder(L, kFrameworkModule, "DelegateProxy")
         .overloads(
             "CreateDelegate",
             [](const std::string& t, const FunctionPtr& f) { return DelegateProxy::CreateDelegate(t, f); },
@@ -43,7 +42,7 @@ void registerCallbacks(lua_State* L) {
 }
 
 void registerEvents(lua_State* L) {
-    lua::enumeration(L, kModule, "OrnEventType",
+    lua::enumeration(L, kFrameworkModule, "OrnEventType",
                      {{"event_string", 1},
                       {"event_logic", 2},
                       {"event_SplashScreenIsEnd", 3},
@@ -67,7 +66,7 @@ void registerEvents(lua_State* L) {
                       {"event_NetworkConnect_OK", 21},
                       {"event_NetworkConnect_Error", 22}});
     using Listener = std::shared_ptr<OrnEventListener>;
-    lua::ClassBuilder<OrnEventListener>(L, kModule, "OrnEventListener")
+    lua::ClassBuilder<OrnEventListener>(L, kFrameworkModule, "OrnEventListener")
         .base<HostObject>()
         .constructor<int32_t, EventTag, DelegatePtr>()
         .method("markRemoved", &OrnEventListener::markRemoved)
@@ -80,7 +79,7 @@ void registerEvents(lua_State* L) {
         .method("check", &OrnEventListener::check)
         .method("done", &OrnEventListener::done)
         .method("clear", &OrnEventListener::clear);
-    lua::StaticClassBuilder(L, kModule, "OrnEventManager")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnEventManager")
         .overloads(
             "addListener",
             [](int32_t id, const EventTag& tag, const DelegatePtr& call) {

@@ -4,16 +4,15 @@
 #include "core/file.h"
 #include "core/lua_core.h"
 #include "lua/static_class_builder.h"
+#include "script/script_modules.h"
 
 namespace orn::core_glue {
 
-namespace {
-constexpr const char* kModule = "OrnFramework";
-}  // namespace
+namespace {}  // namespace
 
 void registerFiles(lua_State* L) {
     using Bytes = std::vector<uint8_t>;
-    lua::StaticClassBuilder(L, kModule, "OrnFile")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnFile")
         .staticMethod("exists", &OrnFile::exists)
         .staticMethod("readAllBytes", &OrnFile::readAllBytes)
         .staticMethod("readAllText", &OrnFile::readAllText)
@@ -22,7 +21,7 @@ void registerFiles(lua_State* L) {
         .staticMethod("move", &OrnFile::move)
         .staticMethod("copy", &OrnFile::copy)
         .staticMethod("delete", &OrnFile::delete_);
-    lua::StaticClassBuilder(L, kModule, "OrnDirectory")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnDirectory")
         .staticMethod("create", &OrnDirectory::create)
         .staticMethod("exists", &OrnDirectory::exists)
         .staticMethod("move", &OrnDirectory::move)

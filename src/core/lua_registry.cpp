@@ -8,21 +8,20 @@
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn::core_glue {
 
-namespace {
-constexpr const char* kModule = "OrnFramework";
-}  // namespace
+namespace {}  // namespace
 
 void registerRegistry(lua_State* L) {
-    lua::enumeration(L, kModule, "OrnObjectType",
+    lua::enumeration(L, kFrameworkModule, "OrnObjectType",
                      {{"_ObjectType_Object", _ObjectType_Object},
                       {"_ObjectType_Module", _ObjectType_Module},
                       {"_ObjectType_UIBase", _ObjectType_UIBase},
                       {"_ObjectType_SystemBase", _ObjectType_SystemBase}});
-    lua::ClassBuilder<OrnObject>(L, kModule, "OrnObject")
+    lua::ClassBuilder<OrnObject>(L, kFrameworkModule, "OrnObject")
         .base<HostObject>()
         .constructor<>()
         .method("getName", &OrnObject::getName)
@@ -54,7 +53,7 @@ void registerRegistry(lua_State* L) {
 
     using NamedCall = CallResult (OrnModule::*)(const std::string&, const Values&);
     using FunctionCall = CallResult (OrnModule::*)(const FunctionPtr&, const Values&);
-    lua::ClassBuilder<OrnModule>(L, kModule, "OrnModule")
+    lua::ClassBuilder<OrnModule>(L, kFrameworkModule, "OrnModule")
         .base<OrnObject>()
         .constructor<>()
         .method("hasScript", &OrnModule::hasScript)
@@ -67,7 +66,7 @@ void registerRegistry(lua_State* L) {
 
     using BehaviourNamedCall = CallResult (OrnBehaviour::*)(const std::string&, const Values&);
     using BehaviourFunctionCall = CallResult (OrnBehaviour::*)(const FunctionPtr&, const Values&);
-    lua::ClassBuilder<OrnBehaviour>(L, kModule, "OrnBehaviour")
+    lua::ClassBuilder<OrnBehaviour>(L, kFrameworkModule, "OrnBehaviour")
         .base<engine::Behaviour>()
         .staticMethod("link", [](engine::SceneObject& obj, const TablePtr& table,
                                  bool callawake) { return OrnBehaviour::link(obj, table, callawake); })
@@ -88,7 +87,7 @@ void registerRegistry(lua_State* L) {
             return b.getComponent(path, type);
         });
 
-    lua::ClassBuilder<OrnReferenceObject>(L, kModule, "OrnReferenceObject")
+    lua::ClassBuilder<OrnReferenceObject>(L, kFrameworkModule, "OrnReferenceObject")
         .base<HostObject>()
         .constructor<>()
         .method("increaseRef", &OrnReferenceObject::increaseRef)

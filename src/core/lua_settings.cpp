@@ -11,16 +11,15 @@
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn::core_glue {
 
-namespace {
-constexpr const char* kModule = "OrnFramework";
-}  // namespace
+namespace {}  // namespace
 
 void registerSettings(lua_State* L) {
-    lua::StaticClassBuilder(L, kModule, "OrnConfig")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnConfig")
         .staticField("isDebug", &OrnConfig::isDebug)
         .staticField("isDebugAssets", &OrnConfig::isDebugAssets)
         .staticField("isDebugNetWork", &OrnConfig::isDebugNetWork)
@@ -30,11 +29,11 @@ void registerSettings(lua_State* L) {
         .staticField("_ASSETS_UNLOAD_FALSE_WHEN_LOADED_", &OrnConfig::_ASSETS_UNLOAD_FALSE_WHEN_LOADED_)
         .staticField("_SCRIPT_BEHAVIOUR_NAME_", &OrnConfig::_SCRIPT_BEHAVIOUR_NAME_)
         .staticField("_SCRIPT_CONTAINER_NAME_", &OrnConfig::_SCRIPT_CONTAINER_NAME_);
-    lua::StaticClassBuilder(L, kModule, "OrnConfig_Module")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnConfig_Module")
         .staticField("MODULE_ASSETSMANAGER", &OrnConfig_Module::MODULE_ASSETSMANAGER)
         .staticField("MODULE_THREAD", &OrnConfig_Module::MODULE_THREAD)
         .staticField("MODULE_SCTIPT", &OrnConfig_Module::MODULE_SCTIPT);
-    lua::StaticClassBuilder(L, kModule, "OrnConfig_Script")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnConfig_Script")
         .staticField("_awake_ref_", &OrnConfig_Script::_awake_ref_)
         .staticField("_start_ref_", &OrnConfig_Script::_start_ref_)
         .staticField("_onDestroy_ref_", &OrnConfig_Script::_onDestroy_ref_)
@@ -46,7 +45,7 @@ void registerSettings(lua_State* L) {
         .staticField("_onRemove_ref_", &OrnConfig_Script::_onRemove_ref_)
         .staticField("_onMessage_ref_", &OrnConfig_Script::_onMessage_ref_)
         .staticField("_onReset_ref_", &OrnConfig_Script::_onReset_ref_);
-    lua::StaticClassBuilder(L, kModule, "OrnPlatform")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnPlatform")
         .staticField("JaveClassName", &OrnPlatform::JaveClassName)
         .staticField("JaveUtilityClassName", &OrnPlatform::JaveUtilityClassName)
         .staticField("targetPlatform", &OrnPlatform::targetPlatform)
@@ -57,7 +56,7 @@ void registerSettings(lua_State* L) {
     lua::enumeration(
         L, "OrnFramework.OrnPlatform", "PlatformName",
         {{"Android", int(P::Android)}, {"Ios", int(P::Ios)}, {"Window", int(P::Window)}, {"Mac", int(P::Mac)}});
-    lua::StaticClassBuilder(L, kModule, "OrnPath")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnPath")
         .staticField("settingSavePath", &OrnPath::settingSavePath)
         .staticField("persistentDataPath", &OrnPath::persistentDataPath)
         .staticField("streamingAssetsPath", &OrnPath::streamingAssetsPath)
@@ -68,7 +67,7 @@ void registerSettings(lua_State* L) {
 void registerLog(lua_State* L) {
     using T = OrnLog::LogType;
     auto type = [](std::optional<T> t) { return t.value_or(T::None); };
-    lua::StaticClassBuilder(L, kModule, "OrnLog")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnLog")
         .staticMethod("Log", [type](const Value& m, std::optional<T> t) { OrnLog::Log(m, type(t)); })
         .staticMethod("LogWarning", [type](const Value& m, std::optional<T> t) { OrnLog::LogWarning(m, type(t)); })
         .staticMethod("LogError", [type](const Value& m, std::optional<T> t) { OrnLog::LogError(m, type(t)); })
@@ -89,7 +88,7 @@ void registerLog(lua_State* L) {
 }
 
 void registerApp(lua_State* L) {
-    lua::StaticClassBuilder(L, kModule, "OrnApp")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnApp")
         .staticField("appSceneObject", &OrnApp::appSceneObject)
         .staticField("behaviour", &OrnApp::behaviour)
         .staticMethod("gameInit", &OrnApp::gameInit)

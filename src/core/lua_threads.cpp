@@ -3,31 +3,31 @@
 #include "core/lua_core.h"
 #include "core/thread.h"
 #include "lua/class_builder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn::core_glue {
 
 namespace {
-constexpr const char* kModule = "OrnFramework";
 using WorkPtr = std::shared_ptr<OrnThreadFunction>;
 using DonePtr = std::shared_ptr<OrnThreadDoneFunction>;
 }  // namespace
 
 void registerThreads(lua_State* L) {
     // Work must be host code: whatever a script passes builds a job that does nothing.
-    lua::ClassBuilder<OrnThreadFunction>(L, kModule, "OrnThreadFunction")
+    lua::ClassBuilder<OrnThreadFunction>(L, kFrameworkModule, "OrnThreadFunction")
         .base<HostObject>()
         .factory([](const ScriptArgs&) { return std::make_shared<OrnThreadFunction>(); })
         .method("call", &OrnThreadFunction::call)
         .property("doneDelegate", [](const OrnThreadFunction& f) { return static_cast<bool>(f.doneDelegate); });
 
-    lua::ClassBuilder<OrnThreadDoneFunction>(L, kModule, "OrnThreadDoneFunction")
+    lua::ClassBuilder<OrnThreadDoneFunction>(L, kFrameworkModule, "OrnThreadDoneFunction")
         .base<HostObject>()
         .factory([](const FunctionPtr& done) { return std::make_shared<OrnThreadDoneFunction>(done); })
         .method("call", &OrnThreadDoneFunction::call)
         .field("doneFunction", &OrnThreadDoneFunction::doneFunction);
 
-    lua::ClassBuilder<OrnThreadData>(L, kModule, "OrnThreadData")
+    lua::ClassBuilder<OrnThreadData>(L, kFrameworkModule, "OrnThreadData")
         .base<HostObject>()
         .constructor<WorkPtr, DonePtr, Values>()
         .method("start", &OrnThreadData::start)
@@ -46,7 +46,7 @@ void registerThreads(lua_State* L) {
         .field("callFunction", &OrnThreadData::callFunction)
         .property("paramsData", &OrnThreadData::paramsData, &OrnThreadData::setParamsData);
 
-    lua::ClassBuilder<OrnThread>(L, kModule, "OrnThread")
+    lua::ClassBuilder<OrnThread>(L, kFrameworkModule, "OrnThread")
         .base<OrnObject>()
         .staticMethod("sStartThread",
                       [](const WorkPtr& call, const DonePtr& done, const std::optional<Values>& p) {

@@ -7,12 +7,12 @@
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn::core_glue {
 
 namespace {
-constexpr const char* kModule = "OrnFramework";
 
 // Plain functions with script-readable parameters, so the glue can fix them at compile time.
 using Bytes = std::vector<uint8_t>;
@@ -27,7 +27,7 @@ auto readBytes(const Bytes& b, bool asc) {
 }  // namespace
 
 void registerUtilities(lua_State* L) {
-    lua::StaticClassBuilder(L, kModule, "OrnUtility")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnUtility")
         // clear() on a table, function or delegate handle; the script empties its own variable.
         .staticMethod("safeClear",
                       [](const Value& d) {
@@ -49,7 +49,7 @@ void registerUtilities(lua_State* L) {
         .staticMethod<&readBytes<&OrnUtility::getFloat>>("getFloat")
         .staticMethod("MD5Encrypt", [](const std::string& s) { return OrnUtility::MD5Encrypt(s); })
         .staticMethod("GetMD5HashFromFile", &OrnUtility::GetMD5HashFromFile);
-    lua::StaticClassBuilder(L, kModule, "OrnPlatformUtility")
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnPlatformUtility")
         .staticMethod("init", &OrnPlatformUtility::init)
         .staticMethod("getVersion", &OrnPlatformUtility::getVersion)
         .staticMethod("getPlatformName", &OrnPlatformUtility::getPlatformName)

@@ -6,13 +6,13 @@
 #include "net/http.h"
 #include "net/message_buffer.h"
 #include "net/script_net_message.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn {
 
 namespace {
 
-constexpr const char* kModule = "OrnFramework";
 using Bytes = std::vector<uint8_t>;
 
 // A static pool as scripts reach it: OrnMessageBase.sMessageQueue:Enqueue(msg).
@@ -71,7 +71,7 @@ void registerStreams(lua_State* L) {
 void registerNetClasses(lua_State* L) {
     registerStreams(L);
     // A plain stream in the wire encoding, for preCode/endCode and for parsing frames.
-    lua::ClassBuilder<OrnByteStream>(L, kModule, "OrnByteStream")
+    lua::ClassBuilder<OrnByteStream>(L, kFrameworkModule, "OrnByteStream")
         .base<IOrnReadStream>()
         .base<IOrnWriteStream>()
         .factory([](const std::optional<Bytes>& content) {
@@ -83,7 +83,7 @@ void registerNetClasses(lua_State* L) {
     registerPool<OrnMessageBase>(L, "OrnMessageQueue", OrnMessageBase::sMessageQueue);
     registerPool<OrnScriptNetMessage>(L, "OrnScriptNetMessagePool", OrnScriptNetMessage::sOrnScriptNetMessagePool);
 
-    lua::ClassBuilder<OrnMessageBase>(L, kModule, "OrnMessageBase")
+    lua::ClassBuilder<OrnMessageBase>(L, kFrameworkModule, "OrnMessageBase")
         .base<HostObject>()
         .base<OrnByteStream>()
         .overloads(
@@ -106,13 +106,13 @@ void registerNetClasses(lua_State* L) {
         .method("preCode", [](OrnMessageBase& m, IOrnWriteStream& s) { m.preCode(s); })
         .method("endCode", [](OrnMessageBase& m, IOrnWriteStream& s) { return m.endCode(s); });
 
-    lua::ClassBuilder<OrnScriptNetMessage>(L, kModule, "OrnScriptNetMessage")
+    lua::ClassBuilder<OrnScriptNetMessage>(L, kFrameworkModule, "OrnScriptNetMessage")
         .base<OrnMessageBase>()
         .staticMethod("create", [](uint16_t typeID) { return OrnScriptNetMessage::create(typeID); })
         .staticProperty("sOrnScriptNetMessagePool", [] { return std::make_shared<PoolView<OrnScriptNetMessage>>(); });
 
     using Text = std::optional<std::string>;
-    lua::ClassBuilder<OrnNetwork_Http>(L, kModule, "OrnNetwork_Http")
+    lua::ClassBuilder<OrnNetwork_Http>(L, kFrameworkModule, "OrnNetwork_Http")
         .base<OrnModule>()
         .constructor<>()
         .staticMethod("sCreateRequest", &OrnNetwork_Http::sCreateRequest)

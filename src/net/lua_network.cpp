@@ -8,13 +8,13 @@
 #include "lua/class_builder.h"
 #include "net/lua_net.h"
 #include "net/network.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn {
 
 namespace {
 
-constexpr const char* kModule = "OrnFramework";
 using Bytes = std::vector<uint8_t>;
 
 void setPrefixWidth(int32_t width) {
@@ -31,7 +31,7 @@ void setMaxFrameSize(int32_t size) {
 }  // namespace
 
 void registerNetworkClasses(lua_State* L) {
-    lua::ClassBuilder<OrnNetwork_Socket>(L, kModule, "OrnNetwork_Socket")
+    lua::ClassBuilder<OrnNetwork_Socket>(L, kFrameworkModule, "OrnNetwork_Socket")
         .base<HostObject>()
         .base<IOrnReadStream>()
         .base<IOrnWriteStream>()
@@ -50,7 +50,7 @@ void registerNetworkClasses(lua_State* L) {
         .method("closeNet", &OrnNetwork_Socket::closeNet)
         .method("getLength", &OrnNetwork_Socket::getLength);
 
-    lua::ClassBuilder<OrnNetwork>(L, kModule, "OrnNetwork")
+    lua::ClassBuilder<OrnNetwork>(L, kFrameworkModule, "OrnNetwork")
         .base<OrnModule>()
         .constructor<>()
         .field("mIP", &OrnNetwork::mIP)

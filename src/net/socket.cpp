@@ -14,7 +14,7 @@
 namespace orn {
 
 namespace {
-constexpr auto kNet = OrnLog::LogType::Network;
+constexpr auto kSocketLog = OrnLog::LogType::Network;
 }
 
 // Everything the I/O thread touches. Handlers hold it by shared pointer and carry the
@@ -61,7 +61,7 @@ struct OrnNetwork_Socket::Link {
         try {
             call();
         } catch (const std::exception& e) {
-            OrnLog::LogError(std::string("network callback failed: ") + e.what(), kNet);
+            OrnLog::LogError(std::string("network callback failed: ") + e.what(), kSocketLog);
         }
     }
 
@@ -98,14 +98,14 @@ struct OrnNetwork_Socket::Link {
     void onConnected(uint64_t gen, const asio::error_code& ec) {
         if (!current(gen)) return;
         if (ec) {
-            if (settings.debug) OrnLog::LogError("服务器连接失败!!", kNet);
+            if (settings.debug) OrnLog::LogError("服务器连接失败!!", kSocketLog);
             asio::error_code ignored;
             socket.close(ignored);
-            if (settings.debug) OrnLog::LogError(ec.message(), kNet);
+            if (settings.debug) OrnLog::LogError(ec.message(), kSocketLog);
             reportError(gen, ec.message());
             return;
         }
-        if (settings.debug) OrnLog::Log("连接服务器成功!!", kNet);
+        if (settings.debug) OrnLog::Log("连接服务器成功!!", kSocketLog);
         cutter.reset();
         {
             // Not after a disconnect() that retired this generation meanwhile.
@@ -121,7 +121,7 @@ struct OrnNetwork_Socket::Link {
 
     void onReceive(uint64_t gen) {
         if (!socket.is_open()) {
-            OrnLog::LogError("connect error!!", kNet);
+            OrnLog::LogError("connect error!!", kSocketLog);
             return;
         }
         try {
@@ -129,7 +129,7 @@ struct OrnNetwork_Socket::Link {
                 asio::buffer(receiveBuffer),
                 [self = selfRef(), gen](const asio::error_code& ec, size_t n) { self->receivedChunk(gen, ec, n); });
         } catch (const std::exception& e) {
-            OrnLog::LogError(e.what(), kNet);
+            OrnLog::LogError(e.what(), kSocketLog);
             reportError(gen, e.what());
         }
     }
@@ -139,7 +139,7 @@ struct OrnNetwork_Socket::Link {
         if (ec || n == 0) {
             // The server closed (end of file) or the connection failed: a partial frame is
             // dropped with it, and the owner sees isConnected() false.
-            if (ec && ec != asio::error::eof) OrnLog::LogError("connect error!!" + ec.message(), kNet);
+            if (ec && ec != asio::error::eof) OrnLog::LogError("connect error!!" + ec.message(), kSocketLog);
             connected = false;
             closeSocket();
             return;
@@ -154,7 +154,7 @@ struct OrnNetwork_Socket::Link {
             if (receiveDone) receiveDone();
         }
         if (!ok) {
-            OrnLog::LogError("dropping the connection: " + failure, kNet);
+            OrnLog::LogError("dropping the connection: " + failure, kSocketLog);
             connected = false;
             closeSocket();
             reportError(gen, failure);
@@ -171,7 +171,7 @@ struct OrnNetwork_Socket::Link {
             try {
                 received(body, size);
             } catch (const std::exception& e) {
-                OrnLog::LogError(std::string("frame handler failed: ") + e.what(), kNet);
+                OrnLog::LogError(std::string("frame handler failed: ") + e.what(), kSocketLog);
             }
             frame = nullptr;
         };
@@ -181,7 +181,7 @@ struct OrnNetwork_Socket::Link {
         auto be16 = [this, n](size_t at) { return at + 1 < n ? (receiveBuffer[at] << 8) | receiveBuffer[at + 1] : 0; };
         OrnLog::Log("读取了 " + std::to_string(n) + "字节!!! len = " + std::to_string(be16(0)) +
                         "id = " + std::to_string(be16(2)),
-                    kNet);
+                    kSocketLog);
     }
 
     void queue(uint64_t gen, Send send) {
@@ -202,7 +202,7 @@ struct OrnNetwork_Socket::Link {
         if (auto done = sends.front().done) done->set_value();
         sends.pop_front();
         if (ec) {
-            OrnLog::LogError("send failed: " + ec.message(), kNet);
+            OrnLog::LogError("send failed: " + ec.message(), kSocketLog);
             sends.clear();
             return;
         }
@@ -241,11 +241,11 @@ void OrnNetwork_Socket::setCallbacks(ConnectOKCall connectOK, DisconnectCall dis
 
 void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
     if (!mLink) {
-        OrnLog::LogError("connection: this socket was closed by closeNet; make a new one", kNet);
+        OrnLog::LogError("connection: this socket was closed by closeNet; make a new one", kSocketLog);
         return;
     }
     Link& link = *mLink;
-    if (OrnConfig::isDebugNetWork) OrnLog::Log("连接服务器....ip: " + ip + "  port: " + std::to_string(port), kNet);
+    if (OrnConfig::isDebugNetWork) OrnLog::Log("连接服务器....ip: " + ip + "  port: " + std::to_string(port), kSocketLog);
     uint64_t gen;
     {
         std::lock_guard lock(link.callMutex);
@@ -310,7 +310,7 @@ void OrnNetwork_Socket::disconnect() {
         ++link.generation;
     }
     if (link.thread.joinable()) asio::post(link.io, [self = mLink] { self->closeSocket(); });
-    if (was && OrnConfig::isDebugNetWork) OrnLog::Log("断开与服务器连接!!", kNet);
+    if (was && OrnConfig::isDebugNetWork) OrnLog::Log("断开与服务器连接!!", kSocketLog);
 }
 
 void OrnNetwork_Socket::closeNet() {

@@ -19,6 +19,7 @@
 #include "platform/platform_seams.h"
 #include "platform/tools.h"
 #include "platform/voice_recorder.h"
+#include "script/script_modules.h"
 #include "script/value_stack.h"
 
 namespace orn {
@@ -26,7 +27,6 @@ namespace orn {
 namespace {
 
 using namespace platform;
-constexpr const char* kModule = "OrnFramework";
 // The game's own components and services sit in the global table; the channel SDK and
 // the Java side's stand-in in modules of their own.
 constexpr const char* kGlobal = "";
@@ -214,7 +214,7 @@ void registerSdk(lua_State* L) {
     auto sdkCall = [](void (OrnPlatformSDK::*op)(const Values&)) {
         return [op](OrnPlatformSDK& sdk, const ScriptArgs& p) { (sdk.*op)(p.values); };
     };
-    lua::ClassBuilder<OrnPlatformSDK>(L, kModule, "OrnPlatformSDK")
+    lua::ClassBuilder<OrnPlatformSDK>(L, kFrameworkModule, "OrnPlatformSDK")
         .base<OrnModule>()
         .constructor<>()
         .method("initSDK", &OrnPlatformSDK::initSDK)
@@ -232,7 +232,7 @@ void registerSdk(lua_State* L) {
         .method("getIsSDKInited", &OrnPlatformSDK::getIsSDKInited)
         .method("getSDKInfo", &OrnPlatformSDK::getSDKInfo)
         .method("onSDKCallBack", &OrnPlatformSDK::onSDKCallBack);
-    lua::ClassBuilder<OrnPlatformListener>(L, kModule, "OrnPlatformListener")
+    lua::ClassBuilder<OrnPlatformListener>(L, kFrameworkModule, "OrnPlatformListener")
         .base<OrnBehaviour>()
         .staticProperty("LISTENER_NAME", [] { return std::string(OrnPlatformListener::LISTENER_NAME); })
         .staticMethod("init", &OrnPlatformListener::init)

@@ -7,6 +7,7 @@
 #include "script/function.h"
 #include "script/script_component.h"
 #include "script/script_file_coding.h"
+#include "script/script_modules.h"
 #include "script/scripts.h"
 #include "script/scripts_loader.h"
 #include "script/table.h"
@@ -16,13 +17,11 @@ namespace orn {
 
 namespace {
 
-constexpr const char* kModule = "OrnFramework";
-
 void registerTables(lua_State* L) {
     lua::ClassBuilder<IOrnTable>(L, "OrnHost", "IOrnTable").base<HostObject>();
     lua::ClassBuilder<IOrnFunction>(L, "OrnHost", "IOrnFunction").base<HostObject>();
     lua::ClassBuilder<OrnTableMap>(L, "OrnHost", "OrnTableMap").base<HostObject>();
-    lua::ClassBuilder<OrnTable>(L, kModule, "OrnTable")
+    lua::ClassBuilder<OrnTable>(L, kFrameworkModule, "OrnTable")
         .base<IOrnTable>()
         .constructor<Value>()  // OrnTable(t) over a Lua table; OrnTable() makes a host map
         .method("isValid", &OrnTable::isValid)
@@ -52,7 +51,7 @@ void registerTables(lua_State* L) {
                       })
         .staticMethod("conventFromObj", [](const Value& obj) { return OrnTable::conventFromObj(obj); })
         .staticMethod("tryGetReturnTable", [](const Values& results) { return OrnTable::tryGetReturnTable(results); });
-    lua::ClassBuilder<OrnFunction>(L, kModule, "OrnFunction")
+    lua::ClassBuilder<OrnFunction>(L, kFrameworkModule, "OrnFunction")
         .base<IOrnFunction>()
         .constructor<Value>()
         .method("call", [](OrnFunction& f, const Values& p) { return f.call(p); })
@@ -60,7 +59,7 @@ void registerTables(lua_State* L) {
 }
 
 void registerManager(lua_State* L) {
-    lua::ClassBuilder<OrnScripts>(L, kModule, "OrnScripts")
+    lua::ClassBuilder<OrnScripts>(L, kFrameworkModule, "OrnScripts")
         .base<OrnModule>()
         .staticField("useJit", &OrnScripts::useJit)
         .staticField("updateTest", &OrnScripts::updateTest)
@@ -76,12 +75,13 @@ void registerManager(lua_State* L) {
         .method("readFile", &OrnScripts::readFile)
         .method("getTable", &OrnScripts::getGlobalTable)
         .method("getFunction", &OrnScripts::getGlobalFunction);
-    lua::ClassBuilder<OrnLua>(L, kModule, "OrnLua")
+    lua::ClassBuilder<OrnLua>(L, kFrameworkModule, "OrnLua")
         .base<engine::Behaviour>()
         .method("reset", &OrnLua::reset)
         .method("postMessage", &OrnLua::postMessage);
-    lua::ClassBuilder<OrnScriptsLoader>(L, kModule, "OrnScriptsLoader").method("read", &OrnScriptsLoader::read);
-    lua::StaticClassBuilder(L, kModule, "OrnUtils")
+    lua::ClassBuilder<OrnScriptsLoader>(L, kFrameworkModule, "OrnScriptsLoader")
+        .method("read", &OrnScriptsLoader::read);
+    lua::StaticClassBuilder(L, kFrameworkModule, "OrnUtils")
         .staticMethod("Encode", [](const std::optional<std::vector<uint8_t>>& src) { return OrnUtils::Encode(src); })
         .staticMethod("Decode", [](const std::optional<std::vector<uint8_t>>& src) { return OrnUtils::Decode(src); });
 }

@@ -6,12 +6,11 @@
 #include "script/bit.h"
 #include "script/lua_script.h"
 #include "script/pseudo_random.h"
+#include "script/script_modules.h"
 
 namespace orn {
 
-namespace {
-constexpr const char* kModule = "OrnFramework";
-}  // namespace
+namespace {}  // namespace
 
 void registerScriptUtilities(lua_State* L) {
     // Scripts call these in tight loops: the callee is fixed at compile time.
@@ -24,7 +23,7 @@ void registerScriptUtilities(lua_State* L) {
         .staticMethod<&CsBit::rshift>("rshift")
         .staticMethod<&CsBit::bswap>("bswap");
     // Integral bounds draw an integer; others a float.
-    lua::ClassBuilder<OrnPseudoRandom>(L, kModule, "OrnPseudoRandom")
+    lua::ClassBuilder<OrnPseudoRandom>(L, kFrameworkModule, "OrnPseudoRandom")
         .base<HostObject>()
         .factory([](std::optional<uint64_t> seed) {
             return seed ? std::make_shared<OrnPseudoRandom>(*seed) : std::make_shared<OrnPseudoRandom>();
