@@ -1,5 +1,8 @@
 #include "engine/texture.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/little_endian.h"
 
 namespace orn::engine {
@@ -26,6 +29,18 @@ std::vector<uint8_t> Texture::encode(uint32_t width, uint32_t height, const std:
     appendLittleEndian(bytes, height);
     bytes.insert(bytes.end(), rgba.begin(), rgba.end());
     return bytes;
+}
+
+TextureWrapMode Texture::wrapModeOf(int mode) {
+    if (mode < 0 || mode > static_cast<int>(TextureWrapMode::MirrorOnce))
+        throw std::invalid_argument("no texture wrap mode " + std::to_string(mode) + " (0 to 3)");
+    return static_cast<TextureWrapMode>(mode);
+}
+
+void Texture::setFilterMode(int mode) {
+    if (mode < 0 || mode > static_cast<int>(FilterMode::Trilinear))
+        throw std::invalid_argument("no texture filter mode " + std::to_string(mode) + " (0 to 2)");
+    filter_ = static_cast<FilterMode>(mode);
 }
 
 }  // namespace orn::engine

@@ -96,6 +96,7 @@ void registerScriptApiClasses(lua_State* L) {
     glue::registerRenderingFacades(L);
     glue::registerAnimationFacade(L);
     glue::registerCameraFacade(L);
+    glue::registerTextureFacades(L);
     registerRoot(L);
 }
 

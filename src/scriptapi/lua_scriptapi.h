@@ -14,5 +14,6 @@ void registerTransformFacade(lua_State* L);
 void registerRenderingFacades(lua_State* L);
 void registerAnimationFacade(lua_State* L);
 void registerCameraFacade(lua_State* L);
+void registerTextureFacades(lua_State* L);
 }  // namespace glue
 }  // namespace orn::scriptapi
