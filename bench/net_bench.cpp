@@ -183,15 +183,22 @@ struct Host {
     }
 };
 
+// A registered network module connected to the server, its connection report delivered (so the
+// received function is learned).
+std::shared_ptr<orn::OrnNetwork> connectedNetwork(int port) {
+    auto net = std::make_shared<orn::OrnNetwork>();
+    net->register_("net");
+    net->connectServer("127.0.0.1", port);
+    while (!net->isConnected()) std::this_thread::yield();
+    orn::OrnObject::sUpdate(0, 0);
+    return net;
+}
+
 void BM_DeliverToOnNetworkReceived(benchmark::State& st) {
     Host host;
     const int round = int(st.range(0));
     BatchServer server(round);
-    auto net = std::make_shared<orn::OrnNetwork>();
-    net->register_("net");
-    net->connectServer("127.0.0.1", server.port());
-    while (!net->isConnected()) std::this_thread::yield();
-    orn::OrnObject::sUpdate(0, 0);  // the connection report: the received function is learned
+    auto net = connectedNetwork(server.port());
     lua_State* L = host.L();
     const uint8_t go[] = {0, 0, 0};
     lua_Number expected = host.received(L);
@@ -215,11 +222,7 @@ void BM_DeliverQueuedBatch(benchmark::State& st) {
     Host host;
     const int round = int(st.range(0));
     BatchServer server(round);
-    auto net = std::make_shared<orn::OrnNetwork>();
-    net->register_("net");
-    net->connectServer("127.0.0.1", server.port());
-    while (!net->isConnected()) std::this_thread::yield();
-    orn::OrnObject::sUpdate(0, 0);
+    auto net = connectedNetwork(server.port());
     const uint8_t go[] = {0, 0, 0};
     for (auto _ : st) {
         st.PauseTiming();
