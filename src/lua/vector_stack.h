@@ -1,8 +1,8 @@
 #pragma once
 
-// Vectors and rotations on the Lua stack: a table with number fields x, y, z (and w for a
-// rotation), read raw. A script's own vector class (a table holding those fields) passes as it is;
-// results come back as plain tables {x = ..., y = ..., z = ...}.
+// Vectors and rotations on the Lua stack: a table with number fields x, y (z for a 3-vector,
+// w for a 4-vector or a rotation), read raw. A script's own vector class (a table holding those fields) passes as it
+// is; results come back as plain tables {x = ..., y = ..., z = ...}.
 
 #include <string>
 
@@ -22,7 +22,7 @@ inline constexpr const char* kVectorFields[] = {"x", "y", "z", "w"};
 }  // namespace detail
 
 template <int N>
-requires(N == 3 || N == 4) struct Stack<glm::vec<N, float, glm::defaultp>> {
+requires(N >= 2 && N <= 4) struct Stack<glm::vec<N, float, glm::defaultp>> {
     using Vector = glm::vec<N, float, glm::defaultp>;
     static void push(lua_State* L, const Vector& v) { detail::pushNumberFields(L, detail::kVectorFields, N, &v.x); }
     static Vector check(lua_State* L, int idx) {
@@ -34,7 +34,7 @@ requires(N == 3 || N == 4) struct Stack<glm::vec<N, float, glm::defaultp>> {
         Vector v;
         return detail::readNumberFields(L, idx, detail::kVectorFields, N, &v.x);
     }
-    static std::string name() { return N == 3 ? "Vector3" : "Vector4"; }
+    static std::string name() { return "Vector" + std::to_string(N); }
 };
 
 // glm keeps w first; scripts write x, y, z, w.

@@ -1,7 +1,8 @@
 #pragma once
 // How the values of a wrapped engine member cross a facade call: engine objects as ids
 // (results registered as dependents of the target), object arrays as id arrays (nil for
-// none), vectors and rotations split into one number per component. Everything else
+// none), vectors, rotations, colours, rectangles and bounds split into one number per
+// component. Everything else
 // converts as the binding layer converts it.
 
 #include <array>
@@ -16,6 +17,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/bounds.h"
+#include "engine/bounds_stack.h"
 #include "engine/object.h"
 #include "lua/function_binding.h"
 #include "lua/vector_stack.h"
@@ -127,6 +130,15 @@ struct Split<Quad<Names>> {
     static constexpr int width = 4;
     static constexpr std::array<const char*, 4> names = Names::names;
     static Quad<Names> read(lua_State* L, int idx) { return {Split<glm::vec4>::read(L, idx)}; }
+};
+template <>
+struct Split<engine::Bounds> {
+    static constexpr int width = 6;
+    static constexpr std::array<const char*, 6> names = {"center_x", "center_y", "center_z",
+                                                         "size_x",   "size_y",   "size_z"};
+    static engine::Bounds read(lua_State* L, int idx) {
+        return engine::Bounds::fromCenterAndSize(Split<glm::vec3>::read(L, idx), Split<glm::vec3>::read(L, idx + 3));
+    }
 };
 template <class T>
 concept Splittable = Split<T>::width >
