@@ -93,7 +93,8 @@ void registerScriptApiClasses(lua_State* L) {
     registerCommon(L);
     glue::registerObjectFacades(L);
     glue::registerTransformFacade(L);
-    glue::registerRenderingFacades(L);
+    glue::registerMaterialFacade(L);
+    glue::registerRendererFacades(L);
     glue::registerAnimationFacade(L);
     glue::registerCameraFacade(L);
     glue::registerTextureFacades(L);

@@ -11,7 +11,8 @@ void registerScriptApiClasses(lua_State* L);
 namespace glue {
 void registerObjectFacades(lua_State* L);
 void registerTransformFacade(lua_State* L);
-void registerRenderingFacades(lua_State* L);
+void registerMaterialFacade(lua_State* L);
+void registerRendererFacades(lua_State* L);
 void registerAnimationFacade(lua_State* L);
 void registerCameraFacade(lua_State* L);
 void registerTextureFacades(lua_State* L);

@@ -1,7 +1,6 @@
-// Lua glue: the facades of materials and renderers.
+// Lua glue: the material facade.
 
 #include "engine/material.h"
-#include "engine/renderer.h"
 #include "engine/shader.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
@@ -11,11 +10,8 @@ namespace orn::scriptapi::glue {
 namespace {
 
 using engine::Material;
-using engine::MeshRenderer;
-using engine::Renderer;
 using engine::Shader;
 using MaterialPtr = std::shared_ptr<Material>;
-using MaterialList = std::vector<MaterialPtr>;
 
 // A new material from a shader or a copy of a material (exact classes, in that order); -1
 // for anything else, with nothing made.
@@ -28,7 +24,9 @@ int32_t newMaterial(Owner owner, const ConfusedObject& from) {
     return made ? Core::AddDependentObject(owner.id, made) : -1;
 }
 
-void registerMaterialEx(lua_State* L) {
+}  // namespace
+
+void registerMaterialFacade(lua_State* L) {
     FacadeBuilder<Material>(L, "MaterialEx", "ObjectEx")
         .constructor({"owner", "source"}, &newMaterial)
         .property("shader", &Material::shader, [](Material& m, const std::shared_ptr<Shader>& s) { m.setShader(s); })
@@ -48,33 +46,6 @@ void registerMaterialEx(lua_State* L) {
         .method("EnableKeyword", {"keyword"}, &Material::enableKeyword)
         .method("DisableKeyword", {"keyword"}, &Material::disableKeyword)
         .method("IsKeywordEnabled", {"keyword"}, &Material::isKeywordEnabled);
-}
-
-void registerRendererEx(lua_State* L) {
-    FacadeBuilder<Renderer>(L, "RendererEx", "ComponentEx")
-        .property("enabled", &Renderer::enabled, &Renderer::setEnabled)
-        .property("sortingOrder", &Renderer::sortingOrder, &Renderer::setSortingOrder)
-        .property("sharedMaterials", &Renderer::sharedMaterials,
-                  [](Renderer& r, const MaterialList& list) { r.setSharedMaterials(list); })
-        .property("materials", &Renderer::materials,
-                  [](Renderer& r, const MaterialList& list) { r.setMaterials(list); })
-        .property(
-            "sharedMaterial",
-            [](const Renderer& r) { return r.sharedMaterials().empty() ? nullptr : r.sharedMaterials().front(); },
-            [](Renderer& r, const MaterialPtr& m) { r.setSharedMaterials({m}); })
-        .property(
-            "material", [](Renderer& r) { return r.materials().empty() ? nullptr : r.materials().front(); },
-            [](Renderer& r, const MaterialPtr& m) { r.setMaterials({m}); })
-        .method("GetMaterials", {"m"}, [](Renderer&, const MaterialList&) {})
-        .method("GetSharedMaterials", {"m"}, [](Renderer&, const MaterialList&) {});
-    FacadeBuilder<MeshRenderer>(L, "MeshRendererEx", "RendererEx");
-}
-
-}  // namespace
-
-void registerRenderingFacades(lua_State* L) {
-    registerMaterialEx(L);
-    registerRendererEx(L);
 }
 
 }  // namespace orn::scriptapi::glue
