@@ -92,6 +92,7 @@ void Engine::reset() {
     inFrame_ = playing_ = paused_ = false;
     focused_ = true;
     sceneIndex_ = 0;
+    sceneLoads_ = 0;
     Time::reset();
     Input::reset();
     Application::reset();
@@ -200,6 +201,7 @@ void Engine::loadScene(int index) {
         if (!object.transform().parent() && !object.survivesSceneChange()) destroyImmediate(object.sharedAs<Object>());
     });
     sceneIndex_ = index;
+    ++sceneLoads_;
     broadcast([&](Behaviour& b) { deliver(b, "onLevelWasLoaded", [&] { b.onLevelWasLoaded(index); }); });
 }
 

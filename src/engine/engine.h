@@ -58,6 +58,8 @@ public:
     // survive scene changes, then sends onLevelWasLoaded(index) to every live behaviour.
     void loadScene(int index);
     int loadedSceneIndex() const { return sceneIndex_; }
+    // Changes with every load, so a scene value from before a load no longer matches.
+    int sceneLoadCount() const { return sceneLoads_; }
 
     // Calls visit(SceneObject&) on every live scene object, in creation order.
     template <class Visit>
@@ -133,6 +135,7 @@ private:
     bool paused_ = false;
     bool focused_ = true;
     int sceneIndex_ = 0;
+    int sceneLoads_ = 0;
 };
 
 }  // namespace orn::engine

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/scene.h"
 #include "engine/transform.h"
 #include "engine_fixture.h"
 
@@ -53,6 +54,25 @@ TEST_F(SceneChange, DuringAFrameTheSceneChangesAtOnce) {
     EXPECT_TRUE(other->destroyed());
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "other.update"), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "loader.onLevelWasLoaded 1"), 1);
+}
+
+TEST_F(SceneChange, ObjectsTellTheirSceneAndALoadMakesANewOne) {
+    auto keeper = SceneObject::create("keeper");
+    keeper->dontDestroyOnLoad();
+    auto local = SceneObject::create("local");
+    Scene before = Scene::of(*local);
+    EXPECT_TRUE(before.isValid());
+    EXPECT_EQ(before, Scene::active());
+    EXPECT_EQ(before.buildIndex, 0);
+    EXPECT_EQ(Scene::of(*keeper).name, "DontDestroyOnLoad");
+    EXPECT_FALSE(Scene::of(*keeper) == before);
+
+    engine.loadScene(2);
+    Scene after = Scene::active();
+    EXPECT_EQ(after.buildIndex, 2);
+    EXPECT_FALSE(after == before);
+    EXPECT_EQ(Scene::of(*keeper), Scene::of(*keeper));
+    EXPECT_FALSE(Scene{}.isValid());
 }
 
 }  // namespace
