@@ -7,10 +7,6 @@
 
 namespace orn::engine {
 
-bool Object::exists(const Object* object) {
-    return object && (object->stage_ == Stage::Live || object->stage_ == Stage::Destroying);
-}
-
 std::shared_ptr<Object> Object::findByInstanceId(int32_t id) { return Engine::instance().objects_.find(id); }
 
 std::size_t Object::liveCount() { return Engine::instance().objects_.size(); }

@@ -30,7 +30,9 @@ public:
     bool isPersistent() const { return persistent_; }
 
     // Not null, adopted and not destroyed: the test scripts make on a held reference.
-    static bool exists(const Object* object);
+    static bool exists(const Object* object) {
+        return object && (object->stage_ == Stage::Live || object->stage_ == Stage::Destroying);
+    }
     static bool exists(const std::shared_ptr<Object>& object) { return exists(object.get()); }
     // Live objects only.
     static std::shared_ptr<Object> findByInstanceId(int32_t id);

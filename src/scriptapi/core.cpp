@@ -42,6 +42,7 @@ int32_t Core::AddObject(const std::shared_ptr<engine::Object>& value) {
         // the old entry and its dependents' list go, or the id would resolve to the dead one.
         it->second = value;
         t.dependencies.erase(id);
+        forget(id);
     }
     return id;
 }
@@ -72,6 +73,7 @@ void Core::RemoveObject(int32_t id) {
         t.dependencies.erase(id);
     }
     t.objects.erase(id);
+    forget(id);
 }
 
 void Core::TryRemoveObjects(const std::vector<int32_t>& ids) {
@@ -95,6 +97,7 @@ void Core::CollectGarbage() {
     for (int32_t id : t.toBeRemoveObjs) {
         t.objects.erase(id);
         t.dependencies.erase(id);
+        forget(id);
     }
     t.toBeRemoveObjs.clear();
 }
@@ -103,10 +106,12 @@ std::string Core::GetLuaDump() { return luaDump ? luaDump() : std::string(); }
 
 bool Core::Contains(int32_t id) { return tables().objects.contains(id); }
 
-engine::Object* Core::Find(int32_t id) {
+engine::Object* Core::findAndKeep(int32_t id) {
     auto& objects = tables().objects;
     auto it = objects.find(id);
-    return it == objects.end() ? nullptr : it->second.get();
+    if (it == objects.end()) return nullptr;
+    lastFound_ = {id, it->second.get()};
+    return lastFound_.object;
 }
 
 std::shared_ptr<engine::Object> Core::Peek(int32_t id) {

@@ -14,6 +14,13 @@
 
 namespace orn::scriptapi {
 
+namespace detail {
+struct LastFound {
+    int32_t id = 0;
+    engine::Object* object = nullptr;
+};
+}  // namespace detail
+
 class Core {
 public:
     // The engine instance id of value, entered once; an empty value throws. An entry for a
@@ -42,12 +49,24 @@ public:
     // The registered reference without the miss log (nullptr when absent).
     static std::shared_ptr<engine::Object> Peek(int32_t id);
     // The same as a plain pointer, for facade calls (the table keeps the object alive).
-    static engine::Object* Find(int32_t id);
+    // Scripts tend to make several calls on one object in a row: the last hit is kept.
+    static engine::Object* Find(int32_t id) {
+        if (id == lastFound_.id && lastFound_.object) return lastFound_.object;
+        return findAndKeep(id);
+    }
     static std::vector<int32_t> DependentsOf(int32_t owner);
     static std::size_t QueuedCount();
 
     // Set by the script host: the text of the script global "traceback".
     static inline std::function<std::string()> luaDump;
+
+private:
+    static engine::Object* findAndKeep(int32_t id);
+    // Forgets the last hit when its entry goes or changes.
+    static void forget(int32_t id) {
+        if (id == lastFound_.id) lastFound_ = detail::LastFound{};
+    }
+    static inline detail::LastFound lastFound_;
 };
 
 }  // namespace orn::scriptapi

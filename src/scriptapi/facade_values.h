@@ -66,16 +66,18 @@ concept EngineObject = std::is_base_of_v<engine::Object, T>;
 namespace detail {
 
 // The per-call reads of a facade: plain numbers and ids, without the general conversions.
+// One call into Lua per value: a zero is the only answer that may mean "not a number"
+// (numeric strings convert, as Lua's own number arguments do).
 inline float numberAt(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TNUMBER) lua::throwTypeError(L, idx, "number");
-    return static_cast<float>(lua_tonumber(L, idx));
+    lua_Number n = lua_tonumber(L, idx);
+    if (n == 0 && !lua_isnumber(L, idx)) lua::throwTypeError(L, idx, "number");
+    return static_cast<float>(n);
 }
 inline int32_t idAt(lua_State* L, int idx) {
-    if (lua_type(L, idx) == LUA_TNUMBER) {
-        lua_Number n = lua_tonumber(L, idx);
-        if (n >= INT32_MIN && n <= INT32_MAX && static_cast<lua_Number>(static_cast<int32_t>(n)) == n)
-            return static_cast<int32_t>(n);
-    }
+    lua_Number n = lua_tonumber(L, idx);
+    if (n >= INT32_MIN && n <= INT32_MAX && static_cast<lua_Number>(static_cast<int32_t>(n)) == n &&
+        (n != 0 || lua_isnumber(L, idx)))
+        return static_cast<int32_t>(n);
     lua::throwTypeError(L, idx, "object id");
 }
 

@@ -43,6 +43,33 @@ TEST(CoreTest, AnIdTheEngineGaveAgainNamesTheNewObject) {
     EXPECT_TRUE(Core::DependentsOf(id).empty());
 }
 
+// Facade calls find their target through a one-entry cache: every way an entry leaves or
+// changes must reach it.
+TEST(CoreTest, FindFollowsEveryChangeOfTheTable) {
+    engine::Engine::instance().reset();
+    auto old = made("old");
+    int32_t id = Core::AddObject(old);
+    ASSERT_EQ(Core::Find(id), old.get());
+    engine::destroyImmediate(old);
+    engine::Engine::instance().reset();
+    auto fresh = made("fresh");
+    ASSERT_EQ(fresh->instanceId(), id);
+    Core::AddObject(fresh);
+    EXPECT_EQ(Core::Find(id), fresh.get()) << "a replaced entry";
+
+    engine::destroyImmediate(fresh);
+    Core::TryRemoveObjects({id});
+    Core::LateUpdate();
+    EXPECT_EQ(Core::Find(id), nullptr) << "the removal pass";
+
+    auto swept = made("swept");
+    int32_t sweptId = Core::AddObject(swept);
+    ASSERT_EQ(Core::Find(sweptId), swept.get());
+    engine::destroyImmediate(swept);
+    Core::CollectGarbage();
+    EXPECT_EQ(Core::Find(sweptId), nullptr) << "the sweep";
+}
+
 TEST(CoreTest, AnUnknownIdLogsInCategoryUiWithTheStackAndAnswersNone) {
     Core::luaDump = [] { return std::string("<stack>"); };
     std::string logged;

@@ -137,6 +137,20 @@ function T.base_facades_answer_inherited_members_and_no_transform_ctor()
     assert(U.ObjectEx.GetInstanceID(id) == id)
 end
 
+function T.number_arguments_take_what_lua_numbers_take()
+    local tr = transformOf(newObject("numbers"))
+    U.TransformEx.set_localPosition_Ex(tr, "1.5", 0, "2")
+    expectVector(U.TransformEx.get_localPosition(tr), 1.5, 0, 2, "numeric strings")
+    U.TransformEx.set_localPosition_Ex(tr, 0, "0", 0)
+    expectVector(U.TransformEx.get_localPosition(tr), 0, 0, 0, "zeros")
+    for _, bad in ipairs({{"x"}, {{}}, {nil}, {true}}) do
+        fails("number", U.TransformEx.set_localPosition_Ex, tr, 1, bad[1], 3)
+    end
+    for _, bad in ipairs({"x", 1.5, 2 ^ 40}) do
+        fails("object id", U.TransformEx.get_localPosition, bad)
+    end
+end
+
 function T.wrong_kind_and_destroyed_targets_fail_clearly()
     local id = newObject("target")
     fails("is not a registered", U.TransformEx.get_position, id)
