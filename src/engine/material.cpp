@@ -22,7 +22,8 @@ void setArray(std::map<std::string, std::vector<T>>& arrays, const std::string& 
     arrays[name] = values;
 }
 
-// Every name either map holds, blended by mix(start, end) with fallback for the side that lacks it.
+// Every name either map holds, blended with fallback for the side that lacks it; written
+// into out only once all are blended, as start or end may be out itself.
 template <class Map, class V>
 void blend(Map& out, const Map& start, const Map& end, V fallback, float t) {
     Map blended;
@@ -142,11 +143,9 @@ std::string Material::tag(const std::string& tag, bool searchFallbacks, const st
 void Material::lerp(const Material* start, const Material* end, float t) {
     if (!start || !end) throw std::invalid_argument("Lerp needs a start and an end material");
     t = std::clamp(t, 0.0f, 1.0f);
-    // Copies first: start or end may be this material.
-    Properties from = start->p_, to = end->p_;
-    blend(p_.colors, from.colors, to.colors, glm::vec4(0.0f), t);
-    blend(p_.floats, from.floats, to.floats, 0.0, static_cast<double>(t));
-    blend(p_.vectors, from.vectors, to.vectors, glm::vec4(0.0f), t);
+    blend(p_.colors, start->p_.colors, end->p_.colors, glm::vec4(0.0f), t);
+    blend(p_.floats, start->p_.floats, end->p_.floats, 0.0, static_cast<double>(t));
+    blend(p_.vectors, start->p_.vectors, end->p_.vectors, glm::vec4(0.0f), t);
 }
 
 void Material::copyPropertiesFrom(const Material* other) {
