@@ -84,6 +84,7 @@ void registerEngineClasses(lua_State* L) {
     registerSceneClasses(L);
     glue::registerMeshes(L);
     glue::registerAnimation(L);
+    glue::registerComputeBuffer(L);
     registerEngineAssetClasses(L);
     lua::StaticClassBuilder(L, "Engine", "Application")
         .staticMethod("quit", [](std::optional<int> code) { Application::quit(code.value_or(0)); })

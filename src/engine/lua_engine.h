@@ -9,10 +9,12 @@ struct lua_State;
 namespace orn::engine {
 void registerEngineClasses(lua_State* L);
 
-// The groups kept in their own glue files (lua_engine_meshes.cpp, lua_engine_animation.cpp).
+// The groups kept in their own glue files (lua_engine_meshes.cpp, lua_engine_animation.cpp, ...).
 namespace glue {
 void registerMeshes(lua_State* L);
 void registerAnimation(lua_State* L);
+// Compute buffers for materials (lua_engine_compute_buffer.cpp).
+void registerComputeBuffer(lua_State* L);
 }  // namespace glue
 // Bundles and the objects they hold (lua_engine_assets.cpp).
 void registerEngineAssetClasses(lua_State* L);

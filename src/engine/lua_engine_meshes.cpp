@@ -8,6 +8,7 @@
 #include "engine/nav_mesh.h"
 #include "engine/render_settings.h"
 #include "engine/renderer.h"
+#include "engine/shader_property_id.h"
 #include "lua/class_builder.h"
 #include "lua/static_class_builder.h"
 #include "lua/vector_stack.h"
@@ -47,8 +48,19 @@ void registerMeshClasses(lua_State* L) {
 void registerRendering(lua_State* L) {
     lua::ClassBuilder<Shader>(L, "Engine", "Shader")
         .base<Object>()
-        .staticMethod("New", [](std::string name) { return Shader::create(std::move(name)); })
-        .staticMethod("Find", [](const std::string& name) { return Shader::find(name); });
+        .staticMethod("New",
+                      [](std::string name, std::optional<std::vector<std::string>> passes) {
+                          return Shader::create(std::move(name),
+                                                std::move(passes).value_or(std::vector<std::string>{}));
+                      })
+        .staticMethod("Find", [](const std::string& name) { return Shader::find(name); })
+        .staticMethod("PropertyToID", [](const std::string& name) { return shaderPropertyToId(name); })
+        .property("passes", &Shader::passes)
+        .property("fallback", &Shader::fallback, &Shader::setFallback)
+        .method("SetTag", &Shader::setTag)
+        .method("GetTag", [](const Shader& s, const std::string& tag, std::optional<bool> searchFallbacks) {
+            return s.tag(tag, searchFallbacks.value_or(false));
+        });
     lua::ClassBuilder<Material>(L, "Engine", "Material")
         .base<Object>()
         .factory([](std::shared_ptr<Shader> shader) { return Material::create(shader ? shader->name() : "", shader); })
