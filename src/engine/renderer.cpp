@@ -36,10 +36,14 @@ Bounds transformed(const Bounds& box, const glm::mat4& m) {
     return {glm::vec3(m * glm::vec4(box.center, 1.0f)), reach * box.extents};
 }
 
+// Takes `mode` into `field` when it is one of `valid`.
 template <class Mode>
-void checkMode(Mode mode, std::initializer_list<Mode> valid, std::string_view what) {
+void assignMode(Mode& field, Mode mode, std::initializer_list<Mode> valid, std::string_view what) {
     for (Mode m : valid)
-        if (m == mode) return;
+        if (m == mode) {
+            field = mode;
+            return;
+        }
     throw std::invalid_argument(fmt::format("{} is no {}", static_cast<int>(mode), what));
 }
 
@@ -94,26 +98,24 @@ glm::mat4 Renderer::worldToLocalMatrix() const { return transform().worldToLocal
 
 void Renderer::setShadowCastingMode(ShadowCastingMode mode) {
     using M = ShadowCastingMode;
-    checkMode(mode, {M::Off, M::On, M::TwoSided, M::ShadowsOnly}, "shadow casting mode");
-    shadowCastingMode_ = mode;
+    assignMode(shadowCastingMode_, mode, {M::Off, M::On, M::TwoSided, M::ShadowsOnly}, "shadow casting mode");
 }
 
 void Renderer::setMotionVectorGenerationMode(MotionVectorGenerationMode mode) {
     using M = MotionVectorGenerationMode;
-    checkMode(mode, {M::Camera, M::Object, M::ForceNoMotion}, "motion vector generation mode");
-    motionVectors_ = mode;
+    assignMode(motionVectors_, mode, {M::Camera, M::Object, M::ForceNoMotion}, "motion vector generation mode");
 }
 
 void Renderer::setLightProbeUsage(LightProbeUsage usage) {
     using U = LightProbeUsage;
-    checkMode(usage, {U::Off, U::BlendProbes, U::UseProxyVolume, U::CustomProvided}, "light probe usage");
-    lightProbeUsage_ = usage;
+    assignMode(lightProbeUsage_, usage, {U::Off, U::BlendProbes, U::UseProxyVolume, U::CustomProvided},
+               "light probe usage");
 }
 
 void Renderer::setReflectionProbeUsage(ReflectionProbeUsage usage) {
     using U = ReflectionProbeUsage;
-    checkMode(usage, {U::Off, U::BlendProbes, U::BlendProbesAndSkybox, U::Simple}, "reflection probe usage");
-    reflectionProbeUsage_ = usage;
+    assignMode(reflectionProbeUsage_, usage, {U::Off, U::BlendProbes, U::BlendProbesAndSkybox, U::Simple},
+               "reflection probe usage");
 }
 
 void Renderer::setSortingLayerID(int id) {
