@@ -18,6 +18,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/send_message.h"
+#include "engine/sorting_layer.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -102,6 +103,7 @@ void Engine::reset() {
     Random::reseed();
     NavMesh::clear();
     RenderSettings::reset();
+    SortingLayer::reset();
     Preferences::unload();
     Log::clearHistory();
 }

@@ -1,17 +1,22 @@
 // Lua glue of the engine's geometry and world settings: meshes, their components, renderers,
-// materials, the navigation mesh and the render settings; no logic here.
+// materials and property blocks, sorting layers, the navigation mesh and the render settings;
+// no logic here.
 
 #include "engine/combine_instance.h"
 #include "engine/lua_engine.h"
+#include "engine/material_property_block.h"
 #include "engine/mesh_collider.h"
 #include "engine/mesh_filter.h"
 #include "engine/nav_mesh.h"
 #include "engine/render_settings.h"
 #include "engine/renderer.h"
 #include "engine/shader_property_id.h"
+#include "engine/sorting_layer.h"
+#include "engine/texture.h"
 #include "lua/class_builder.h"
 #include "lua/static_class_builder.h"
 #include "lua/vector_stack.h"
+#include "scriptapi/facade_values.h"
 
 namespace orn::engine::glue {
 
@@ -71,6 +76,41 @@ void registerRendering(lua_State* L) {
         .property("sharedMaterials", &Renderer::sharedMaterials,
                   [](Renderer& r, std::vector<std::shared_ptr<Material>> m) { r.setSharedMaterials(std::move(m)); });
     lua::ClassBuilder<MeshRenderer>(L, "Engine", "MeshRenderer").base<Renderer>();
+    using Block = MaterialPropertyBlock;
+    using scriptapi::Color;
+    lua::ClassBuilder<Block>(L, "Engine", "MaterialPropertyBlock")
+        .base<HostObject>()
+        .constructor<>()
+        .method("SetFloat", &Block::setFloat)
+        .method("SetInt", &Block::setInt)
+        .method("SetColor", [](Block& b, const std::string& name, const Color& c) { b.setVector(name, c.v); })
+        .method("SetVector", &Block::setVector)
+        .method("SetMatrix", &Block::setMatrix)
+        .method("SetTexture", &Block::setTexture)
+        .method("GetFloat", &Block::getFloat)
+        .method("GetInt", &Block::getInt)
+        .method("GetColor", [](const Block& b, const std::string& name) { return Color{b.getVector(name)}; })
+        .method("GetVector", &Block::getVector)
+        .method("GetMatrix", &Block::getMatrix)
+        .method("GetTexture", &Block::getTexture)
+        .method("HasProperty", &Block::hasProperty)
+        .method("Clear", &Block::clear)
+        .property("isEmpty", &Block::isEmpty);
+    lua::ClassBuilder<ReflectionProbeBlendInfo>(L, "Engine", "ReflectionProbeBlendInfo")
+        .base<HostObject>()
+        .constructor<>()
+        .field("probe", &ReflectionProbeBlendInfo::probe)
+        .field("weight", &ReflectionProbeBlendInfo::weight);
+    lua::StaticClassBuilder(L, "Engine", "SortingLayer")
+        .staticMethod("Add", [](const std::string& name) { return SortingLayer::add(name); })
+        .staticMethod("NameToID", [](const std::string& name) { return SortingLayer::idOf(name); })
+        .staticMethod("IDToName", &SortingLayer::nameOf)
+        // The names in drawing order.
+        .staticProperty("layers", [] {
+            std::vector<std::string> names;
+            for (const auto& e : SortingLayer::layers()) names.push_back(e.name);
+            return names;
+        });
     lua::StaticClassBuilder(L, "Engine", "RenderSettings")
         .staticProperty("fog", &RenderSettings::fog, &RenderSettings::setFog);
 }
