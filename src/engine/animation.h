@@ -27,6 +27,9 @@ class Animation : public Behaviour {
 public:
     std::string_view typeName() const override { return "Animation"; }
 
+    // Seconds a cross-fade or blend takes unless told otherwise.
+    static constexpr float kFadeLength = 0.3f;
+
     // Adds the clip as the state `name`, replacing a state of that name. A null clip is
     // refused (logged).
     void addClip(std::shared_ptr<AnimationClip> clip, const std::string& name);
@@ -74,10 +77,10 @@ public:
     bool play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
     // Fades the state in to full weight over fadeLength seconds and the others of its
     // layer (or all) out, stopping them once they reach 0.
-    void crossFade(std::string_view name, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
+    void crossFade(std::string_view name, float fadeLength = kFadeLength, PlayMode mode = PlayMode::StopSameLayer);
     // Fades the state's weight to targetWeight over fadeLength, starting it if it was
     // stopped; the others are left alone.
-    void blend(std::string_view name, float targetWeight = 1.0f, float fadeLength = 0.3f);
+    void blend(std::string_view name, float targetWeight = 1.0f, float fadeLength = kFadeLength);
     // Plays a copy of the state: at once (PlayNow) or once every state it would stop has
     // finished (CompleteOthers, in the order queued). The copy is removed when it stops.
     // nullptr (logged) when there is no such state.
@@ -85,7 +88,7 @@ public:
                                                PlayMode mode = PlayMode::StopSameLayer);
     // As playQueued, cross-fading into the copy; a waiting one starts fadeLength before
     // the others end, so that the fade ends with them.
-    std::shared_ptr<AnimationState> crossFadeQueued(std::string_view name, float fadeLength = 0.3f,
+    std::shared_ptr<AnimationState> crossFadeQueued(std::string_view name, float fadeLength = kFadeLength,
                                                     QueueMode queue = QueueMode::CompleteOthers,
                                                     PlayMode mode = PlayMode::StopSameLayer);
     // Stops and rewinds every state (the queue is dropped) or one state and its copies.

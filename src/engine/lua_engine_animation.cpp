@@ -8,6 +8,19 @@
 
 namespace orn::engine::glue {
 
+namespace {
+
+// The form for one state with a name, the form for every state without.
+template <void (Animation::*Every)(), void (Animation::*One)(std::string_view)>
+void everyOrNamed(Animation& a, std::optional<std::string> name) {
+    if (name)
+        (a.*One)(*name);
+    else
+        (a.*Every)();
+}
+
+}  // namespace
+
 void registerAnimation(lua_State* L) {
     using Clips = std::vector<std::shared_ptr<AnimationClip>>;
     lua::ClassBuilder<AnimationClip>(L, "Engine", "AnimationClip")
@@ -54,10 +67,12 @@ void registerAnimation(lua_State* L) {
                 })
         .method("CrossFade",
                 [](Animation& a, const std::string& name, std::optional<float> fade, std::optional<int> mode) {
-                    a.crossFade(name, fade.value_or(0.3f), playModeOf(mode.value_or(0)));
+                    a.crossFade(name, fade.value_or(Animation::kFadeLength), playModeOf(mode.value_or(0)));
                 })
-        .method("Blend", [](Animation& a, const std::string& name, std::optional<float> weight,
-                            std::optional<float> fade) { a.blend(name, weight.value_or(1.0f), fade.value_or(0.3f)); })
+        .method("Blend",
+                [](Animation& a, const std::string& name, std::optional<float> weight, std::optional<float> fade) {
+                    a.blend(name, weight.value_or(1.0f), fade.value_or(Animation::kFadeLength));
+                })
         .method("PlayQueued",
                 [](Animation& a, const std::string& name, std::optional<int> queue, std::optional<int> mode) {
                     return a.playQueued(name, queueModeOf(queue.value_or(0)), playModeOf(mode.value_or(0)));
@@ -65,23 +80,11 @@ void registerAnimation(lua_State* L) {
         .method("CrossFadeQueued",
                 [](Animation& a, const std::string& name, std::optional<float> fade, std::optional<int> queue,
                    std::optional<int> mode) {
-                    return a.crossFadeQueued(name, fade.value_or(0.3f), queueModeOf(queue.value_or(0)),
-                                             playModeOf(mode.value_or(0)));
+                    return a.crossFadeQueued(name, fade.value_or(Animation::kFadeLength),
+                                             queueModeOf(queue.value_or(0)), playModeOf(mode.value_or(0)));
                 })
-        .method("Stop",
-                [](Animation& a, std::optional<std::string> name) {
-                    if (name)
-                        a.stop(*name);
-                    else
-                        a.stop();
-                })
-        .method("Rewind",
-                [](Animation& a, std::optional<std::string> name) {
-                    if (name)
-                        a.rewind(*name);
-                    else
-                        a.rewind();
-                })
+        .method("Stop", everyOrNamed<&Animation::stop, &Animation::stop>)
+        .method("Rewind", everyOrNamed<&Animation::rewind, &Animation::rewind>)
         .method("Sample", &Animation::sample)
         .method("SyncLayer", &Animation::syncLayer)
         .method("IsPlaying", [](const Animation& a, const std::string& name) { return a.isPlaying(name); })

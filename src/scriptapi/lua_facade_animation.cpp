@@ -18,7 +18,7 @@ void registerAnimationFacade(lua_State* L) {
     using engine::queueModeOf;
     using ClipPtr = std::shared_ptr<engine::AnimationClip>;
     using Name = const std::string&;
-    constexpr float kFade = 0.3f;
+    constexpr float kFade = Animation::kFadeLength;
     FacadeBuilder<Animation>(L, "AnimationEx", "BehaviourEx")
         .constructor({}, [] { return engine::SceneObject::create("Animation")->addComponent<Animation>(); })
         .property("clip", &Animation::clip, [](Animation& a, const ClipPtr& clip) { a.setClip(clip); })
