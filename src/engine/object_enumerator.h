@@ -19,7 +19,10 @@ public:
     // nullptr before the first moveNext(), after the end, or when the object went since.
     std::shared_ptr<HostObject> current() const;
     // Back to before the first object.
-    void reset() { next_ = 0, current_ = -1; }
+    void reset() {
+        next_ = 0;
+        current_ = -1;
+    }
 
 private:
     static bool alive(const std::shared_ptr<HostObject>& item);
