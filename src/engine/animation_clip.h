@@ -7,8 +7,8 @@
 
 namespace orn::engine {
 
-// An animation clip asset: a name and a length in seconds. The headless engine plays
-// nothing; scenes and scripts hand clips around by reference.
+// An animation clip asset: a name, a length in seconds and the frame rate its keys were
+// taken at. Headless clips carry no curves; an Animation plays them by time alone.
 class AnimationClip : public Object {
     struct ConstructionKey {
         explicit ConstructionKey() = default;
@@ -26,9 +26,13 @@ public:
 
     float length() const { return length_; }
     void setLength(float seconds) { length_ = seconds; }
+    float frameRate() const { return frameRate_; }
+    // Positive and finite, else std::invalid_argument.
+    void setFrameRate(float framesPerSecond);
 
 private:
     float length_;
+    float frameRate_ = 30.0f;
 };
 
 }  // namespace orn::engine

@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/object_enumerator.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -30,6 +31,11 @@ std::shared_ptr<T> shared(T* object) {
 
 void registerSceneClasses(lua_State* L) {
     lua::ClassBuilder<HostObject>(L, "OrnHost", "HostObject");
+    lua::ClassBuilder<ObjectEnumerator>(L, "OrnHost", "ObjectEnumerator")
+        .base<HostObject>()
+        .method("MoveNext", &ObjectEnumerator::moveNext)
+        .property("Current", &ObjectEnumerator::current)
+        .method("Reset", &ObjectEnumerator::reset);
     lua::ClassBuilder<Object>(L, "Engine", "Object")
         .base<HostObject>()
         .property(
