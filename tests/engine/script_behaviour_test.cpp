@@ -196,12 +196,15 @@ TEST_F(ScriptBehaviourTest, RoutinesStepAtOnceThenOnceAFrameAndStopByWhatStarted
     EXPECT_THAT(journal, ElementsAre("b.walk step", "b.walk(x) step")) << "the third step ends both";
     EXPECT_FALSE(b->routineRunning(byName->id()));
 
-    auto again = b->startRoutine("walk");
-    auto other = scripted("other", {"walk"});
-    other->stopRoutine(*again);  // another behaviour's handle stops nothing
-    EXPECT_TRUE(b->routineRunning(again->id()));
-    b->stopRoutine(*again);
-    EXPECT_FALSE(b->routineRunning(again->id()));
+    auto x = scripted("x", {"walk"});
+    auto y = scripted("y", {"walk"});
+    auto xHandle = x->startRoutine("walk");
+    auto yHandle = y->startRoutine("walk");
+    ASSERT_EQ(xHandle->id(), yHandle->id());
+    x->stopRoutine(*yHandle);  // another behaviour's handle stops nothing
+    EXPECT_TRUE(x->routineRunning(xHandle->id()));
+    x->stopRoutine(*xHandle);
+    EXPECT_FALSE(x->routineRunning(xHandle->id()));
     b->startRoutine("walk");
     auto kept = b->startRoutine(std::make_shared<Countdown>(journal, "kept", 10));
     b->stopRoutine(std::string_view("walk"));
