@@ -82,7 +82,7 @@ void registerScriptBehaviourFacade(lua_State* L) {
                 [](ScriptBehaviour& b, const RoutineEnumerator& routine) { return b.startRoutine(routine.source); })
         .method("StopRoutine", {"methodName"},
                 [](ScriptBehaviour& b, const std::string& method) { b.stopRoutine(std::string_view(method)); })
-        .method("StopRoutine", {"routine"},
+        .method("StopRoutine", {"handle"},
                 [](ScriptBehaviour& b, const HandlePtr& handle) {
                     if (handle) b.stopRoutine(*handle);
                 })
