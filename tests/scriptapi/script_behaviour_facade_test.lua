@@ -149,6 +149,14 @@ function T.routines_start_at_once_and_stop_by_name_handle_or_enumerator()
     local co = coroutine.create(function() coroutine.yield() end)
     assert(S.StartRoutine(t.bid, co) ~= nil)
     assert(S.StartRoutine(t.bid, function() coroutine.yield() end) ~= nil)
+    function t.methods:outer()
+        steps[#steps + 1] = "outer"
+        S.StartRoutine(t.bid, "walk", "inner")  -- from inside a running coroutine
+        coroutine.yield()
+    end
+    for k in pairs(steps) do steps[k] = nil end
+    S.StartRoutine(t.bid, "outer")
+    assert(table.concat(steps, " ") == "outer walk:inner", table.concat(steps, " "))
     S.StopRoutine(t.bid, handle)
     S.StopRoutine(t.bid, "walk")
     S.StopRoutine(t.bid, co)
