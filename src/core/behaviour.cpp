@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/log.h"
+#include "core/value_argument.h"
 
 namespace orn {
 
@@ -33,6 +34,25 @@ std::shared_ptr<engine::Component> OrnBehaviour::getComponent(const std::string&
                                                               const std::string& typeName) {
     auto* t = getTransform(namePath);
     return t ? t->sceneObject().getComponent(typeName) : nullptr;
+}
+
+namespace {
+Values methodArguments(const Value& self, const engine::MessageArgument* argument) {
+    Values args{self};
+    if (argument) args.push_back(ValueArgument::of(argument));
+    return args;
+}
+}  // namespace
+
+bool OrnBehaviour::callNamedMethod(std::string_view method, const engine::MessageArgument* argument) {
+    FunctionPtr function = mScriptSlot.getFunction(std::string(method));
+    return function && function->call(methodArguments(getData(), argument)).has_value();
+}
+
+std::shared_ptr<engine::RoutineSource> OrnBehaviour::namedMethodRoutine(std::string_view method,
+                                                                        const engine::MessageArgumentPtr& argument) {
+    FunctionPtr function = mScriptSlot.getFunction(std::string(method));
+    return function ? function->asRoutine(methodArguments(getData(), argument.get())) : nullptr;
 }
 
 void OrnBehaviour::start() { mScriptSlot.callSelf(OrnConfig_Script::_start_ref_); }

@@ -1,18 +1,19 @@
 #pragma once
 // A behaviour component whose engine notifications go to methods of an attached script
-// table ("awake", "start", "onEnable", "onDisable", "onDestroy", "onTriggerEnter", ...).
+// table ("awake", "start", "onEnable", "onDisable", "onDestroy", "onTriggerEnter", ...);
+// invokes, routines started by name and messages call the table's methods of that name.
 
 #include <memory>
 #include <string>
 
 #include "core/script_table_owner.h"
-#include "engine/behaviour.h"
 #include "engine/scene_object.h"
+#include "engine/script_behaviour.h"
 #include "engine/transform.h"
 
 namespace orn {
 
-class OrnBehaviour : public ScriptTableOwner<engine::Behaviour> {
+class OrnBehaviour : public ScriptTableOwner<engine::ScriptBehaviour> {
 public:
     std::string_view typeName() const override { return "OrnBehaviour"; }
 
@@ -30,6 +31,11 @@ public:
         auto* t = getTransform(namePath);
         return t ? t->sceneObject().getComponent<T>() : nullptr;
     }
+
+    // table:method(argument), or table:method() without one.
+    bool callNamedMethod(std::string_view method, const engine::MessageArgument* argument) override;
+    std::shared_ptr<engine::RoutineSource> namedMethodRoutine(std::string_view method,
+                                                              const engine::MessageArgumentPtr& argument) override;
 
     void start() override;
     void onDestroy() override;

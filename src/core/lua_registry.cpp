@@ -67,7 +67,7 @@ void registerRegistry(lua_State* L) {
     using BehaviourNamedCall = CallResult (OrnBehaviour::*)(const std::string&, const Values&);
     using BehaviourFunctionCall = CallResult (OrnBehaviour::*)(const FunctionPtr&, const Values&);
     lua::ClassBuilder<OrnBehaviour>(L, kFrameworkModule, "OrnBehaviour")
-        .base<engine::Behaviour>()
+        .base<engine::ScriptBehaviour>()
         .staticMethod("link", [](engine::SceneObject& obj, const TablePtr& table,
                                  bool callawake) { return OrnBehaviour::link(obj, table, callawake); })
         .method("hasScript", &OrnBehaviour::hasScript)

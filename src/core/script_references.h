@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/value.h"
+#include "engine/routine_source.h"
 
 namespace orn {
 
@@ -48,6 +49,9 @@ public:
     // A batch for a loop of calls to functions of this one's script state; null when there
     // is nothing to share.
     virtual std::unique_ptr<IOrnCallBatch> openCallBatch() { return nullptr; }
+    // The function run as a routine: each step resumes it as a coroutine (started with `p`)
+    // until it returns. Null when there is no function or the script host runs none.
+    virtual std::shared_ptr<engine::RoutineSource> asRoutine(const Values& p) { return nullptr; }
     // Drops the function reference; later calls return nullopt.
     virtual void clear() = 0;
 };

@@ -53,6 +53,8 @@ public:
     bool routineRunning(int id) const;
 
 protected:
+    // Once a frame after the routine pass, on every live behaviour: for timers a subclass keeps.
+    virtual void stepTimers() {}
     void attached() override;
     void tearDown() override;
 

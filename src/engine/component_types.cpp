@@ -8,6 +8,7 @@
 #include "engine/mesh_collider.h"
 #include "engine/mesh_filter.h"
 #include "engine/renderer.h"
+#include "engine/script_behaviour.h"
 
 namespace orn::engine {
 
@@ -20,9 +21,13 @@ std::shared_ptr<Component> makeOne() {
 
 std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
     static std::map<std::string, ComponentTypes::Factory, std::less<>> byName = {
-        {"Animation", makeOne<Animation>},   {"Animator", makeOne<Animator>},
-        {"Camera", makeOne<Camera>},         {"MeshCollider", makeOne<MeshCollider>},
-        {"MeshFilter", makeOne<MeshFilter>}, {"MeshRenderer", makeOne<MeshRenderer>},
+        {"Animation", makeOne<Animation>},
+        {"Animator", makeOne<Animator>},
+        {"Camera", makeOne<Camera>},
+        {"MeshCollider", makeOne<MeshCollider>},
+        {"MeshFilter", makeOne<MeshFilter>},
+        {"MeshRenderer", makeOne<MeshRenderer>},
+        {"ScriptBehaviour", makeOne<ScriptBehaviour>},
     };
     return byName;
 }

@@ -138,6 +138,7 @@ void Engine::step(float dtSeconds) {
         framePass("update", &Behaviour::update);
         framePass("lateUpdate", &Behaviour::lateUpdate);
         behaviours_.forEachLive([](Behaviour& behaviour) { behaviour.stepRoutines(); });
+        behaviours_.forEachLive([](Behaviour& behaviour) { behaviour.stepTimers(); });
         // The end of this scope runs the destructions asked for during the frame.
     }
     inFrame_ = false;

@@ -34,9 +34,9 @@ public:
     void reset();
 
     // One frame: advance Time, latch input, deliver the posted SendMessage messages, start() the behaviours due,
-    // update() then lateUpdate() on every started active-and-enabled behaviour in creation order, step the routines,
-    // then destroy what destroy() asked for during the frame. A negative or non-finite dt counts as 0 (logged); a call
-    // from inside a frame is refused (logged).
+    // update() then lateUpdate() on every started active-and-enabled behaviour in creation order, step the routines and
+    // the timers, then destroy what destroy() asked for during the frame. A negative or non-finite dt counts as 0
+    // (logged); a call from inside a frame is refused (logged).
     void step(float dtSeconds);
 
     // Steps frames until options.frames have run or Application::quit was called, at a

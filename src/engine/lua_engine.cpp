@@ -7,7 +7,9 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object_enumerator.h"
+#include "engine/routine_handle.h"
 #include "engine/scene_object.h"
+#include "engine/script_behaviour.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "lua/class_builder.h"
@@ -70,6 +72,8 @@ void registerSceneClasses(lua_State* L) {
         .base<Component>()
         .property("enabled", &Behaviour::enabled, &Behaviour::setEnabled)
         .property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+    lua::ClassBuilder<ScriptBehaviour>(L, "Engine", "ScriptBehaviour").base<Behaviour>();
+    lua::ClassBuilder<RoutineHandle>(L, "OrnHost", "RoutineHandle").base<HostObject>();
     lua::ClassBuilder<Transform>(L, "Engine", "Transform")
         .base<Component>()
         .property("parent", [](const Transform& t) { return shared(t.parent()); })

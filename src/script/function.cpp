@@ -4,6 +4,7 @@
 #include "lua/stack_guard.h"
 #include "lua/stack_room.h"
 #include "script/call_batch.h"
+#include "script/coroutine_routine.h"
 #include "script/script_value.h"
 #include "script/table.h"
 #include "script/value_stack.h"
@@ -47,6 +48,11 @@ std::optional<Value> OrnFunction::callFirst(ArgParts parts, IOrnCallBatch* batch
 std::unique_ptr<IOrnCallBatch> OrnFunction::openCallBatch() {
     if (!hasFunction()) return nullptr;
     return std::make_unique<LuaCallBatch>(mScriptFunction->state());
+}
+
+std::shared_ptr<engine::RoutineSource> OrnFunction::asRoutine(const Values& p) {
+    if (!hasFunction()) return nullptr;
+    return LuaCoroutineRoutine::of(*mScriptFunction, p);
 }
 
 }  // namespace orn

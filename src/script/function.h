@@ -29,6 +29,8 @@ public:
     // Through a typed call bound on first use; with a LuaCallBatch of the same state, its handler.
     std::optional<Value> callFirst(ArgParts parts, IOrnCallBatch* batch = nullptr) override;
     std::unique_ptr<IOrnCallBatch> openCallBatch() override;
+    // A LuaCoroutineRoutine of the function.
+    std::shared_ptr<engine::RoutineSource> asRoutine(const Values& p) override;
     void clear() override {
         mScriptFunction.reset();
         mBound.reset();

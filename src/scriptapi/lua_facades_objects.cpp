@@ -8,6 +8,7 @@
 #include "scriptapi/component_queries.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
+#include "scriptapi/message_forms.h"
 
 namespace orn::scriptapi::glue {
 
@@ -111,6 +112,7 @@ void registerSceneObjectEx(lua_State* L) {
         .method("AddComponent", {"type"}, [](SceneObject& o, const std::string& type) { return o.addComponent(type); })
         .method("SetActive", {"value"}, &SceneObject::setActive);
     addComponentQueries<SceneObject>(b, self);
+    addMessageForms<SceneObject>(b, self);
 }
 
 void registerComponentEx(lua_State* L) {
@@ -122,6 +124,7 @@ void registerComponentEx(lua_State* L) {
             "tag", [](Component& c) { return c.sceneObject().tag(); },
             [](Component& c, const std::string& tag) { c.sceneObject().setTag(tag); });
     addComponentQueries<Component>(b, owner);
+    addMessageForms<Component>(b, owner);
 }
 
 void registerBehaviourEx(lua_State* L) {

@@ -92,6 +92,7 @@ void registerScriptApiClasses(lua_State* L) {
     registerCore(L);
     registerCommon(L);
     glue::registerObjectFacades(L);
+    glue::registerScriptBehaviourFacade(L);
     glue::registerTransformFacade(L);
     glue::registerMaterialFacade(L);
     glue::registerRendererFacades(L);

@@ -10,6 +10,7 @@ void registerScriptApiClasses(lua_State* L);
 // The facade groups, each in its own glue file.
 namespace glue {
 void registerObjectFacades(lua_State* L);
+void registerScriptBehaviourFacade(lua_State* L);
 void registerTransformFacade(lua_State* L);
 void registerMaterialFacade(lua_State* L);
 void registerRendererFacades(lua_State* L);
