@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 #include "engine/behaviour.h"
+#include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/microphone.h"
@@ -102,6 +103,7 @@ void Engine::reset() {
     Random::reseed();
     NavMesh::clear();
     RenderSettings::reset();
+    Camera::resetStatics();
     Preferences::unload();
     Log::clearHistory();
 }

@@ -13,6 +13,8 @@ void registerEngineClasses(lua_State* L);
 namespace glue {
 void registerMeshes(lua_State* L);
 void registerAnimation(lua_State* L);
+// Render textures, cube maps and command buffers (lua_engine_camera.cpp).
+void registerCameraTargets(lua_State* L);
 }  // namespace glue
 // Bundles and the objects they hold (lua_engine_assets.cpp).
 void registerEngineAssetClasses(lua_State* L);
