@@ -177,7 +177,9 @@ TEST_F(CameraTest, SetMatricesHoldUntilResetAndAspectFollowsTheTarget) {
 TEST_F(CameraTest, RenderRunsCallbacksBuffersAndClearsTheTarget) {
     auto camera = newCamera();
     std::vector<std::string> journal;
-    Camera::onPreCull = [&](Camera& c) { journal.push_back("cull current=" + std::to_string(Camera::current() == &c)); };
+    Camera::onPreCull = [&](Camera& c) {
+        journal.push_back("cull current=" + std::to_string(Camera::current() == &c));
+    };
     Camera::onPreRender = [&](Camera&) { journal.push_back("pre"); };
     Camera::onPostRender = [&](Camera&) { journal.push_back("post"); };
     auto buffer = std::make_shared<CommandBuffer>("b");
