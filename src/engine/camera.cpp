@@ -52,6 +52,18 @@ void Camera::reset() {
 
 void Camera::copyFrom(const Camera& other) {
     if (&other == this) return;
+    copyViewFrom(other);
+    transform().setPositionAndRotation(other.transform().position(), other.transform().rotation());
+    sceneObject().setLayer(other.sceneObject().layer());
+}
+
+std::shared_ptr<Object> Camera::copy() const {
+    auto camera = std::make_shared<Camera>();
+    camera->copyViewFrom(*this);
+    return camera;
+}
+
+void Camera::copyViewFrom(const Camera& other) {
     static_cast<CameraSettings&>(*this) = other;
     aspect_ = other.aspect_;
     projection_ = other.projection_;
@@ -64,8 +76,6 @@ void Camera::copyFrom(const Camera& other) {
     scene_ = other.scene_;
     targetTexture_ = other.targetTexture_;
     targetColors_ = other.targetColors_;
-    transform().setPositionAndRotation(other.transform().position(), other.transform().rotation());
-    sceneObject().setLayer(other.sceneObject().layer());
 }
 
 glm::vec2 Camera::targetSize() const {

@@ -112,6 +112,8 @@ public:
     // This camera's settings, target texture and set matrices become other's; its transform
     // and layer follow other's too.
     void copyFrom(const Camera& other);
+    // An instantiated camera keeps the settings, set matrices and target (not the buffers).
+    std::shared_ptr<Object> copy() const override;
 
     // The set aspect, or the viewport's when none was set.
     float aspect() const;
@@ -245,6 +247,7 @@ private:
     // The callbacks, the current camera and the scale factors back to none and 1.
     static void resetStatics();
     class RenderScope;
+    void copyViewFrom(const Camera& other);
     glm::vec2 targetSize() const;
     glm::mat4 computedProjectionMatrix() const;
     glm::mat4 viewOf(Eye eye) const;

@@ -12,6 +12,7 @@
 
 #include "engine/command_buffer.h"
 #include "engine/cubemap.h"
+#include "engine/instantiate.h"
 #include "engine/physical_camera.h"
 #include "engine/render_texture.h"
 #include "engine/transform.h"
@@ -244,6 +245,30 @@ TEST_F(CameraTest, TargetBuffersMustBeColourAndDepthOfOneSize) {
     camera->backgroundColor = {1, 1, 1, 1};
     camera->render();
     EXPECT_EQ(b->getPixel(7, 7), glm::vec4(1)) << "every colour buffer is cleared";
+}
+
+TEST_F(CameraTest, CopiesKeepTheSettingsSetMatricesAndTarget) {
+    auto camera = newCamera({1, 2, 3});
+    camera->fieldOfView = 25;
+    camera->setProjectionMatrix(glm::mat4(2.0f));
+    camera->setTargetTexture(RenderTexture::create(8, 8));
+    camera->addCommandBuffer(0, std::make_shared<CommandBuffer>());
+    camera->sceneObject().setLayer(4);
+
+    auto object = std::dynamic_pointer_cast<SceneObject>(instantiate(camera->sceneObjectPtr()));
+    ASSERT_NE(object, nullptr);
+    auto* clone = dynamic_cast<Camera*>(object->getComponent("Camera").get());
+    ASSERT_NE(clone, nullptr) << "an instantiated object keeps its camera";
+    EXPECT_EQ(clone->fieldOfView, 25);
+    EXPECT_EQ(clone->projectionMatrix(), glm::mat4(2.0f));
+    EXPECT_EQ(clone->targetTexture(), camera->targetTexture());
+    EXPECT_EQ(clone->commandBufferCount(), 0);
+
+    auto other = newCamera();
+    other->copyFrom(*camera);
+    EXPECT_EQ(other->fieldOfView, 25);
+    expectNear(other->transform().position(), {1, 2, 3});
+    EXPECT_EQ(other->sceneObject().layer(), 4);
 }
 
 }  // namespace
