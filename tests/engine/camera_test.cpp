@@ -247,6 +247,19 @@ TEST_F(CameraTest, TargetBuffersMustBeColourAndDepthOfOneSize) {
     EXPECT_EQ(b->getPixel(7, 7), glm::vec4(1)) << "every colour buffer is cleared";
 }
 
+TEST_F(CameraTest, VelocityAndPreviousViewProjectionComeFromTheLastRenders) {
+    auto camera = newCamera();
+    glm::mat4 before = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    camera->render();
+    EXPECT_EQ(camera->velocity(), glm::vec3(0.0f));
+    engine.step(0.5f);
+    camera->transform().setPosition({1, 0, 2});
+    camera->render();
+    expectNear(camera->velocity(), {2, 0, 4});
+    expectNear(camera->previousViewProjectionMatrix(), camera->projectionMatrix() * camera->worldToCameraMatrix());
+    EXPECT_NE(camera->previousViewProjectionMatrix(), before);
+}
+
 TEST_F(CameraTest, CopiesKeepTheSettingsSetMatricesAndTarget) {
     auto camera = newCamera({1, 2, 3});
     camera->fieldOfView = 25;
