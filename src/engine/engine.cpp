@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 #include "engine/behaviour.h"
+#include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/microphone.h"
@@ -104,6 +105,7 @@ void Engine::reset() {
     NavMesh::clear();
     RenderSettings::reset();
     SortingLayer::reset();
+    Camera::resetStatics();
     Preferences::unload();
     Log::clearHistory();
 }

@@ -15,6 +15,8 @@ void registerMeshes(lua_State* L);
 void registerAnimation(lua_State* L);
 // Compute buffers for materials (lua_engine_compute_buffer.cpp).
 void registerComputeBuffer(lua_State* L);
+// Render textures, cube maps and command buffers (lua_engine_camera.cpp).
+void registerCameraTargets(lua_State* L);
 }  // namespace glue
 // Bundles and the objects they hold (lua_engine_assets.cpp).
 void registerEngineAssetClasses(lua_State* L);
