@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/object_enumerator.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -76,6 +77,11 @@ void registerSceneClasses(lua_State* L) {
         .property("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
         .property("localRotation", &Transform::localRotation, &Transform::setLocalRotation)
         .property("localScale", &Transform::localScale, &Transform::setLocalScale);
+    lua::ClassBuilder<ObjectEnumerator>(L, "Engine", "ObjectEnumerator")
+        .base<HostObject>()
+        .method("MoveNext", &ObjectEnumerator::moveNext)
+        .property("Current", &ObjectEnumerator::current)
+        .method("Reset", &ObjectEnumerator::reset);
 }
 
 }  // namespace
