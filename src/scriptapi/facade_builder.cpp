@@ -17,6 +17,15 @@ private:
     std::unique_ptr<lua::Binding> form_;
 };
 
+// __index of a derived facade: every member of the base but its constructor, which a class
+// does not inherit (TransformEx has none although ComponentEx has one).
+int inheritedMember(lua_State* L) {
+    if (lua_type(L, 2) == LUA_TSTRING && std::string_view(lua_tostring(L, 2)) == "_ctor") return 0;
+    lua_pushvalue(L, 2);
+    lua_gettable(L, lua_upvalueindex(1));
+    return 1;
+}
+
 }  // namespace
 
 FacadeTable::FacadeTable(lua_State* L, std::string_view name, std::string_view baseName)
@@ -28,6 +37,7 @@ FacadeTable::FacadeTable(lua_State* L, std::string_view name, std::string_view b
     lua_createtable(L, 0, 1);
     lua_getfield(L, -3, std::string(baseName).c_str());
     if (!lua_istable(L, -1)) throw std::logic_error("register the facade LuaUtils." + std::string(baseName) + " first");
+    lua_pushcclosure(L, inheritedMember, 1);
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
     lua_pop(L, 2);

@@ -3,8 +3,11 @@
 #include "engine/behaviour.h"
 #include "engine/instantiate.h"
 #include "engine/object_search.h"
+#include "engine/primitive.h"
 #include "engine/scene_object.h"
+#include "engine/scene_stack.h"
 #include "engine/transform.h"
+#include "lua/enumeration.h"
 #include "scriptapi/component_queries.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
@@ -42,7 +45,19 @@ ObjectPtr instantiateAt(const ObjectPtr& original, const glm::vec3& position, co
 }
 
 void registerObjectEx(lua_State* L) {
+    lua::enumeration(L, "Engine", "HideFlags",
+                     {{"None", 0},
+                      {"HideInHierarchy", 1},
+                      {"HideInInspector", 2},
+                      {"DontSaveInEditor", 4},
+                      {"NotEditable", 8},
+                      {"DontSaveInBuild", 16},
+                      {"DontUnloadUnusedAsset", 32},
+                      {"DontSave", 52},
+                      {"HideAndDontSave", 61}});
     FacadeBuilder<Object>(L, "ObjectEx")
+        .constructor({}, [] { return Object::create(); })
+        .property("hideFlags", &Object::hideFlags, &Object::setHideFlags)
         .property(
             "name", [](const Object& o) { return o.name(); }, [](Object& o, const std::string& n) { o.setName(n); })
         .method("GetInstanceID", &Object::instanceId)
@@ -58,6 +73,7 @@ void registerObjectEx(lua_State* L) {
             [](const ObjectPtr& o, const glm::vec3& p, const glm::quat& r) { return instantiateAt(o, p, r, nullptr); })
         .staticMethod("Instantiate", {"original", "position", "rotation", "parent"}, &instantiateAt)
         .staticMethod("Destroy", {"obj"}, [](const ObjectPtr& o) { engine::destroy(o); })
+        .staticMethod("Destroy", {"obj", "t"}, [](const ObjectPtr& o, float t) { engine::destroyAfter(o, t); })
         .staticMethod("DestroyImmediate", {"obj"}, [](const ObjectPtr& o) { engine::destroyImmediate(o); })
         .staticMethod("DestroyImmediate", {"obj", "allowDestroyingAssets"},
                       [](const ObjectPtr& o, bool allow) { engine::destroyImmediate(o, allow); })
@@ -92,6 +108,8 @@ std::shared_ptr<SceneObject> makeSceneObject(const std::string& name, const std:
 
 void registerSceneObjectEx(lua_State* L) {
     auto self = [](SceneObject& o) -> SceneObject& { return o; };
+    lua::enumeration(L, "Engine", "PrimitiveType",
+                     {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
     FacadeBuilder<SceneObject> b(L, "SceneObjectEx", "ObjectEx");
     b.constructor({}, [] { return SceneObject::create(); })
         .constructor({"name"}, [](const std::string& name) { return SceneObject::create(name); })
@@ -101,6 +119,9 @@ void registerSceneObjectEx(lua_State* L) {
         .property("layer", &SceneObject::layer, &SceneObject::setLayer)
         .property("activeSelf", &SceneObject::activeSelf)
         .property("activeInHierarchy", &SceneObject::activeInHierarchy)
+        .property("isStatic", &SceneObject::isStatic, &SceneObject::setStatic)
+        .property("scene", [](const SceneObject& o) { return engine::Scene::of(o); })
+        .staticMethod("CreatePrimitive", {"type"}, [](engine::PrimitiveType t) { return engine::createPrimitive(t); })
         .property(
             "tag", [](const SceneObject& o) { return o.tag(); },
             [](SceneObject& o, const std::string& tag) { o.setTag(tag); })
@@ -116,7 +137,8 @@ void registerSceneObjectEx(lua_State* L) {
 void registerComponentEx(lua_State* L) {
     auto owner = [](Component& c) -> SceneObject& { return c.sceneObject(); };
     FacadeBuilder<Component> b(L, "ComponentEx", "ObjectEx");
-    b.property("transform", [](Component& c) { return c.transform().sharedAs<Transform>(); })
+    b.constructor({}, [] { return SceneObject::create()->addComponent<Component>(); })
+        .property("transform", [](Component& c) { return c.transform().sharedAs<Transform>(); })
         .property("sceneObject", &Component::sceneObjectPtr)
         .property(
             "tag", [](Component& c) { return c.sceneObject().tag(); },
@@ -126,6 +148,7 @@ void registerComponentEx(lua_State* L) {
 
 void registerBehaviourEx(lua_State* L) {
     FacadeBuilder<Behaviour>(L, "BehaviourEx", "ComponentEx")
+        .constructor({}, [] { return SceneObject::create()->addComponent<Behaviour>(); })
         .property("enabled", &Behaviour::enabled, &Behaviour::setEnabled)
         .property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
 }
