@@ -33,4 +33,19 @@ struct Stack<TypeValue> {
     static std::string name() { return "class table"; }
 };
 
+// A class given by its type value or by its name, as lists of component classes take it.
+struct ClassName {
+    std::string name;
+};
+
+template <>
+struct Stack<ClassName> {
+    static ClassName check(lua_State* L, int idx) {
+        if (lua_type(L, idx) == LUA_TSTRING) return {lua_tostring(L, idx)};
+        return {Stack<TypeValue>::check(L, idx).name()};
+    }
+    static bool is(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING || Stack<TypeValue>::is(L, idx); }
+    static std::string name() { return "class name or class table"; }
+};
+
 }  // namespace orn::lua

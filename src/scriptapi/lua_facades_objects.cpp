@@ -8,6 +8,7 @@
 #include "engine/scene_stack.h"
 #include "engine/transform.h"
 #include "lua/enumeration.h"
+#include "lua/type_value.h"
 #include "scriptapi/component_queries.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
@@ -99,10 +100,10 @@ std::shared_ptr<SceneObject> firstWithTag(const std::string& tag) {
     return found.empty() ? nullptr : found.front();
 }
 
-std::shared_ptr<SceneObject> makeSceneObject(const std::string& name, const std::vector<std::string>& components) {
+std::shared_ptr<SceneObject> makeSceneObject(const std::string& name, const std::vector<lua::ClassName>& components) {
     auto o = SceneObject::create(name);
     for (const auto& type : components)
-        if (!o->addComponent(type)) throw std::runtime_error("no component class named '" + type + "'");
+        if (!o->addComponent(type.name)) throw std::runtime_error("no component class named '" + type.name + "'");
     return o;
 }
 

@@ -103,6 +103,9 @@ function Tests.get_component_takes_a_class_name_or_a_class_table()
         local facade, target, type, want = c[1], c[2], c[3], c[4]
         assert(facade.GetComponent(target, type) == want, "case " .. i)
     end
+    local made = S._ctor(0, "made of classes", {Engine.MeshFilter, "MeshRenderer"})
+    assert(S.GetComponent(made, Engine.MeshFilter) and S.GetComponent(made, "MeshRenderer"), "constructor classes")
+    fails("no component class named 'Nope'", S._ctor, 0, "bad", {"Nope"})
     fails("answered no object", S.GetComponent, id, Engine.Animator)
     fails("answered no object", C.GetComponent, tr, Engine.Animation)
     -- A static facade table or a plain table is no class table: no form takes it.
