@@ -35,7 +35,7 @@ public:
 
     // One frame: advance Time, latch input, deliver the posted SendMessage messages, start() the behaviours due,
     // update() then lateUpdate() on every started active-and-enabled behaviour in creation order, step the routines,
-    // then destroy what destroy() asked for during the frame and what a timed destroy() has come due for. A negative or
+    // then destroy what destroy() asked for during the frame and what destroyAfter() has come due for. A negative or
     // non-finite dt counts as 0 (logged); a call from inside a frame is refused (logged).
     void step(float dtSeconds);
 
