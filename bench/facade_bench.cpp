@@ -1,6 +1,8 @@
 // A facade setter by id (TransformEx.set_localPosition_Ex) beside a hand-written lua_CFunction
 // that sets the same transform's local position directly, in the same state. Read the per_call
-// column: the facade should stay within 2x of raw.
+// column: the facade should stay within 2x of raw. A member found through the base facades
+// (ObjectEx's GetInstanceID, two levels up) beside one of TransformEx's own (childCount) shows
+// what the look-up through the base tables costs.
 
 #include <string>
 
@@ -55,6 +57,8 @@ void setterLoop(benchmark::State& bench, const char* call) {
 
 BENCHMARK_CAPTURE(setterLoop, facade_set_localPosition_Ex, "T.set_localPosition_Ex(id, i, 2, 3)");
 BENCHMARK_CAPTURE(setterLoop, raw_set_localPosition, "raw(i, 2, 3)");
+BENCHMARK_CAPTURE(setterLoop, facade_own_get_childCount, "T.get_childCount(id)");
+BENCHMARK_CAPTURE(setterLoop, facade_inherited_GetInstanceID, "T.GetInstanceID(id)");
 
 }  // namespace
 

@@ -67,6 +67,15 @@ void Engine::runDestroys() {
     runningDestroys_ = false;
 }
 
+void Engine::queueDueDestroys() {
+    const double now = Time::time();
+    std::erase_if(timedDestroys_, [&](TimedDestroy& timed) {
+        if (timed.due > now) return false;
+        if (auto object = timed.object.lock()) pendingDestroys_.push_back(std::move(object));
+        return true;
+    });
+}
+
 void Engine::reportFailure(Behaviour& target, std::string_view notification, std::exception_ptr failure) {
     Log::error(
         fmt::format("{} on '{}' failed in {}: {}", target.typeName(), target.name(), notification, describe(failure)));
@@ -90,6 +99,7 @@ void Engine::reset() {
     sceneObjects_.clear();
     behaviours_.clear();
     pendingDestroys_.clear();
+    timedDestroys_.clear();
     destroyedSinceCompaction_ = false;
     inFrame_ = playing_ = paused_ = false;
     focused_ = true;
@@ -141,6 +151,7 @@ void Engine::step(float dtSeconds) {
         framePass("lateUpdate", &Behaviour::lateUpdate);
         behaviours_.forEachLive([](Behaviour& behaviour) { behaviour.stepRoutines(); });
         behaviours_.forEachLive([](Behaviour& behaviour) { behaviour.stepTimers(); });
+        queueDueDestroys();
         // The end of this scope runs the destructions asked for during the frame.
     }
     inFrame_ = false;

@@ -35,8 +35,8 @@ public:
 
     // One frame: advance Time, latch input, deliver the posted SendMessage messages, start() the behaviours due,
     // update() then lateUpdate() on every started active-and-enabled behaviour in creation order, step the routines and
-    // the timers, then destroy what destroy() asked for during the frame. A negative or non-finite dt counts as 0
-    // (logged); a call from inside a frame is refused (logged).
+    // the timers, then destroy what destroy() asked for during the frame and what destroyAfter() has come due for. A
+    // negative or non-finite dt counts as 0 (logged); a call from inside a frame is refused (logged).
     void step(float dtSeconds);
 
     // Steps frames until options.frames have run or Application::quit was called, at a
@@ -110,12 +110,15 @@ private:
     friend class SceneObject;
     friend class Behaviour;
     friend void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets);
+    friend void destroyAfter(std::shared_ptr<Object> object, float delaySeconds, bool allowDestroyingAssets);
     friend void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets);
 
     Engine() = default;
 
     void endWork();
     void runDestroys();
+    // Moves the timed destructions whose time has come to the frame's pending ones.
+    void queueDueDestroys();
     void reportFailure(Behaviour& target, std::string_view notification, std::exception_ptr failure);
     template <class Notify>
     void broadcast(Notify&& notify);
@@ -127,6 +130,11 @@ private:
     ObjectList<SceneObject> sceneObjects_;
     ObjectList<Behaviour> behaviours_;
     std::vector<std::shared_ptr<Object>> pendingDestroys_;
+    struct TimedDestroy {
+        double due;  // Time::time()
+        std::weak_ptr<Object> object;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
     int busyDepth_ = 0;
     bool runningDestroys_ = false;
     bool destroyedSinceCompaction_ = false;

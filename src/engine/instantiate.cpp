@@ -33,6 +33,9 @@ std::shared_ptr<SceneObject> copyTree(const SceneObject& original, Transform* pa
     to.setLocalScale(from.localScale());
     copy->setLayer(original.layer());
     copy->setTag(original.tag());
+    copy->setStatic(original.isStatic());
+    copy->setHideFlags(original.hideFlags());
+    to.setHideFlags(from.hideFlags());
     for (const auto& component : original.components()) {
         if (component.get() == &from) {
             if (component.get() == wanted) counterpart = copy->transformPtr();

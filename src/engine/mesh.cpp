@@ -26,6 +26,13 @@ void Mesh::setVertices(std::vector<glm::vec3> vertices) {
     }
 }
 
+Bounds Mesh::bounds() const {
+    if (vertices_.empty()) return {};
+    Bounds box{vertices_.front(), glm::vec3(0.0f)};
+    for (const auto& v : vertices_) box.encapsulate(v);
+    return box;
+}
+
 void Mesh::setSubMeshCount(int count) { subMeshes_.resize(static_cast<std::size_t>(std::max(count, 1))); }
 
 const std::vector<int32_t>& Mesh::triangles(int subMesh) const {

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/bounds.h"
 #include "engine/object.h"
 
 namespace orn::engine {
@@ -29,6 +30,9 @@ public:
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     // Drops the triangles that no longer fit the new vertices (logged).
     void setVertices(std::vector<glm::vec3> vertices);
+
+    // The smallest box holding every vertex; empty at the origin for a mesh without any.
+    Bounds bounds() const;
 
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     // At least 1; new sub-meshes are empty, dropped ones lose their triangles.

@@ -1,11 +1,26 @@
 #include "engine/object.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include <fmt/format.h>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/time.h"
 
 namespace orn::engine {
+
+std::shared_ptr<Object> Object::create(std::string name) {
+    auto made = std::make_shared<Object>(ConstructionKey{}, std::move(name));
+    adopt(made);
+    return made;
+}
+
+void Object::setHideFlags(int flags) {
+    if (flags & ~HideFlags::kAll) throw std::invalid_argument(fmt::format("{} is not a set of hide flags", flags));
+    hideFlags_ = flags;
+}
 
 std::shared_ptr<Object> Object::findByInstanceId(int32_t id) { return Engine::instance().objects_.find(id); }
 
@@ -19,7 +34,9 @@ void Object::adopt(const std::shared_ptr<Object>& object) {
 
 std::shared_ptr<Object> Object::adoptedCopy() const {
     auto made = copy();
-    if (made) adopt(made);
+    if (!made) return nullptr;
+    made->hideFlags_ = hideFlags_;
+    adopt(made);
     return made;
 }
 
@@ -41,6 +58,16 @@ void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets) {
         engine.pendingDestroys_.push_back(std::move(object));
     else
         destroyImmediate(std::move(object), true);
+}
+
+void destroyAfter(std::shared_ptr<Object> object, float delaySeconds, bool allowDestroyingAssets) {
+    if (!std::isfinite(delaySeconds)) {
+        Log::error(fmt::format("Destroy: a delay of {} seconds counted as 0", delaySeconds));
+        delaySeconds = 0;
+    }
+    if (delaySeconds <= 0) return destroy(std::move(object), allowDestroyingAssets);
+    if (!Object::exists(object) || !destructionAllowed(*object, allowDestroyingAssets, "Destroy")) return;
+    Engine::instance().timedDestroys_.push_back({Time::time() + delaySeconds, std::move(object)});
 }
 
 void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets) {

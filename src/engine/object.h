@@ -15,7 +15,15 @@ namespace orn::engine {
 // them until they are destroyed. A destroyed object stays a valid C++ object for
 // whoever still holds it: it keeps its id and name and reports destroyed.
 class Object : public HostObject, public std::enable_shared_from_this<Object> {
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
 public:
+    explicit Object(ConstructionKey, std::string name) : Object(std::move(name)) {}
+    // A bare object of this class, already in the object table.
+    static std::shared_ptr<Object> create(std::string name = "");
+
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -28,6 +36,12 @@ public:
     bool beingDestroyed() const { return stage_ == Stage::Destroying; }
     // Loaded from storage (a bundle): destroyImmediate leaves it alone unless allowed.
     bool isPersistent() const { return persistent_; }
+
+    // Editor visibility and saving flags (HideFlags bits): headless, they are only kept,
+    // and a copy made by instantiate takes them over.
+    int hideFlags() const { return hideFlags_; }
+    // Throws std::invalid_argument for bits outside HideFlags.
+    void setHideFlags(int flags);
 
     // Not null, adopted and not destroyed: the test scripts make on a held reference.
     static bool exists(const Object* object) {
@@ -71,8 +85,25 @@ private:
 
     int32_t id_ = 0;
     std::string name_;
+    int hideFlags_ = 0;
     Stage stage_ = Stage::Unadopted;
     bool persistent_ = false;
+};
+
+// The engine's values of Object::hideFlags.
+struct HideFlags {
+    enum : int {
+        None = 0,
+        HideInHierarchy = 1,
+        HideInInspector = 2,
+        DontSaveInEditor = 4,
+        NotEditable = 8,
+        DontSaveInBuild = 16,
+        DontUnloadUnusedAsset = 32,
+        DontSave = 52,
+        HideAndDontSave = 61,
+    };
+    static constexpr int kAll = 63;
 };
 
 // Both destructions refuse (logged) a persistent asset unless allowDestroyingAssets:
@@ -82,6 +113,10 @@ private:
 // the frame when called during Engine::step, right after the notification when called
 // from one outside a frame, and at once when the engine is running nothing.
 void destroy(std::shared_ptr<Object> object, bool allowDestroyingAssets = false);
+// The same once delaySeconds of Time::time() have passed: at the end of the first frame whose
+// time reaches it, so a frozen time scale holds it back. A delay of 0 or less (or not finite,
+// logged) is the plain destroy.
+void destroyAfter(std::shared_ptr<Object> object, float delaySeconds, bool allowDestroyingAssets = false);
 // Destroys the object now, notifications included. Null or already destroyed: nothing.
 void destroyImmediate(std::shared_ptr<Object> object, bool allowDestroyingAssets = false);
 

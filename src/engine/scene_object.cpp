@@ -62,7 +62,9 @@ std::shared_ptr<Component> SceneObject::addComponent(std::string_view typeName) 
 
 std::shared_ptr<Component> SceneObject::addCopyOf(const Component& original) {
     auto component = std::dynamic_pointer_cast<Component>(original.copy());
-    return component && attach(component) ? component : nullptr;
+    if (!component) return nullptr;
+    component->setHideFlags(original.hideFlags());
+    return attach(component) ? component : nullptr;
 }
 
 std::shared_ptr<SceneObject> SceneObject::find(std::string_view nameOrPath) {

@@ -34,6 +34,9 @@ public:
     int layer() const { return layer_; }
     // 0..31; anything else is refused (logged).
     void setLayer(int layer);
+    // Marked as not moving, for the batching and baking a renderer would do; only kept here.
+    bool isStatic() const { return isStatic_; }
+    void setStatic(bool isStatic) { isStatic_ = isStatic; }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -98,6 +101,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool survivesSceneChange_ = false;
+    bool isStatic_ = false;
     int layer_ = 0;
     std::string tag_ = "Untagged";
 };

@@ -1,6 +1,7 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +10,18 @@
 #include "engine/scene_object.h"
 
 namespace orn::engine {
+
+namespace {
+
+uint64_t changeClock = 1;  // main thread only, like every transform
+
+int countWithDescendants(const Transform& t) {
+    int count = 1;
+    for (int i = 0; i < t.childCount(); ++i) count += countWithDescendants(*t.child(i));
+    return count;
+}
+
+}  // namespace
 
 Transform* Transform::child(int index) const {
     return index >= 0 && index < childCount() ? children_[static_cast<std::size_t>(index)] : nullptr;
@@ -34,6 +47,28 @@ Transform& Transform::root() {
     return *at;
 }
 
+int Transform::hierarchyCount() const { return countWithDescendants(root()); }
+
+int Transform::hierarchyCapacity() const { return std::max(root().hierarchyCapacity_, hierarchyCount()); }
+
+void Transform::setHierarchyCapacity(int capacity) {
+    const int count = hierarchyCount();
+    if (capacity < count)
+        throw std::invalid_argument(fmt::format(
+            "a hierarchy capacity of {} is below the {} transforms of '{}'s hierarchy", capacity, count, name()));
+    root().hierarchyCapacity_ = capacity;
+}
+
+void Transform::markChanged() { changedAt_ = ++changeClock; }
+
+bool Transform::hasChanged() const {
+    for (const Transform* at = this; at; at = at->parent_)
+        if (at->changedAt_ > clearedAt_) return true;
+    return false;
+}
+
+void Transform::setHasChanged(bool changed) { clearedAt_ = changed ? 0 : changeClock; }
+
 bool Transform::isSelfOrAncestorOf(const Transform* other) const {
     for (; other; other = other->parent_)
         if (other == this) return true;
@@ -57,6 +92,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    markChanged();
     if (worldPositionStays) {
         setPosition(worldPosition);
         setRotation(worldRotation);
@@ -73,6 +109,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(position, 1.0f)) : position;
+    markChanged();
 }
 
 glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
@@ -80,6 +117,7 @@ glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * l
 void Transform::setRotation(const glm::quat& rotation) {
     const glm::quat world = glm::normalize(rotation);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    markChanged();
 }
 
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

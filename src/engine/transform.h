@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,13 +32,35 @@ public:
     // nullptr when absent or when the path has an empty segment.
     Transform* find(std::string_view path) const;
     Transform& root();
+    const Transform& root() const { return const_cast<Transform*>(this)->root(); }
+
+    // The transforms of this one's root hierarchy, the root included.
+    int hierarchyCount() const;
+    // Room reserved for the root hierarchy: at least hierarchyCount(), growing with it.
+    int hierarchyCapacity() const;
+    // Throws std::invalid_argument below hierarchyCount().
+    void setHierarchyCapacity(int capacity);
+
+    // Set by every change of this transform or of an ancestor (position, rotation, scale,
+    // parent) and by creation; only a script clears it.
+    bool hasChanged() const;
+    void setHasChanged(bool changed);
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void setLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        markChanged();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    void setLocalRotation(const glm::quat& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        markChanged();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void setLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        markChanged();
+    }
 
     glm::vec3 position() const;
     void setPosition(const glm::vec3& position);
@@ -104,12 +127,18 @@ protected:
 private:
     void turnAxisOnto(const glm::vec3& localAxis, const glm::vec3& worldAxis);
     bool isSelfOrAncestorOf(const Transform* other) const;
+    void markChanged();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;  // live transforms only: destruction unlinks
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // Stamps of one engine-wide change clock: a change of this transform, the last time a
+    // script cleared hasChanged; an ancestor's change after the clearing counts too.
+    uint64_t changedAt_ = 1;
+    uint64_t clearedAt_ = 0;
+    int hierarchyCapacity_ = 0;  // kept on the root
 };
 
 }  // namespace orn::engine

@@ -1,12 +1,14 @@
 #pragma once
 // The component look-ups that scene objects and components both answer (a component
-// answers them for its scene object).
+// answers them for its scene object). A type is named by a string or by a type value (a class
+// table such as Engine.Camera), which selects by the class's name as the string does.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
+#include "lua/type_value.h"
 
 namespace orn::engine {
 class SceneObject;
@@ -36,6 +38,8 @@ Builder& addComponentQueries(Builder& b, Of of) {
     using Q = ComponentQueries;
     b.method("GetComponent", {"type"},
              [of](Target& t, const std::string& type) { return Q::GetComponent(of(t), type); })
+        .method("GetComponent", {"type"},
+                [of](Target& t, const lua::TypeValue& type) { return Q::GetComponent(of(t), type.name()); })
         .method("GetComponents", {"type"},
                 [of](Target& t, const std::string& type) { return Q::GetComponents(of(t), type); })
         .method("GetComponents", {"type", "results"},

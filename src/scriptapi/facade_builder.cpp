@@ -1,5 +1,6 @@
 #include "scriptapi/facade_builder.h"
 
+#include "lua/call.h"
 #include "lua/function_binding.h"
 
 namespace orn::scriptapi {
@@ -17,6 +18,13 @@ private:
     std::unique_ptr<lua::Binding> form_;
 };
 
+// __index of a derived facade, made over its base: every member of the base but its
+// constructor, which a class does not inherit (TransformEx has none although ComponentEx has
+// one). A Lua function, so that the JIT compiles the look-up into the caller's trace.
+constexpr std::string_view kInheritedMembers =
+    "local base = ...\n"
+    "return function(_, key) if key ~= '_ctor' then return base[key] end end";
+
 }  // namespace
 
 FacadeTable::FacadeTable(lua_State* L, std::string_view name, std::string_view baseName)
@@ -28,6 +36,9 @@ FacadeTable::FacadeTable(lua_State* L, std::string_view name, std::string_view b
     lua_createtable(L, 0, 1);
     lua_getfield(L, -3, std::string(baseName).c_str());
     if (!lua_istable(L, -1)) throw std::logic_error("register the facade LuaUtils." + std::string(baseName) + " first");
+    lua::loadBuffer(L, kInheritedMembers, "=facade base");
+    lua_insert(L, -2);
+    lua::pcall(L, 1, 1);
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
     lua_pop(L, 2);

@@ -1,5 +1,7 @@
 // Lua glue: the transform facade.
 
+#include "scriptapi/lua_facade_transform.h"
+
 #include <stdexcept>
 
 #include "engine/scene_object.h"
@@ -51,8 +53,8 @@ void registerSpace(lua_State* L) { lua::enumeration(L, "Engine", "Space", {{"Wor
 void registerTransformFacade(lua_State* L) {
     registerSpace(L);
     using V = glm::vec3;
-    FacadeBuilder<Transform>(L, "TransformEx", "ComponentEx")
-        .property("position", &Transform::position, &Transform::setPosition)
+    FacadeBuilder<Transform> b(L, "TransformEx", "ComponentEx");
+    b.property("position", &Transform::position, &Transform::setPosition)
         .property("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
         .property("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles)
         .property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles)
@@ -130,6 +132,7 @@ void registerTransformFacade(lua_State* L) {
         .method("Find", {"n"}, [](Transform& t, const std::string& path) { return shared(t.find(path)); })
         .method("IsChildOf", {"parent"}, [](Transform& t, const TransformPtr& p) { return p && t.isChildOf(*p); })
         .method("GetChild", {"index"}, [](Transform& t, int i) { return shared(t.child(i)); });
+    describeTransformHierarchy(b);
 }
 
 }  // namespace orn::scriptapi::glue

@@ -3,8 +3,12 @@
 #include "engine/behaviour.h"
 #include "engine/instantiate.h"
 #include "engine/object_search.h"
+#include "engine/primitive.h"
 #include "engine/scene_object.h"
+#include "engine/scene_stack.h"
 #include "engine/transform.h"
+#include "lua/enumeration.h"
+#include "lua/type_value.h"
 #include "scriptapi/component_queries.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
@@ -43,7 +47,19 @@ ObjectPtr instantiateAt(const ObjectPtr& original, const glm::vec3& position, co
 }
 
 void registerObjectEx(lua_State* L) {
+    lua::enumeration(L, "Engine", "HideFlags",
+                     {{"None", 0},
+                      {"HideInHierarchy", 1},
+                      {"HideInInspector", 2},
+                      {"DontSaveInEditor", 4},
+                      {"NotEditable", 8},
+                      {"DontSaveInBuild", 16},
+                      {"DontUnloadUnusedAsset", 32},
+                      {"DontSave", 52},
+                      {"HideAndDontSave", 61}});
     FacadeBuilder<Object>(L, "ObjectEx")
+        .constructor({}, [] { return Object::create(); })
+        .property("hideFlags", &Object::hideFlags, &Object::setHideFlags)
         .property(
             "name", [](const Object& o) { return o.name(); }, [](Object& o, const std::string& n) { o.setName(n); })
         .method("GetInstanceID", &Object::instanceId)
@@ -59,6 +75,7 @@ void registerObjectEx(lua_State* L) {
             [](const ObjectPtr& o, const glm::vec3& p, const glm::quat& r) { return instantiateAt(o, p, r, nullptr); })
         .staticMethod("Instantiate", {"original", "position", "rotation", "parent"}, &instantiateAt)
         .staticMethod("Destroy", {"obj"}, [](const ObjectPtr& o) { engine::destroy(o); })
+        .staticMethod("Destroy", {"obj", "t"}, [](const ObjectPtr& o, float t) { engine::destroyAfter(o, t); })
         .staticMethod("DestroyImmediate", {"obj"}, [](const ObjectPtr& o) { engine::destroyImmediate(o); })
         .staticMethod("DestroyImmediate", {"obj", "allowDestroyingAssets"},
                       [](const ObjectPtr& o, bool allow) { engine::destroyImmediate(o, allow); })
@@ -84,15 +101,17 @@ std::shared_ptr<SceneObject> firstWithTag(const std::string& tag) {
     return found.empty() ? nullptr : found.front();
 }
 
-std::shared_ptr<SceneObject> makeSceneObject(const std::string& name, const std::vector<std::string>& components) {
+std::shared_ptr<SceneObject> makeSceneObject(const std::string& name, const std::vector<lua::ClassName>& components) {
     auto o = SceneObject::create(name);
     for (const auto& type : components)
-        if (!o->addComponent(type)) throw std::runtime_error("no component class named '" + type + "'");
+        if (!o->addComponent(type.name)) throw std::runtime_error("no component class named '" + type.name + "'");
     return o;
 }
 
 void registerSceneObjectEx(lua_State* L) {
     auto self = [](SceneObject& o) -> SceneObject& { return o; };
+    lua::enumeration(L, "Engine", "PrimitiveType",
+                     {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
     FacadeBuilder<SceneObject> b(L, "SceneObjectEx", "ObjectEx");
     b.constructor({}, [] { return SceneObject::create(); })
         .constructor({"name"}, [](const std::string& name) { return SceneObject::create(name); })
@@ -102,6 +121,9 @@ void registerSceneObjectEx(lua_State* L) {
         .property("layer", &SceneObject::layer, &SceneObject::setLayer)
         .property("activeSelf", &SceneObject::activeSelf)
         .property("activeInHierarchy", &SceneObject::activeInHierarchy)
+        .property("isStatic", &SceneObject::isStatic, &SceneObject::setStatic)
+        .property("scene", [](const SceneObject& o) { return engine::Scene::of(o); })
+        .staticMethod("CreatePrimitive", {"type"}, [](engine::PrimitiveType t) { return engine::createPrimitive(t); })
         .property(
             "tag", [](const SceneObject& o) { return o.tag(); },
             [](SceneObject& o, const std::string& tag) { o.setTag(tag); })
@@ -118,7 +140,8 @@ void registerSceneObjectEx(lua_State* L) {
 void registerComponentEx(lua_State* L) {
     auto owner = [](Component& c) -> SceneObject& { return c.sceneObject(); };
     FacadeBuilder<Component> b(L, "ComponentEx", "ObjectEx");
-    b.property("transform", [](Component& c) { return c.transform().sharedAs<Transform>(); })
+    b.constructor({}, [] { return SceneObject::create()->addComponent<Component>(); })
+        .property("transform", [](Component& c) { return c.transform().sharedAs<Transform>(); })
         .property("sceneObject", &Component::sceneObjectPtr)
         .property(
             "tag", [](Component& c) { return c.sceneObject().tag(); },
@@ -129,6 +152,7 @@ void registerComponentEx(lua_State* L) {
 
 void registerBehaviourEx(lua_State* L) {
     FacadeBuilder<Behaviour>(L, "BehaviourEx", "ComponentEx")
+        .constructor({}, [] { return SceneObject::create()->addComponent<Behaviour>(); })
         .property("enabled", &Behaviour::enabled, &Behaviour::setEnabled)
         .property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
 }
