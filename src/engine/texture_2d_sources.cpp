@@ -119,7 +119,7 @@ std::vector<glm::vec4> Texture2D::packTextures(const std::vector<std::shared_ptr
     }
 
     // RGBA whatever the sources were, so that none of their channels is lost.
-    reshape(atlas.x, atlas.y, TextureFormat::RGBA32, mipmapCount() > 1);
+    reshape(atlas.x, atlas.y, TextureFormat::RGBA32, mipChain_);
     std::vector<glm::vec4> rects;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         glm::ivec2 size = sizes[i], at = (*corners)[i];

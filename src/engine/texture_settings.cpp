@@ -31,8 +31,9 @@ void TextureSettings::setAnisotropicFiltering(int mode) {
 }
 
 void TextureSettings::setGlobalAnisotropicFilteringLimits(int forcedMin, int globalMax) {
-    int min = anisoLimit(forcedMin, kDefaultForcedAnisoMin, "forced minimum");
     int max = anisoLimit(globalMax, kMaxAniso, "global maximum");
+    // The default minimum gives way to a lower maximum; a minimum asked for does not.
+    int min = anisoLimit(forcedMin, std::min(kDefaultForcedAnisoMin, max), "forced minimum");
     if (min > max)
         throw std::invalid_argument(
             fmt::format("the forced minimum anisotropic level {} is above the maximum {}", min, max));

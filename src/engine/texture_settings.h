@@ -14,7 +14,7 @@ public:
     static int anisotropicFiltering() { return static_cast<int>(anisotropicFiltering_); }
     static void setAnisotropicFiltering(int mode);
     // The level ForceEnable raises every texture to, and the level no texture goes above;
-    // -1 for either restores its default (9 and 16).
+    // -1 for either restores its default (16, and 9 or the maximum if that is lower).
     static void setGlobalAnisotropicFilteringLimits(int forcedMin, int globalMax);
     static int forcedAnisoMin() { return forcedAnisoMin_; }
     static int globalAnisoMax() { return globalAnisoMax_; }

@@ -267,6 +267,7 @@ function T.pack_textures_places_every_texture_in_the_atlas()
     local rects = X2.PackTextures(atlas, textures, 1)
     local w, h = X.get_width(atlas), X.get_height(atlas)
     assert(w == 16 and h == 16, "smallest power-of-two atlas: " .. w .. "x" .. h)
+    assert(X2.get_mipmapCount(atlas) == 5, "the atlas keeps its mip chain")
     assert(#rects == 3)
     for i, r in ipairs(rects) do
         assert(near(r.width * w, sizes[i][1], 1e-6) and near(r.height * h, sizes[i][2], 1e-6), "size " .. i)
