@@ -181,7 +181,11 @@ void Texture2D::setPixel(int x, int y, glm::vec4 color) {
 }
 
 glm::vec4 Texture2D::getPixelBilinear(float u, float v) const {
-    float x = u * float(width_) - 0.5f, y = v * float(height_) - 0.5f;
+    if (!std::isfinite(u) || !std::isfinite(v))
+        throw std::invalid_argument(fmt::format("a bilinear read at {}, {}: u and v must be finite", u, v));
+    // Beyond a billion pixels every wrap mode has long lost the fraction.
+    constexpr float kFar = 1e9f;
+    float x = std::clamp(u * float(width_) - 0.5f, -kFar, kFar), y = std::clamp(v * float(height_) - 0.5f, -kFar, kFar);
     float x0 = std::floor(x), y0 = std::floor(y);
     float fx = x - x0, fy = y - y0;
     int ix = static_cast<int>(x0), iy = static_cast<int>(y0);

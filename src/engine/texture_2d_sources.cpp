@@ -46,13 +46,16 @@ void Texture2D::overNative(double nativeTex) {
 }
 
 void Texture2D::readPixels(glm::vec4 sourceRect, int destX, int destY, bool recalculateMipMaps) {
-    int x = static_cast<int>(std::floor(sourceRect.x)), y = static_cast<int>(std::floor(sourceRect.y));
-    int w = static_cast<int>(std::lround(sourceRect.z)), h = static_cast<int>(std::lround(sourceRect.w));
     int screenWidth = Camera::screenWidth, screenHeight = Camera::screenHeight;
-    if (!(x >= 0 && y >= 0 && w >= 0 && h >= 0 && int64_t{x} + w <= screenWidth && int64_t{y} + h <= screenHeight))
+    glm::vec4 whole = glm::vec4(glm::floor(glm::vec2(sourceRect)), glm::round(glm::vec2(sourceRect.z, sourceRect.w)));
+    // Compared as floats first: NaN and huge numbers fail here instead of in the conversion.
+    if (!(whole.x >= 0 && whole.y >= 0 && whole.z >= 0 && whole.w >= 0 && whole.x + whole.z <= float(screenWidth) &&
+          whole.y + whole.w <= float(screenHeight)))
         throw std::invalid_argument(fmt::format("the rectangle {}, {}, {} x {} is outside the {} x {} screen",
                                                 sourceRect.x, sourceRect.y, sourceRect.z, sourceRect.w, screenWidth,
                                                 screenHeight));
+    int x = static_cast<int>(whole.x), y = static_cast<int>(whole.y);
+    int w = static_cast<int>(whole.z), h = static_cast<int>(whole.w);
     // Nothing is drawn headless: the main camera clears its viewport to its background colour.
     const Camera* camera = Camera::main();
     glm::vec4 viewport = camera ? camera->pixelRect() : glm::vec4(0);

@@ -166,6 +166,9 @@ function T.bilinear_reads_filter_between_pixels_as_the_wrap_mode_says()
         local got = X2.GetPixelBilinear(tex, c[2], c[3])
         expectColor(got, {c[4], c[4], c[4], 1}, string.format("mode %d at u %g", c[1], c[2]))
     end
+    fails("u and v must be finite", X2.GetPixelBilinear, tex, 0 / 0, 0)
+    fails("u and v must be finite", X2.GetPixelBilinear, tex, 0, math.huge)
+    expectColor(X2.GetPixelBilinear(tex, 1e30, 0), {0, 0, 0, 1}, "far away")
 end
 
 function T.raw_data_is_laid_out_as_the_format_says_and_loads_back()
@@ -306,6 +309,8 @@ function T.read_pixels_copies_the_screen_the_main_camera_clears()
         {{-1, 0, 2, 2, 0, 0}, "outside the 1280 x 720 screen"},
         {{1279, 0, 2, 1, 0, 0}, "outside the 1280 x 720 screen"},
         {{0, 0, 2, 2, 3, 3}, "outside the 4 x 4 texture"},
+        {{0 / 0, 0, 1, 1, 0, 0}, "outside the 1280 x 720 screen"},
+        {{0, 0, 1e300, 1, 0, 0}, "outside the 1280 x 720 screen"},
     }
     for _, c in ipairs(cases) do fails(c[2], X2.ReadPixels_Ex, tex, unpack(c[1])) end
     U.ObjectEx.DestroyImmediate(0, obj)
