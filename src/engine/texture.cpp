@@ -1,11 +1,74 @@
 #include "engine/texture.h"
 
+#include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/little_endian.h"
+#include "engine/texture_settings.h"
 
 namespace orn::engine {
+
+namespace {
+
+// Every texture made, live or not yet adopted; loaders may make them off the main thread.
+std::mutex madeMutex;
+std::vector<Texture*> made;
+// Handles are spaced as a driver's would be and never reused within a run.
+double nextNativePtr = 0x10000;
+
+}  // namespace
+
+Texture::Texture(std::string name, uint32_t width, uint32_t height, std::vector<uint8_t> pixels)
+    : Object(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)) {
+    std::lock_guard lock(madeMutex);
+    nativePtr_ = nextNativePtr;
+    nextNativePtr += 0x100;
+    made.push_back(this);
+}
+
+Texture::~Texture() {
+    std::lock_guard lock(madeMutex);
+    made.erase(std::find(made.begin(), made.end(), this));
+}
+
+std::vector<std::shared_ptr<Texture>> Texture::live() {
+    std::vector<std::weak_ptr<Object>> known;
+    {
+        std::lock_guard lock(madeMutex);
+        for (Texture* texture : made) known.push_back(texture->weak_from_this());
+    }
+    // Outside the lock: dropping the last reference of one runs its destructor.
+    std::vector<std::shared_ptr<Texture>> out;
+    for (const auto& weak : known)
+        if (auto held = weak.lock(); held && exists(held)) out.push_back(std::static_pointer_cast<Texture>(held));
+    return out;
+}
+
+std::shared_ptr<Texture> Texture::withNativePtr(double nativePtr) {
+    for (auto& texture : live())
+        if (texture->nativePtr_ == nativePtr && !texture->external_) return texture;
+    return nullptr;
+}
+
+void Texture::setWidth(int) {
+    throw std::runtime_error(
+        fmt::format("the width of texture '{}' cannot be set: Texture2D.Resize changes it", name()));
+}
+
+void Texture::setHeight(int) {
+    throw std::runtime_error(
+        fmt::format("the height of texture '{}' cannot be set: Texture2D.Resize changes it", name()));
+}
+
+void Texture::setDimension(int) {
+    throw std::runtime_error(fmt::format("the dimension of texture '{}' is fixed by its kind", name()));
+}
+
+int Texture::effectiveAnisoLevel() const { return TextureSettings::effectiveAnisoLevel(anisoLevel_); }
 
 std::shared_ptr<Texture> Texture::decode(std::string name, const std::vector<uint8_t>& bytes, std::string& why) {
     LittleEndianReader reader(bytes);

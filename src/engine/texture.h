@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/object.h"
 
 namespace orn::engine {
@@ -21,9 +23,19 @@ public:
     static std::shared_ptr<Texture> decode(std::string name, const std::vector<uint8_t>& bytes, std::string& why);
     static std::vector<uint8_t> encode(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 
+    ~Texture() override;
+
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The size is fixed for these textures: the setters throw std::runtime_error (a 2D
+    // texture changes its size through Resize). Kinds that may change it override them.
+    virtual void setWidth(int width);
+    virtual void setHeight(int height);
+    // The texture's shape as the engine numbers it (2 a flat image); fixed likewise.
+    virtual int dimension() const { return 2; }
+    virtual void setDimension(int dimension);
+    glm::vec2 texelSize() const { return {1.0f / float(width_), 1.0f / float(height_)}; }
 
     // How samplers address and filter the image; setters throw std::invalid_argument on a
     // value that is no mode.
@@ -38,6 +50,8 @@ public:
     void setFilterMode(int mode);
     int anisoLevel() const { return anisoLevel_; }
     void setAnisoLevel(int level) { anisoLevel_ = level; }
+    // The level samplers use: anisoLevel under the global anisotropic filtering mode and limits.
+    int effectiveAnisoLevel() const;
     float mipMapBias() const { return mipMapBias_; }
     void setMipMapBias(float bias) { mipMapBias_ = bias; }
 
@@ -47,9 +61,26 @@ public:
     uint32_t updateCount() const { return updateCount_; }
     void incrementUpdateCount() { ++updateCount_; }
 
+    // Bytes the texture keeps for its pixels, every mip level included.
+    virtual std::size_t memoryBytes() const { return pixels_.size(); }
+    // Bytes kept once the top `skippedLevels` mip levels are left out (masterTextureLimit).
+    virtual std::size_t memoryBytesWithout(int /*skippedLevels*/) const { return memoryBytes(); }
+    // Stands in for the graphics API's handle: nonzero, fixed for the texture's life, and
+    // shared by external textures made over it.
+    double nativeTexturePtr() const { return nativePtr_; }
+    // The live texture owning that handle (not an external one over it), or nullptr.
+    static std::shared_ptr<Texture> withNativePtr(double nativePtr);
+    // Live (adopted, not destroyed) textures, in no particular order.
+    static std::vector<std::shared_ptr<Texture>> live();
+
 protected:
-    Texture(std::string name, uint32_t width, uint32_t height, std::vector<uint8_t> pixels)
-        : Object(std::move(name)), width_(width), height_(height), pixels_(std::move(pixels)) {}
+    Texture(std::string name, uint32_t width, uint32_t height, std::vector<uint8_t> pixels);
+
+    // Makes this texture one over another's native handle.
+    void shareNativePtr(double nativePtr) {
+        nativePtr_ = nativePtr;
+        external_ = true;
+    }
 
     uint32_t width_, height_;
     std::vector<uint8_t> pixels_;
@@ -63,6 +94,8 @@ private:
     int anisoLevel_ = 1;
     float mipMapBias_ = 0;
     uint32_t updateCount_ = 0;
+    double nativePtr_;
+    bool external_ = false;
 };
 
 }  // namespace orn::engine

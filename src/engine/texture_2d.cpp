@@ -4,10 +4,14 @@
 #include <bit>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include <fmt/format.h>
+#include <glm/glm.hpp>
 
+#include "engine/image_resampling.h"
 #include "engine/png_encoder.h"
+#include "engine/texture_settings.h"
 
 namespace orn::engine {
 
@@ -21,11 +25,41 @@ TextureFormat formatOf(int format) {
         case TextureFormat::ARGB32:
         case TextureFormat::BGRA32:
             return static_cast<TextureFormat>(format);
+        case TextureFormat::DXT1:
+        case TextureFormat::DXT5:
+            break;
     }
     throw std::invalid_argument(fmt::format("texture format {} is not supported (1, 3, 4, 5 or 14)", format));
 }
 
+// The channels of one pixel of raw data, in their order.
+std::string_view rawLayout(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::Alpha8:
+            return "a";
+        case TextureFormat::RGB24:
+            return "rgb";
+        case TextureFormat::ARGB32:
+            return "argb";
+        case TextureFormat::BGRA32:
+            return "bgra";
+        case TextureFormat::RGBA32:
+        case TextureFormat::DXT1:
+        case TextureFormat::DXT5:
+            break;
+    }
+    return "rgba";
+}
+
+int channelIndex(char channel) { return channel == 'r' ? 0 : channel == 'g' ? 1 : channel == 'b' ? 2 : 3; }
+
 uint8_t toByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+Color32 toColor32(glm::vec4 c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+glm::vec4 toColor(Color32 c) { return glm::vec4(c.r, c.g, c.b, c.a) / 255.0f; }
+
+Color32 colorAt(const std::vector<uint8_t>& bytes, std::size_t offset) {
+    return {bytes[offset], bytes[offset + 1], bytes[offset + 2], bytes[offset + 3]};
+}
 
 // A coordinate outside 0..size-1 brought inside as the wrap mode says.
 int wrapped(int at, int size, TextureWrapMode mode) {
@@ -55,10 +89,6 @@ uint32_t Texture2D::checkedSide(int side, const char* which) {
     return static_cast<uint32_t>(side);
 }
 
-int Texture2D::mipmapCountFor(uint32_t width, uint32_t height, bool mipChain) {
-    return mipChain ? std::bit_width(std::max(width, height)) : 1;
-}
-
 std::shared_ptr<Texture2D> Texture2D::create(int width, int height, int format, bool mipChain) {
     uint32_t w = checkedSide(width, "width"), h = checkedSide(height, "height");
     auto texture = std::make_shared<Texture2D>(ConstructionKey{}, w, h, formatOf(format), mipChain);
@@ -66,81 +96,261 @@ std::shared_ptr<Texture2D> Texture2D::create(int width, int height, int format, 
     return texture;
 }
 
+std::shared_ptr<Texture2D> Texture2D::createWithFlags(int width, int height, int format, int flags) {
+    if (flags & ~(kCreateMipChain | kCreateCrunch))
+        throw std::invalid_argument(
+            fmt::format("texture creation flags {} are not MipChain (1) and Crunch (64)", flags));
+    return create(width, height, format, flags & kCreateMipChain);
+}
+
 Texture2D::Texture2D(ConstructionKey, uint32_t width, uint32_t height, TextureFormat format, bool mipChain)
-    : Texture("", width, height, std::vector<uint8_t>(std::size_t{width} * height * 4)),
-      format_(format),
-      mipChain_(mipChain),
-      mipmapCount_(mipmapCountFor(width, height, mipChain)) {}
+    : Texture("", width, height, {}), format_(format), mipChain_(mipChain) {
+    reshape(width, height, format, mipChain);
+}
+
+void Texture2D::reshape(uint32_t width, uint32_t height, TextureFormat format, bool mipChain) {
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    mipChain_ = mipChain;
+    int count = mipChain ? std::bit_width(std::max(width, height)) : 1;
+    levels_.assign(count, {});
+    pixels_.assign(std::size_t{width} * height * 4, 0);
+    for (int l = 1; l < count; ++l) {
+        glm::uvec2 size = levelSize(l);
+        levels_[l].assign(std::size_t{size.x} * size.y * 4, 0);
+    }
+    requestedMipmapLevel_ = 0;
+}
+
+std::size_t Texture2D::memoryBytes() const { return memoryBytesWithout(0); }
+
+std::size_t Texture2D::memoryBytesWithout(int skippedLevels) const {
+    // From the sizes: a texture that is no longer readable still takes its memory.
+    std::size_t bytes = 0;
+    for (int l = std::clamp(skippedLevels, 0, mipmapCount() - 1); l < mipmapCount(); ++l) {
+        glm::uvec2 size = levelSize(l);
+        bytes += std::size_t{size.x} * size.y * 4;
+    }
+    return bytes;
+}
 
 void Texture2D::requireReadable() const {
     if (!readable_) throw std::runtime_error(fmt::format("texture '{}' is not readable", name()));
 }
 
-std::size_t Texture2D::offsetOf(int x, int y) const {
-    int wx = wrapped(x, static_cast<int>(width_), wrapModeU());
-    int wy = wrapped(y, static_cast<int>(height_), wrapModeV());
-    return (std::size_t(wy) * width_ + std::size_t(wx)) * 4;
+void Texture2D::checkLevel(int mipLevel) const {
+    if (mipLevel < 0 || mipLevel >= mipmapCount())
+        throw std::invalid_argument(
+            fmt::format("texture '{}' has mip levels 0 to {}, not {}", name(), mipmapCount() - 1, mipLevel));
 }
 
-void Texture2D::checkBlock(int x, int y, int blockWidth, int blockHeight) const {
-    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || int64_t{x} + blockWidth > int64_t{width_} ||
-        int64_t{y} + blockHeight > int64_t{height_})
+glm::uvec2 Texture2D::levelSize(int mipLevel) const {
+    return {std::max(1u, width_ >> mipLevel), std::max(1u, height_ >> mipLevel)};
+}
+
+void Texture2D::checkBlock(int x, int y, int blockWidth, int blockHeight, int mipLevel) const {
+    requireReadable();
+    checkLevel(mipLevel);
+    glm::uvec2 size = levelSize(mipLevel);
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || int64_t{x} + blockWidth > int64_t{size.x} ||
+        int64_t{y} + blockHeight > int64_t{size.y})
         throw std::invalid_argument(fmt::format("the block {}, {}, {} x {} is outside the {} x {} texture", x, y,
-                                                blockWidth, blockHeight, width_, height_));
+                                                blockWidth, blockHeight, size.x, size.y));
+}
+
+Color32 Texture2D::stored(Color32 color) const {
+    // The format keeps only its channels; the others read back as full.
+    if (format_ == TextureFormat::Alpha8) color.r = color.g = color.b = 255;
+    if (format_ == TextureFormat::RGB24 || format_ == TextureFormat::DXT1) color.a = 255;
+    return color;
 }
 
 glm::vec4 Texture2D::getPixel(int x, int y) const {
     requireReadable();
-    const uint8_t* p = pixels_.data() + offsetOf(x, y);
-    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    int wx = wrapped(x, static_cast<int>(width_), wrapModeU());
+    int wy = wrapped(y, static_cast<int>(height_), wrapModeV());
+    return toColor(colorAt(pixels_, (std::size_t(wy) * width_ + std::size_t(wx)) * 4));
 }
 
 void Texture2D::setPixel(int x, int y, glm::vec4 color) {
     requireReadable();
-    // The format keeps only its channels; the others read back as full.
-    if (format_ == TextureFormat::Alpha8) color = glm::vec4(1, 1, 1, color.a);
-    if (format_ == TextureFormat::RGB24) color.a = 1;
-    uint8_t* p = pixels_.data() + offsetOf(x, y);
-    for (int i = 0; i < 4; ++i) p[i] = toByte(color[i]);
+    int wx = wrapped(x, static_cast<int>(width_), wrapModeU());
+    int wy = wrapped(y, static_cast<int>(height_), wrapModeV());
+    setPixels32(wx, wy, 1, 1, {toColor32(color)});
 }
 
-std::vector<glm::vec4> Texture2D::getPixels(int x, int y, int blockWidth, int blockHeight) const {
-    requireReadable();
-    checkBlock(x, y, blockWidth, blockHeight);
-    std::vector<glm::vec4> out;
+glm::vec4 Texture2D::getPixelBilinear(float u, float v) const {
+    if (!std::isfinite(u) || !std::isfinite(v))
+        throw std::invalid_argument(fmt::format("a bilinear read at {}, {}: u and v must be finite", u, v));
+    // Beyond a billion pixels every wrap mode has long lost the fraction.
+    constexpr float kFar = 1e9f;
+    float x = std::clamp(u * float(width_) - 0.5f, -kFar, kFar), y = std::clamp(v * float(height_) - 0.5f, -kFar, kFar);
+    float x0 = std::floor(x), y0 = std::floor(y);
+    float fx = x - x0, fy = y - y0;
+    int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+    glm::vec4 bottom = glm::mix(getPixel(ix, iy), getPixel(ix + 1, iy), fx);
+    glm::vec4 top = glm::mix(getPixel(ix, iy + 1), getPixel(ix + 1, iy + 1), fx);
+    return glm::mix(bottom, top, fy);
+}
+
+std::vector<Color32> Texture2D::getPixels32(int x, int y, int blockWidth, int blockHeight, int mipLevel) const {
+    checkBlock(x, y, blockWidth, blockHeight, mipLevel);
+    const std::vector<uint8_t>& bytes = level(mipLevel);
+    std::size_t rowLength = levelSize(mipLevel).x;
+    std::vector<Color32> out;
     out.reserve(std::size_t(blockWidth) * blockHeight);
     for (int row = y; row < y + blockHeight; ++row)
-        for (int column = x; column < x + blockWidth; ++column) out.push_back(getPixel(column, row));
+        for (int column = x; column < x + blockWidth; ++column)
+            out.push_back(colorAt(bytes, (std::size_t(row) * rowLength + std::size_t(column)) * 4));
     return out;
 }
 
-void Texture2D::setPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<glm::vec4>& colors) {
-    requireReadable();
-    checkBlock(x, y, blockWidth, blockHeight);
+std::vector<Color32> Texture2D::getPixels32(int mipLevel) const {
+    checkLevel(mipLevel);
+    glm::uvec2 size = levelSize(mipLevel);
+    return getPixels32(0, 0, static_cast<int>(size.x), static_cast<int>(size.y), mipLevel);
+}
+
+void Texture2D::setPixels32(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& colors,
+                            int mipLevel) {
+    checkBlock(x, y, blockWidth, blockHeight, mipLevel);
     if (colors.size() != std::size_t(blockWidth) * blockHeight)
         throw std::invalid_argument(
             fmt::format("{} colours for a block of {} x {} pixels", colors.size(), blockWidth, blockHeight));
-    std::size_t next = 0;
+    std::vector<uint8_t>& bytes = level(mipLevel);
+    std::size_t rowLength = levelSize(mipLevel).x, next = 0;
     for (int row = y; row < y + blockHeight; ++row)
-        for (int column = x; column < x + blockWidth; ++column) setPixel(column, row, colors[next++]);
+        for (int column = x; column < x + blockWidth; ++column) {
+            Color32 c = stored(colors[next++]);
+            uint8_t* p = bytes.data() + (std::size_t(row) * rowLength + std::size_t(column)) * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
 }
 
-void Texture2D::apply(bool /*updateMipmaps: one level is kept headless*/, bool makeNoLongerReadable) {
+void Texture2D::setPixels32(const std::vector<Color32>& colors, int mipLevel) {
+    checkLevel(mipLevel);
+    glm::uvec2 size = levelSize(mipLevel);
+    setPixels32(0, 0, static_cast<int>(size.x), static_cast<int>(size.y), colors, mipLevel);
+}
+
+std::vector<glm::vec4> Texture2D::getPixels(int x, int y, int blockWidth, int blockHeight, int mipLevel) const {
+    std::vector<glm::vec4> out;
+    for (Color32 c : getPixels32(x, y, blockWidth, blockHeight, mipLevel)) out.push_back(toColor(c));
+    return out;
+}
+
+std::vector<glm::vec4> Texture2D::getPixels(int mipLevel) const {
+    std::vector<glm::vec4> out;
+    for (Color32 c : getPixels32(mipLevel)) out.push_back(toColor(c));
+    return out;
+}
+
+namespace {
+std::vector<Color32> toColors32(const std::vector<glm::vec4>& colors) {
+    std::vector<Color32> out;
+    out.reserve(colors.size());
+    for (glm::vec4 c : colors) out.push_back(toColor32(c));
+    return out;
+}
+}  // namespace
+
+void Texture2D::setPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<glm::vec4>& colors,
+                          int mipLevel) {
+    setPixels32(x, y, blockWidth, blockHeight, toColors32(colors), mipLevel);
+}
+
+void Texture2D::setPixels(const std::vector<glm::vec4>& colors, int mipLevel) {
+    setPixels32(toColors32(colors), mipLevel);
+}
+
+std::vector<uint8_t> Texture2D::getRawTextureData() const {
     requireReadable();
+    std::string_view layout = rawLayout(format_);
+    std::vector<uint8_t> out;
+    out.reserve(memoryBytes() / 4 * layout.size());
+    for (int l = 0; l < mipmapCount(); ++l) {
+        const std::vector<uint8_t>& bytes = level(l);
+        for (std::size_t p = 0; p < bytes.size(); p += 4)
+            for (char channel : layout) out.push_back(bytes[p + channelIndex(channel)]);
+    }
+    return out;
+}
+
+void Texture2D::loadRawTextureData(const std::vector<uint8_t>& data) {
+    requireReadable();
+    std::string_view layout = rawLayout(format_);
+    std::size_t expected = memoryBytes() / 4 * layout.size();
+    if (data.size() != expected)
+        throw std::invalid_argument(
+            fmt::format("{} bytes of raw data for texture '{}', which takes {}", data.size(), name(), expected));
+    std::size_t next = 0;
+    for (int l = 0; l < mipmapCount(); ++l) {
+        std::vector<uint8_t>& bytes = level(l);
+        for (std::size_t p = 0; p < bytes.size(); p += 4) {
+            Color32 c{255, 255, 255, 255};
+            uint8_t* channels[] = {&c.r, &c.g, &c.b, &c.a};
+            for (char channel : layout) *channels[channelIndex(channel)] = data[next++];
+            c = stored(c);
+            bytes[p] = c.r, bytes[p + 1] = c.g, bytes[p + 2] = c.b, bytes[p + 3] = c.a;
+        }
+    }
+}
+
+void Texture2D::rebuildMipmaps() {
+    for (int l = 1; l < mipmapCount(); ++l) {
+        glm::uvec2 above = levelSize(l - 1);
+        levels_[l] = halvedImage(level(l - 1), above.x, above.y);
+    }
+}
+
+void Texture2D::apply(bool updateMipmaps, bool makeNoLongerReadable) {
+    requireReadable();
+    if (updateMipmaps) rebuildMipmaps();
     incrementUpdateCount();
     if (makeNoLongerReadable) {
         readable_ = false;
         pixels_.clear();
         pixels_.shrink_to_fit();
+        levels_.assign(levels_.size(), {});
     }
 }
 
-void Texture2D::resize(int width, int height) {
+bool Texture2D::resize(int width, int height) { return resize(width, height, static_cast<int>(format_), mipChain_); }
+
+bool Texture2D::resize(int width, int height, int format, bool hasMipMap) {
     requireReadable();
-    width_ = checkedSide(width, "width");
-    height_ = checkedSide(height, "height");
-    pixels_.assign(std::size_t{width_} * height_ * 4, 0);
-    mipmapCount_ = mipmapCountFor(width_, height_, mipChain_);
+    uint32_t w = checkedSide(width, "width"), h = checkedSide(height, "height");
+    reshape(w, h, formatOf(format), hasMipMap);
+    return true;
+}
+
+void Texture2D::compress(bool /*highQuality: one quality headless*/) {
+    requireReadable();
+    switch (format_) {
+        case TextureFormat::RGB24:
+            format_ = TextureFormat::DXT1;
+            break;
+        case TextureFormat::RGBA32:
+        case TextureFormat::ARGB32:
+        case TextureFormat::BGRA32:
+            format_ = TextureFormat::DXT5;
+            break;
+        case TextureFormat::Alpha8:
+        case TextureFormat::DXT1:
+        case TextureFormat::DXT5:
+            break;
+    }
+}
+
+void Texture2D::setRequestedMipmapLevel(int level) {
+    checkLevel(level);
+    requestedMipmapLevel_ = level;
+}
+
+int Texture2D::desiredMipmapLevel() const {
+    if (requestedMipmapLevel_ > 0) return requestedMipmapLevel_;
+    return std::clamp(TextureSettings::masterTextureLimit(), 0, mipmapCount() - 1);
 }
 
 std::vector<uint8_t> Texture2D::encodeToPng() const {

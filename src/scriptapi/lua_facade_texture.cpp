@@ -1,9 +1,13 @@
-// Lua glue: the facades of textures and of the 2D texture scripts paint.
+// Lua glue: the facades of textures and of the 2D texture scripts paint (its pixel members
+// in lua_facade_texture_2d_pixels.cpp).
 
 #include "engine/texture.h"
 #include "engine/texture_2d.h"
+#include "engine/texture_memory.h"
+#include "engine/texture_settings.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
+#include "scriptapi/texture_2d_facade.h"
 
 namespace orn::scriptapi::glue {
 
@@ -11,24 +15,9 @@ namespace {
 
 using engine::Texture;
 using engine::Texture2D;
+using engine::TextureMemory;
+using engine::TextureSettings;
 using Texture2DPtr = std::shared_ptr<Texture2D>;
-using Colors = std::vector<Color>;
-
-// Every texture here is a flat image.
-constexpr int kDimension2D = 2;
-
-Colors toColors(const std::vector<glm::vec4>& pixels) {
-    Colors out;
-    out.reserve(pixels.size());
-    for (const glm::vec4& p : pixels) out.push_back({p});
-    return out;
-}
-std::vector<glm::vec4> fromColors(const Colors& colors) {
-    std::vector<glm::vec4> out;
-    out.reserve(colors.size());
-    for (const Color& c : colors) out.push_back(c.v);
-    return out;
-}
 
 // One shared 4 x 4 texture of a colour while anything holds it, made again after that.
 Texture2DPtr plainTexture(std::weak_ptr<Texture2D>& kept, const char* name, glm::vec4 color) {
@@ -43,11 +32,44 @@ Texture2DPtr plainTexture(std::weak_ptr<Texture2D>& kept, const char* name, glm:
     return texture;
 }
 
+// A memory or streaming figure of the live textures, as a script number.
+template <std::size_t TextureMemory::*Figure>
+double figure() {
+    return static_cast<double>(TextureMemory::now().*Figure);
+}
+
 void registerTextureEx(lua_State* L) {
     FacadeBuilder<Texture>(L, "TextureEx", "ObjectEx")
-        .property("width", [](const Texture& t) { return static_cast<int>(t.width()); })
-        .property("height", [](const Texture& t) { return static_cast<int>(t.height()); })
-        .property("dimension", [](const Texture&) { return kDimension2D; })
+        .staticProperty("masterTextureLimit", &TextureSettings::masterTextureLimit,
+                        &TextureSettings::setMasterTextureLimit)
+        .staticProperty("anisotropicFiltering", &TextureSettings::anisotropicFiltering,
+                        &TextureSettings::setAnisotropicFiltering)
+        .staticProperty(
+            "streamingTextureForceLoadAll", [] { return TextureSettings::streamingTextureForceLoadAll; },
+            [](bool on) { TextureSettings::streamingTextureForceLoadAll = on; })
+        .staticProperty(
+            "streamingTextureDiscardUnusedMips", [] { return TextureSettings::streamingTextureDiscardUnusedMips; },
+            [](bool on) { TextureSettings::streamingTextureDiscardUnusedMips = on; })
+        .staticProperty("totalTextureMemory", &figure<&TextureMemory::total>)
+        .staticProperty("desiredTextureMemory", &figure<&TextureMemory::desired>)
+        .staticProperty("targetTextureMemory", &figure<&TextureMemory::target>)
+        .staticProperty("currentTextureMemory", &figure<&TextureMemory::current>)
+        .staticProperty("nonStreamingTextureMemory", &figure<&TextureMemory::nonStreaming>)
+        .staticProperty("streamingMipmapUploadCount", &figure<&TextureMemory::streamingMipmapUploadCount>)
+        .staticProperty("streamingRendererCount", &figure<&TextureMemory::streamingRendererCount>)
+        .staticProperty("streamingTextureCount", &figure<&TextureMemory::streamingTextureCount>)
+        .staticProperty("nonStreamingTextureCount", &figure<&TextureMemory::nonStreamingTextureCount>)
+        .staticProperty("streamingTexturePendingLoadCount", &figure<&TextureMemory::streamingTexturePendingLoadCount>)
+        .staticProperty("streamingTextureLoadingCount", &figure<&TextureMemory::streamingTextureLoadingCount>)
+        .staticMethod("SetGlobalAnisotropicFilteringLimits", {"forcedMin", "globalMax"},
+                      &TextureSettings::setGlobalAnisotropicFilteringLimits)
+        // No texture streams headless, so no material carries streaming properties to set.
+        .staticMethod("SetStreamingTextureMaterialDebugProperties", [] {})
+        .property(
+            "width", [](const Texture& t) { return static_cast<int>(t.width()); }, &Texture::setWidth)
+        .property(
+            "height", [](const Texture& t) { return static_cast<int>(t.height()); }, &Texture::setHeight)
+        .property("dimension", &Texture::dimension, &Texture::setDimension)
         .property("isReadable", &Texture::isReadable)
         .property(
             "wrapMode", [](const Texture& t) { return static_cast<int>(t.wrapModeU()); }, &Texture::setWrapMode)
@@ -61,14 +83,17 @@ void registerTextureEx(lua_State* L) {
             "filterMode", [](const Texture& t) { return static_cast<int>(t.filterMode()); }, &Texture::setFilterMode)
         .property("anisoLevel", &Texture::anisoLevel, &Texture::setAnisoLevel)
         .property("mipMapBias", &Texture::mipMapBias, &Texture::setMipMapBias)
+        .property("texelSize", &Texture::texelSize)
         .property("updateCount", [](const Texture& t) { return static_cast<double>(t.updateCount()); })
+        .method("GetNativeTexturePtr", &Texture::nativeTexturePtr)
         .method("IncrementUpdateCount", &Texture::incrementUpdateCount);
 }
 
 void registerTexture2DEx(lua_State* L) {
     static std::weak_ptr<Texture2D> white, black;
-    FacadeBuilder<Texture2D>(L, "Texture2DEx", "TextureEx")
-        .constructor({"width", "height"}, [](int w, int h) { return Texture2D::create(w, h); })
+    FacadeBuilder<Texture2D> b(L, "Texture2DEx", "TextureEx");
+    b.constructor({"width", "height"}, [](int w, int h) { return Texture2D::create(w, h); })
+        .constructor({"width", "height", "format", "flags"}, &Texture2D::createWithFlags)
         .constructor({"width", "height", "textureFormat", "mipChain"},
                      [](int w, int h, int format, bool mipChain) { return Texture2D::create(w, h, format, mipChain); })
         .constructor({"width", "height", "textureFormat", "mipChain", "linear"},
@@ -77,24 +102,22 @@ void registerTexture2DEx(lua_State* L) {
                      })
         .staticProperty("whiteTexture", [] { return plainTexture(white, "WhiteTexture", glm::vec4(1)); })
         .staticProperty("blackTexture", [] { return plainTexture(black, "BlackTexture", glm::vec4(0, 0, 0, 1)); })
+        .staticMethod("CreateExternalTexture", {"width", "height", "format", "mipChain", "linear", "nativeTex"},
+                      [](int w, int h, int format, bool mipChain, bool /*linear*/, double nativeTex) {
+                          return Texture2D::createExternal(w, h, format, mipChain, nativeTex);
+                      })
+        .method("UpdateExternalTexture", {"nativeTex"}, &Texture2D::updateExternal)
         .property("format", [](const Texture2D& t) { return static_cast<int>(t.format()); })
         .property("mipmapCount", &Texture2D::mipmapCount)
-        .method("GetPixel", {"x", "y"}, [](const Texture2D& t, int x, int y) { return Color{t.getPixel(x, y)}; })
-        .method("SetPixel", {"x", "y", "color"},
-                [](Texture2D& t, int x, int y, const Color& c) { t.setPixel(x, y, c.v); })
-        .method("GetPixels", [](const Texture2D& t) { return toColors(t.getPixels()); })
-        .method("GetPixels", {"x", "y", "blockWidth", "blockHeight"},
-                [](const Texture2D& t, int x, int y, int w, int h) { return toColors(t.getPixels(x, y, w, h)); })
-        .method("SetPixels", {"colors"}, [](Texture2D& t, const Colors& colors) { t.setPixels(fromColors(colors)); })
-        .method("SetPixels", {"x", "y", "blockWidth", "blockHeight", "colors"},
-                [](Texture2D& t, int x, int y, int w, int h, const Colors& colors) {
-                    t.setPixels(x, y, w, h, fromColors(colors));
-                })
-        .method("Apply", [](Texture2D& t) { t.apply(); })
-        .method("Apply", {"updateMipmaps"}, [](Texture2D& t, bool mipmaps) { t.apply(mipmaps); })
-        .method("Apply", {"updateMipmaps", "makeNoLongerReadable"}, &Texture2D::apply)
-        .method("Resize", {"width", "height"}, &Texture2D::resize)
-        .method("EncodeToPNG", &Texture2D::encodeToPng);
+        .property("streamingMipmaps", &Texture2D::streamingMipmaps)
+        .property("streamingMipmapsPriority", &Texture2D::streamingMipmapsPriority)
+        .property("requestedMipmapLevel", &Texture2D::requestedMipmapLevel, &Texture2D::setRequestedMipmapLevel)
+        .property("desiredMipmapLevel", &Texture2D::desiredMipmapLevel)
+        .property("loadingMipmapLevel", &Texture2D::loadingMipmapLevel)
+        .property("loadedMipmapLevel", &Texture2D::loadedMipmapLevel)
+        .method("ClearRequestedMipmapLevel", &Texture2D::clearRequestedMipmapLevel)
+        .method("IsRequestedMipmapLevelLoaded", &Texture2D::isRequestedMipmapLevelLoaded);
+    describeTexture2DPixels(b);
 }
 
 }  // namespace
