@@ -218,7 +218,7 @@ bool Camera::renderToCubemap(Cubemap& cubemap, int faceMask) {
 }
 
 bool Camera::renderToCubemap(RenderTexture& texture, int faceMask) {
-    if (texture.dimension() != RenderTexture::Dimension::Cube) return false;
+    if (!texture.isCube()) return false;
     renderingInto_ = texture.sharedAs<RenderTexture>();
     try {
         for (int face = 0; face < texture.faceCount(); ++face)

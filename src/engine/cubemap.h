@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<Cubemap> create(int size);
     Cubemap(ConstructionKey, uint32_t size);
 
+    int dimension() const override { return 4; }
+
     // Fills the faces whose bit is set in faceMask with color.
     void clear(glm::vec4 color, int faceMask = 0x3f);
     // Throws std::out_of_range outside the faces.

@@ -18,8 +18,8 @@ void registerCameraTargets(lua_State* L) {
                       })
         .property("depth", &RenderTexture::depth)
         .property(
-            "dimension", [](const RenderTexture& t) { return static_cast<int>(t.dimension()); },
-            &RenderTexture::setDimension)
+            "dimension", [](const RenderTexture& t) { return t.dimension(); },
+            [](RenderTexture& t, int dimension) { t.setDimension(dimension); })
         .property("colorBuffer", &RenderTexture::colorBuffer)
         .property("depthBuffer", &RenderTexture::depthBuffer)
         // r, g, b, a of a pixel (of a face of a cube).

@@ -41,10 +41,11 @@ public:
     RenderTexture(ConstructionKey, uint32_t width, uint32_t height, int depth);
 
     int depth() const { return depth_; }
-    Dimension dimension() const { return dimension_; }
+    int dimension() const override { return static_cast<int>(dimension_); }
     // A cube needs a square texture; throws std::invalid_argument otherwise.
-    void setDimension(int dimension);
-    int faceCount() const { return dimension_ == Dimension::Cube ? 6 : 1; }
+    void setDimension(int dimension) override;
+    bool isCube() const { return dimension_ == Dimension::Cube; }
+    int faceCount() const { return isCube() ? 6 : 1; }
 
     std::shared_ptr<RenderBuffer> colorBuffer() {
         return std::make_shared<RenderBuffer>(self(), RenderBuffer::Kind::Color);

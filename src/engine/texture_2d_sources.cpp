@@ -11,6 +11,7 @@
 #include "engine/atlas_packing.h"
 #include "engine/camera.h"
 #include "engine/image_resampling.h"
+#include "engine/screen.h"
 #include "engine/texture_2d.h"
 
 namespace orn::engine {
@@ -46,7 +47,7 @@ void Texture2D::overNative(double nativeTex) {
 }
 
 void Texture2D::readPixels(glm::vec4 sourceRect, int destX, int destY, bool recalculateMipMaps) {
-    int screenWidth = Camera::screenWidth, screenHeight = Camera::screenHeight;
+    int screenWidth = Screen::width(), screenHeight = Screen::height();
     glm::vec4 whole = glm::vec4(glm::floor(glm::vec2(sourceRect)), glm::round(glm::vec2(sourceRect.z, sourceRect.w)));
     // Compared as floats first: NaN and huge numbers fail here instead of in the conversion.
     if (!(whole.x >= 0 && whole.y >= 0 && whole.z >= 0 && whole.w >= 0 && whole.x + whole.z <= float(screenWidth) &&

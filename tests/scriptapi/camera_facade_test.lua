@@ -328,6 +328,9 @@ function T.render_to_cubemap_dispatches_on_the_exact_class()
     end
     local _, g = cubeTexture:GetPixel(0, 0, 5)
     assert(g == 1, "the masked face of the cube render texture")
+    for _, d in ipairs({{cubeId, 4}, {idOf(cubeTexture), 4}, {flat, 2}, {painted, 2}}) do
+        assert(U.TextureEx.get_dimension(d[1]) == d[2], "the dimension of texture " .. d[1])
+    end
     fails("no cube map to render into", C.RenderToCubemap, cam, 123456, 63, 2)
     cleanUp()
 end
