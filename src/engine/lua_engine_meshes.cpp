@@ -14,9 +14,9 @@
 #include "engine/sorting_layer.h"
 #include "engine/texture.h"
 #include "lua/class_builder.h"
+#include "lua/quad_stack.h"
 #include "lua/static_class_builder.h"
 #include "lua/vector_stack.h"
-#include "scriptapi/facade_values.h"
 
 namespace orn::engine::glue {
 
@@ -77,7 +77,7 @@ void registerRendering(lua_State* L) {
                   [](Renderer& r, std::vector<std::shared_ptr<Material>> m) { r.setSharedMaterials(std::move(m)); });
     lua::ClassBuilder<MeshRenderer>(L, "Engine", "MeshRenderer").base<Renderer>();
     using Block = MaterialPropertyBlock;
-    using scriptapi::Color;
+    using lua::Color;
     lua::ClassBuilder<Block>(L, "Engine", "MaterialPropertyBlock")
         .base<HostObject>()
         .constructor<>()

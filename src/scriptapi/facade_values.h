@@ -21,6 +21,7 @@
 #include "engine/bounds_stack.h"
 #include "engine/object.h"
 #include "lua/function_binding.h"
+#include "lua/quad_stack.h"
 #include "lua/vector_stack.h"
 #include "scriptapi/core.h"
 
@@ -38,21 +39,9 @@ struct ConfusedObject {
     }
 };
 
-// Four numbers under names of their own: split as the names say, whole as a table of them.
-template <class Names>
-struct Quad {
-    glm::vec4 v;
-};
-struct ColorNames {
-    static constexpr std::array<const char*, 4> names = {"r", "g", "b", "a"};
-    static constexpr const char* kind = "Color";
-};
-struct RectNames {
-    static constexpr std::array<const char*, 4> names = {"x", "y", "width", "height"};
-    static constexpr const char* kind = "Rect";
-};
-using Color = Quad<ColorNames>;
-using Rect = Quad<RectNames>;
+using lua::Color;
+using lua::Quad;
+using lua::Rect;
 
 // A static member's way to the target id (the owner of what it registers itself); the
 // script passes nothing for it.
@@ -271,21 +260,3 @@ int pushFacadeResult(lua_State* L, int32_t owner, R&& result) {
 }
 
 }  // namespace orn::scriptapi
-
-namespace orn::lua {
-template <class Names>
-struct Stack<scriptapi::Quad<Names>> {
-    using Value = scriptapi::Quad<Names>;
-    static void push(lua_State* L, const Value& q) { detail::pushNumberFields(L, Names::names.data(), 4, &q.v.x); }
-    static Value check(lua_State* L, int idx) {
-        Value q;
-        if (!detail::readNumberFields(L, idx, Names::names.data(), 4, &q.v.x)) throwTypeError(L, idx, name());
-        return q;
-    }
-    static bool is(lua_State* L, int idx) {
-        Value q;
-        return detail::readNumberFields(L, idx, Names::names.data(), 4, &q.v.x);
-    }
-    static std::string name() { return Names::kind; }
-};
-}  // namespace orn::lua

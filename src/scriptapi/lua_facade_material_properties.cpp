@@ -28,19 +28,6 @@ std::string nameOf(int32_t id) {
     return *name;
 }
 
-Colors toColors(const Vectors& values) {
-    Colors out;
-    out.reserve(values.size());
-    for (const auto& v : values) out.push_back({v});
-    return out;
-}
-Vectors fromColors(const Colors& colors) {
-    Vectors out;
-    out.reserve(colors.size());
-    for (const auto& c : colors) out.push_back(c.v);
-    return out;
-}
-
 // A list and an array are both Lua sequences: the array form takes every table, so the list
 // form is left with none, which the engine refuses as it refuses a missing list.
 template <class T>
@@ -98,8 +85,9 @@ void describeKeyed(FacadeBuilder<Material>& b, const char* key) {
         b, key, "Float", [](Material& m, const std::string& n, const Floats& v) { m.setFloatArray(n, v); },
         [](const Material& m, const std::string& n) { return m.floatArray(n); });
     describeArray<Key, Color>(
-        b, key, "Color", [](Material& m, const std::string& n, const Colors& v) { m.setColorArray(n, fromColors(v)); },
-        [](const Material& m, const std::string& n) { return toColors(m.colorArray(n)); });
+        b, key, "Color",
+        [](Material& m, const std::string& n, const Colors& v) { m.setColorArray(n, lua::asVectors(v)); },
+        [](const Material& m, const std::string& n) { return lua::asQuads<Color>(m.colorArray(n)); });
     describeArray<Key, glm::vec4>(
         b, key, "Vector", [](Material& m, const std::string& n, const Vectors& v) { m.setVectorArray(n, v); },
         [](const Material& m, const std::string& n) { return m.vectorArray(n); });

@@ -13,20 +13,8 @@ using engine::Texture2D;
 using Colors = std::vector<Color>;
 using Colors32 = std::vector<Color32>;
 
-template <class V, class From>
-std::vector<V> converted(const std::vector<From>& values) {
-    std::vector<V> out;
-    out.reserve(values.size());
-    for (const From& value : values) {
-        if constexpr (std::is_same_v<V, Color> || std::is_same_v<V, Rect>)
-            out.push_back({value});
-        else
-            out.push_back(value.v);
-    }
-    return out;
-}
-Colors toColors(const std::vector<glm::vec4>& pixels) { return converted<Color>(pixels); }
-std::vector<glm::vec4> fromColors(const Colors& colors) { return converted<glm::vec4>(colors); }
+Colors toColors(const std::vector<glm::vec4>& pixels) { return lua::asQuads<Color>(pixels); }
+std::vector<glm::vec4> fromColors(const Colors& colors) { return lua::asVectors(colors); }
 
 }  // namespace
 
@@ -90,16 +78,16 @@ void describeTexture2DPixels(FacadeBuilder<Texture2D>& b) {
             [](Texture2D& t, const Rect& source, int x, int y, bool mipmaps) { t.readPixels(source.v, x, y, mipmaps); })
         .method("PackTextures", {"textures", "padding"},
                 [](Texture2D& t, const std::vector<std::shared_ptr<Texture2D>>& textures, int padding) {
-                    return converted<Rect>(t.packTextures(textures, padding));
+                    return lua::asQuads<Rect>(t.packTextures(textures, padding));
                 })
         .method("PackTextures", {"textures", "padding", "maximumAtlasSize"},
                 [](Texture2D& t, const std::vector<std::shared_ptr<Texture2D>>& textures, int padding, int size) {
-                    return converted<Rect>(t.packTextures(textures, padding, size));
+                    return lua::asQuads<Rect>(t.packTextures(textures, padding, size));
                 })
         .method("PackTextures", {"textures", "padding", "maximumAtlasSize", "makeNoLongerReadable"},
                 [](Texture2D& t, const std::vector<std::shared_ptr<Texture2D>>& textures, int padding, int size,
                    bool makeNoLongerReadable) {
-                    return converted<Rect>(t.packTextures(textures, padding, size, makeNoLongerReadable));
+                    return lua::asQuads<Rect>(t.packTextures(textures, padding, size, makeNoLongerReadable));
                 })
         .staticMethod("GenerateAtlas", {"sizes", "padding", "atlasSize", "results"},
                       [](const std::vector<glm::vec2>& sizes, int padding, int atlasSize, const std::vector<Rect>&) {

@@ -8,7 +8,7 @@
 #include "core/value_argument.h"
 #include "engine/object_messages.h"
 #include "engine/scene_object.h"
-#include "lua/enumeration.h"
+#include "lua/api_record.h"
 #include "lua/stack.h"
 #include "script/value_stack.h"
 
@@ -48,6 +48,9 @@ inline void registerMessageOptions(lua_State* L) {
     lua_setfield(L, -2, "DontRequireReceiver");
     lua_setfield(L, -2, "SendMessageOptions");
     lua_pop(L, 1);
+    auto& api = lua::apiTable(L, "LuaUtils.SendMessageOptions", "enumeration of tags");
+    api.members["RequireReceiver"] = "tag";
+    api.members["DontRequireReceiver"] = "tag";
 }
 
 using MessageOperation = void (*)(engine::SceneObject&, std::string_view, const engine::MessageArgument*,

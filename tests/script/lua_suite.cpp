@@ -49,6 +49,7 @@ void LuaSuiteFixture::expectSuitePasses(const std::string& folder) {
     const std::string file = GetParam();
     writeLoose("Main.lua", kHarness);
     writeLoose("suite.lua", readSource(fs::path(ORN_SOURCE_DIR) / "tests" / folder / file));
+    writeLoose("checks.lua", readSource(fs::path(ORN_SOURCE_DIR) / "tests" / "support" / "checks.lua"));
     ASSERT_TRUE(boot()) << "the harness did not boot";
     Values out = run("local n, failures = runSuite() return n, failures");
     ASSERT_EQ(out.size(), 2u);

@@ -15,7 +15,8 @@ namespace orn::test {
 std::vector<std::string> luaSuiteFiles(const std::string& folder);
 class LuaSuiteFixture : public HostFixture, public ::testing::WithParamInterface<std::string> {
 protected:
-    // Boots with tests/<folder>/<GetParam()> as the module "suite" and expects every test to pass.
+    // Boots with tests/<folder>/<GetParam()> as the module "suite" (and tests/support/checks.lua
+    // as the module "checks") and expects every test to pass.
     void expectSuitePasses(const std::string& folder);
 };
 

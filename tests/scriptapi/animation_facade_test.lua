@@ -1,17 +1,14 @@
 -- The animation facade as a game script drives it: every form of its members, settings that
 -- read back, states and the enumerator crossing unchanged, clips as ids, and clear errors.
 -- Time passing through frames is shown by examples/animation and the engine's own tests.
+local checks = require("checks")
+local fails = checks.fails
 local U = LuaUtils
 local A = U.AnimationEx
 local E = Engine
 local T = {}
 
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail: " .. pattern)
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
-end
-local function near(a, b) return math.abs(a - b) < 1e-5 end
+local function near(a, b, tolerance) return checks.near(a, b, tolerance or 1e-5) end
 local function contains(list, value)
     for _, v in ipairs(list or {}) do if v == value then return true end end
     return false

@@ -1,20 +1,12 @@
 -- The camera facade as a game script drives it: settings that read back, matrices that hold
 -- until reset, conversions and rays, the physical lens, targets, command buffers and the
 -- headless render with its callbacks.
+local checks = require("checks")
+local expectVector, near, fails = checks.expectVector, checks.near, checks.fails
 local U = LuaUtils
 local C = U.CameraEx
 local T = {}
 
-local function near(a, b, tolerance) return math.abs(a - b) < (tolerance or 1e-4) end
-local function expectVector(v, x, y, z, what)
-    assert(near(v.x, x) and near(v.y, y) and near(v.z, z),
-        string.format("%s: got (%g, %g, %g), want (%g, %g, %g)", what, v.x, v.y, v.z, x, y, z))
-end
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail: " .. pattern)
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
-end
 local function sameMatrix(a, b)
     for r = 0, 3 do
         for c = 0, 3 do

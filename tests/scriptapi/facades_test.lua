@@ -1,18 +1,10 @@
 -- The facade conventions, table-driven over a handful of members, and the handle tables as
 -- scripts reach them.
+local checks = require("checks")
+local fails, expectVector, near = checks.fails, checks.expectVector, checks.near
 local U = LuaUtils
 local T = {}
 
-local function near(a, b) return math.abs(a - b) < 1e-4 end
-local function expectVector(v, x, y, z, what)
-    assert(near(v.x, x) and near(v.y, y) and near(v.z, z),
-        string.format("%s: got (%g, %g, %g), want (%g, %g, %g)", what, v.x, v.y, v.z, x, y, z))
-end
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail")
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
-end
 local function newObject(name) return U.SceneObjectEx._ctor(0, name) end
 local function transformOf(id) return U.SceneObjectEx.get_transform(id) end
 

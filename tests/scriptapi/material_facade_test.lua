@@ -1,16 +1,13 @@
 -- The material facade as a rendering script uses it: properties keyed by name and by id that
 -- read back, the list forms that give nothing back, passes and tags of the shader, blending
 -- between two materials, and the errors of impossible input.
+local checks = require("checks")
+local fails = checks.fails
 local U = LuaUtils
 local M = U.MaterialEx
 local T = {}
 
-local function near(a, b) return math.abs(a - b) < 1e-5 end
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail: " .. pattern)
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
-end
+local function near(a, b, tolerance) return checks.near(a, b, tolerance or 1e-5) end
 local function fields(v, names)
     local out = {}
     for i, n in ipairs(names) do out[i] = v[n] end

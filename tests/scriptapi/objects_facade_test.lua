@@ -1,14 +1,11 @@
 -- The object, scene object, component and behaviour facades' own members, and the transform's
 -- hierarchy members, table-driven where they share a shape.
+local checks = require("checks")
+local fails = checks.fails
 local U = LuaUtils
 local O, S, C, B, T = U.ObjectEx, U.SceneObjectEx, U.ComponentEx, U.BehaviourEx, U.TransformEx
 local Tests = {}
 
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail")
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
-end
 local function isDependent(owner, id)
     for _, dependent in ipairs(U.Core.DependentsOf(owner) or {}) do
         if dependent == id then return true end

@@ -1,19 +1,11 @@
 -- The renderer facades as a scene script uses them: settings that read back, the objects a
 -- renderer refers to, property blocks, and where a renderer is and whether a camera sees it.
+local checks = require("checks")
+local expectVector, near, fails = checks.expectVector, checks.near, checks.fails
 local U = LuaUtils
 local R, MR = U.RendererEx, U.MeshRendererEx
 local T = {}
 
-local function near(a, b) return math.abs(a - b) < 1e-4 end
-local function expectVector(v, x, y, z, what)
-    assert(near(v.x, x) and near(v.y, y) and near(v.z, z),
-        string.format("%s: got (%g, %g, %g), want (%g, %g, %g)", what, v.x, v.y, v.z, x, y, z))
-end
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail: " .. pattern)
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
-end
 local function contains(list, id)
     for _, v in ipairs(list) do if v == id then return true end end
     return false

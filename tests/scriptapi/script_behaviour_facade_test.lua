@@ -1,13 +1,10 @@
 -- ScriptBehaviourEx and the SendMessage family over script-table behaviours. What needs
 -- frames to pass (timers, later routine steps) is driven from script_behaviour_frames_test.cpp.
+local checks = require("checks")
+local fails = checks.fails
 local U, F = LuaUtils, OrnFramework
 local T = {}
 
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail")
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
-end
 
 -- A scene object with a script-table behaviour whose method `hit` logs into `seen`.
 local function scripted(name, seen, parent)

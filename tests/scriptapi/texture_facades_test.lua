@@ -2,20 +2,17 @@
 -- what was written, and the errors of impossible sizes and blocks; then global settings and
 -- memory figures, mip chains, Color32 pixels, bilinear reads, raw data, compression,
 -- external textures, atlases and reads of the screen.
+local checks = require("checks")
+local fails = checks.fails
 local U = LuaUtils
 local X, X2 = U.TextureEx, U.Texture2DEx
 local RGBA32, RGB24, ARGB32 = 4, 3, 5
 local T = {}
 
-local function near(a, b, tolerance) return math.abs(a - b) <= (tolerance or 1 / 255) end
+local function near(a, b, tolerance) return checks.near(a, b, tolerance or 1 / 255) end
 local function expectColor(c, r, g, b, a, what)
     assert(near(c.r, r) and near(c.g, g) and near(c.b, b) and near(c.a, a),
         string.format("%s: got (%g, %g, %g, %g), want (%g, %g, %g, %g)", what, c.r, c.g, c.b, c.a, r, g, b, a))
-end
-local function fails(pattern, f, ...)
-    local ok, err = pcall(f, ...)
-    assert(not ok, "the call did not fail: " .. pattern)
-    assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
 end
 
 local function expectRGBA(c, want, what) expectColor(c, want[1], want[2], want[3], want[4], what) end

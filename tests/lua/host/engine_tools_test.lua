@@ -1,10 +1,11 @@
 -- The engine toolbox as the scripts use it: clones, components, preferences, the navigation
 -- mesh, mesh combining, animation clips, figures and the full garbage collection.
+local checks = require("checks")
+local near = checks.near
 local T = OrnFramework.OrnEngineTools
 local E = Engine
 local S = {}
 
-local function near(a, b) return math.abs(a - b) < 1e-4 end
 local function at(v, x, y, z) return near(v.x, x) and near(v.y, y) and near(v.z, z) end
 
 function S.named_clones_carry_exactly_the_name()
