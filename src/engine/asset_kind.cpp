@@ -5,7 +5,7 @@
 #include "engine/material.h"
 #include "engine/scene_template.h"
 #include "engine/text_asset.h"
-#include "engine/texture.h"
+#include "engine/texture_2d.h"
 
 namespace orn::engine {
 
@@ -41,7 +41,7 @@ std::shared_ptr<Object> decodeAsset(const std::string& name, uint16_t kind, std:
         case AssetKind::Template:
             return SceneTemplate::decode(name, bytes, why);
         case AssetKind::Texture:
-            return Texture::decode(name, bytes, why);
+            return Texture2D::decode(name, bytes, why);
         case AssetKind::Material:
             return Material::decode(name, bytes, why);
         case AssetKind::AudioClip:

@@ -12,7 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/scene_template.h"
 #include "engine/text_asset.h"
-#include "engine/texture.h"
+#include "engine/texture_2d.h"
 #include "lua/class_builder.h"
 #include "lua/static_class_builder.h"
 
@@ -65,6 +65,12 @@ void registerEngineAssetClasses(lua_State* L) {
         .base<Object>()
         .property("width", &Texture::width)
         .property("height", &Texture::height);
+    // Bundle textures are 2D textures; scripts paint them through LuaUtils.Texture2DEx.
+    lua::ClassBuilder<Texture2D>(L, "Engine", "Texture2D")
+        .base<Texture>()
+        .property("format", [](const Texture2D& t) { return static_cast<int>(t.format()); })
+        .property("mipmapCount", &Texture2D::mipmapCount)
+        .property("isReadable", &Texture2D::isReadable);
     lua::ClassBuilder<AssetBundleManifest>(L, "Engine", "AssetBundleManifest")
         .base<Object>()
         .method("GetAllAssetBundles", &AssetBundleManifest::getAllAssetBundles)

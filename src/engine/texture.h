@@ -19,8 +19,8 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 }
 // then the pixels.
 class Texture : public Object {
 public:
-    // nullptr with why filled when the bytes are not that form.
-    static std::shared_ptr<Texture> decode(std::string name, const std::vector<uint8_t>& bytes, std::string& why);
+    // A texture as bundles store it: width and height (32-bit little-endian), then the RGBA32
+    // pixels; Texture2D::decode reads it back.
     static std::vector<uint8_t> encode(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba);
 
     ~Texture() override;

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/image_resampling.h"
+#include "engine/little_endian.h"
 #include "engine/png_encoder.h"
 #include "engine/texture_settings.h"
 
@@ -101,6 +102,28 @@ std::shared_ptr<Texture2D> Texture2D::createWithFlags(int width, int height, int
         throw std::invalid_argument(
             fmt::format("texture creation flags {} are not MipChain (1) and Crunch (64)", flags));
     return create(width, height, format, flags & kCreateMipChain);
+}
+
+std::shared_ptr<Texture2D> Texture2D::decode(std::string name, const std::vector<uint8_t>& bytes, std::string& why) {
+    LittleEndianReader reader(bytes);
+    uint32_t width = 0, height = 0;
+    if (!reader.read(width) || !reader.read(height)) {
+        why = "a texture needs its width and height";
+        return nullptr;
+    }
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        why = fmt::format("a texture of {} x {} pixels: each side is 1 to {}", width, height, kMaxSide);
+        return nullptr;
+    }
+    if (uint64_t{width} * height * 4 != reader.remaining()) {
+        why = "the texture's pixels do not match its width and height";
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(ConstructionKey{}, width, height, TextureFormat::RGBA32, false);
+    texture->setName(std::move(name));
+    texture->pixels_.assign(bytes.begin() + 8, bytes.end());
+    adopt(texture);
+    return texture;
 }
 
 Texture2D::Texture2D(ConstructionKey, uint32_t width, uint32_t height, TextureFormat format, bool mipChain)

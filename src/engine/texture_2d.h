@@ -37,6 +37,10 @@ public:
     // std::invalid_argument for a side outside 1..kMaxSide or an unknown format.
     static std::shared_ptr<Texture2D> create(int width, int height, int format = 4, bool mipChain = true);
     static std::shared_ptr<Texture2D> createWithFlags(int width, int height, int format, int flags);
+    // A texture from a bundle (the form Texture::encode writes): RGBA32 without a mip chain,
+    // readable. nullptr with why filled when the bytes are not that form or a side is not
+    // 1..kMaxSide.
+    static std::shared_ptr<Texture2D> decode(std::string name, const std::vector<uint8_t>& bytes, std::string& why);
     // A texture over a native handle (Texture::nativeTexturePtr): the pixels of the
     // texture owning it, sampled to this size, or transparent black for a handle no
     // texture owns. Throws std::invalid_argument for a null handle.

@@ -12,7 +12,7 @@
 #include "engine/material.h"
 #include "engine/scene_template.h"
 #include "engine/text_asset.h"
-#include "engine/texture.h"
+#include "engine/texture_2d.h"
 #include "engine/transform.h"
 #include "engine_fixture.h"
 
@@ -67,10 +67,12 @@ TEST_F(AssetBundleObjectsTest, EveryKindLoadsAsItsEngineType) {
     EXPECT_FALSE(copy->transform().child(0)->sceneObject().activeSelf());
     EXPECT_NE(hero->instantiate(), copy) << "each instantiation is a new object";
 
-    auto skin = std::dynamic_pointer_cast<Texture>(bundle->loadAsset("hero_skin", "Texture"));
-    ASSERT_TRUE(skin);
+    auto skin = std::dynamic_pointer_cast<Texture2D>(bundle->loadAsset("hero_skin", "Texture"));
+    ASSERT_TRUE(skin) << "bundle textures are 2D textures";
     EXPECT_EQ(skin->width(), 2u);
+    EXPECT_EQ(skin->name(), "hero_skin");
     EXPECT_THAT(skin->pixels(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
+    EXPECT_EQ(skin->getPixels32()[1].r, 5) << "readable as painted pixels";
     auto material = std::dynamic_pointer_cast<Material>(bundle->loadAsset("hero_mat"));
     ASSERT_TRUE(material);
     EXPECT_EQ(material->shader()->name(), "Unlit");
@@ -99,6 +101,7 @@ TEST_F(AssetBundleObjectsTest, TypesSubObjectsAndTheCacheSelect) {
 TEST_F(AssetBundleObjectsTest, BadObjectBytesAreLoggedNotLoaded) {
     AssetBundleWriter writer;
     writer.add("short texture", AssetKind::Texture, Texture::encode(4, 4, {1, 2, 3}));
+    writer.add("empty texture", AssetKind::Texture, Texture::encode(0, 0, {}));
     writer.add("bad template", AssetKind::Template, bytesOf(R"({"position":[1]})"));
     writer.add("deep material", AssetKind::Material, bytesOf(std::string(100, '[') + std::string(100, ']')));
     writer.add("silent clip", AssetKind::AudioClip, {0, 0, 0, 0, 1, 0});
@@ -106,8 +109,9 @@ TEST_F(AssetBundleObjectsTest, BadObjectBytesAreLoggedNotLoaded) {
     auto bundle = AssetBundle::loadFromFile(write(writer));
     ASSERT_TRUE(bundle);
     EXPECT_THAT(namesOf(bundle->loadAllAssets()), ElementsAre("fine"));
-    ASSERT_EQ(errors().size(), 4u);
-    EXPECT_THAT(errors()[2], HasSubstr("deeper"));
+    ASSERT_EQ(errors().size(), 5u);
+    EXPECT_THAT(errors()[1], HasSubstr("each side is 1 to 16384"));
+    EXPECT_THAT(errors()[3], HasSubstr("deeper"));
 }
 
 TEST_F(AssetBundleObjectsTest, ManifestListsDirectAndIndirectDependenciesAndSurvivesCycles) {

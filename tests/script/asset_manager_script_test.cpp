@@ -69,6 +69,15 @@ TEST_F(AssetManagerScriptTest, AScriptLoadsInstantiatesReleasesAndSweeps) {
     EXPECT_TRUE(out[7].truthy());
     EXPECT_EQ(out[8].asNumber(), 1.0);
     EXPECT_TRUE(out[9].truthy());
+    Values painted = run(R"lua(
+        local T = LuaUtils.Texture2DEx
+        local id = LuaUtils.Common.ObjectToID(0, manager:getAsset("fx"):loadAsset("glow", "Texture"))
+        T.SetPixel_Ex(id, 0, 0, 1, 0, 0, 1)
+        return T.get_format(id), T.GetPixel(id, 0, 0).r
+    )lua");
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[0].asInteger(), 4) << "a bundle texture is an RGBA32 2D texture";
+    EXPECT_EQ(painted[1].asNumber(), 1.0);
 
     out = run(R"lua(
         local hero = calls[1]
