@@ -14,7 +14,7 @@ struct PropertyTable {
     std::vector<std::string> names;  // names[id - 1]
 };
 
-PropertyTable& table() {
+PropertyTable& propertyTable() {
     static PropertyTable t;
     return t;
 }
@@ -22,7 +22,7 @@ PropertyTable& table() {
 }  // namespace
 
 int32_t shaderPropertyToId(std::string_view name) {
-    auto& t = table();
+    auto& t = propertyTable();
     std::lock_guard guard(t.lock);
     if (auto it = t.ids.find(name); it != t.ids.end()) return it->second;
     t.names.emplace_back(name);
@@ -32,7 +32,7 @@ int32_t shaderPropertyToId(std::string_view name) {
 }
 
 std::optional<std::string> shaderPropertyName(int32_t id) {
-    auto& t = table();
+    auto& t = propertyTable();
     std::lock_guard guard(t.lock);
     if (id < 1 || static_cast<std::size_t>(id) > t.names.size()) return std::nullopt;
     return t.names[id - 1];

@@ -29,7 +29,7 @@ TEST(RandomTest, IntegersStayInsideHalfOpenRanges) {
     };
     for (const Case& c : {Case{0, 10}, Case{-5, 5}, Case{3, 4}, Case{INT_MIN, INT_MAX}, Case{INT_MAX - 2, INT_MAX},
                           Case{INT_MIN, INT_MIN + 1}}) {
-        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
         bool sawMin = false;
         for (int i = 0; i < 2000; ++i) {
             const int value = Random::rangeInt(c.min, c.max);
