@@ -2,6 +2,7 @@
 -- until reset, conversions and rays, the physical lens, targets, command buffers and the
 -- headless render with its callbacks.
 local checks = require("checks")
+local identity = checks.identityMatrix
 local expectVector, near, fails = checks.expectVector, checks.near, checks.fails
 local U = LuaUtils
 local C = U.CameraEx
@@ -15,11 +16,6 @@ local function sameMatrix(a, b)
         end
     end
     return true
-end
-local function identity()
-    local m = {}
-    for r = 0, 3 do for c = 0, 3 do m["m" .. r .. c] = r == c and 1 or 0 end end
-    return m
 end
 local function isDependent(owner, id)
     for _, d in ipairs(U.Core.DependentsOf(owner) or {}) do if d == id then return true end end

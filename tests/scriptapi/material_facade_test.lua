@@ -2,6 +2,7 @@
 -- read back, the list forms that give nothing back, passes and tags of the shader, blending
 -- between two materials, and the errors of impossible input.
 local checks = require("checks")
+local identity = checks.identityMatrix
 local fails = checks.fails
 local U = LuaUtils
 local M = U.MaterialEx
@@ -32,11 +33,6 @@ local id = Engine.Shader.PropertyToID
 local function matrix(base)
     local m = {}
     for c = 0, 3 do for r = 0, 3 do m["m" .. r .. c] = base + r + 4 * c end end
-    return m
-end
-local function identity()
-    local m = {}
-    for c = 0, 3 do for r = 0, 3 do m["m" .. r .. c] = r == c and 1 or 0 end end
     return m
 end
 

@@ -8,6 +8,13 @@ function checks.expectVector(v, x, y, z, what, tolerance)
         string.format("%s: got (%g, %g, %g), want (%g, %g, %g)", what, v.x, v.y, v.z, x, y, z))
 end
 
+-- A 4x4 identity matrix as scripts write matrices ({m00 =, ..., m33 =}).
+function checks.identityMatrix()
+    local m = {}
+    for r = 0, 3 do for c = 0, 3 do m["m" .. r .. c] = r == c and 1 or 0 end end
+    return m
+end
+
 -- Calls f(...), which must fail with a message holding `pattern` (plain text).
 function checks.fails(pattern, f, ...)
     local ok, err = pcall(f, ...)
