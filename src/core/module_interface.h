@@ -17,7 +17,7 @@ public:
     virtual FunctionPtr getFunction(const std::string& methodName) = 0;
     virtual TablePtr getTable() const = 0;
     // The raw script value behind the table, or nil.
-    virtual Value getData() const = 0;
+    virtual const Value& getData() const = 0;
 };
 
 }  // namespace orn

@@ -83,7 +83,7 @@ public:
     virtual bool isScriptTable() const = 0;
     // The underlying value: the script table itself, or the host map object. Passed as the
     // first argument of every method call on the table (the script-call convention).
-    virtual Value getData() const = 0;
+    virtual const Value& getData() const = 0;
     virtual int32_t getCount() const = 0;
     virtual Value getValue(const std::string& key) const = 0;
     virtual void setValue(const std::string& key, const Value& value) = 0;

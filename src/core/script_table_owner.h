@@ -21,7 +21,7 @@ public:
     }
     FunctionPtr getFunction(const std::string& methodName) final { return mScriptSlot.getFunction(methodName); }
     TablePtr getTable() const override { return mScriptSlot.getTable(); }
-    Value getData() const override { return mScriptSlot.getData(); }
+    const Value& getData() const override { return mScriptSlot.getData(); }
 
 protected:
     ScriptTableSlot mScriptSlot;

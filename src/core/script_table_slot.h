@@ -22,7 +22,7 @@ public:
 
     bool hasScript() const { return mScriptTable != nullptr; }
     const TablePtr& getTable() const { return mScriptTable; }
-    Value getData() const { return mScriptTable ? mScriptTable->getData() : Value(); }
+    const Value& getData() const { return mScriptTable ? mScriptTable->getData() : kNoData; }
     FunctionPtr getFunction(const std::string& methodName) const;
     CallResult callMethod(const std::string& methodName, const Values& parm) const;
     CallResult callMethod(const FunctionPtr& function, const Values& parm) const;
@@ -42,6 +42,7 @@ public:
     TablePtr mScriptTable;
 
 private:
+    static inline const Value kNoData;  // what getData() answers without a table
     mutable std::unordered_map<std::string, BoundMethodPtr> mBoundMethods;
 };
 

@@ -24,7 +24,6 @@ OrnTable::OrnTable(SharedRef table) {
 
 OrnTable::OrnTable(const Value& table) : OrnTable(referenceOf(table)) {}
 
-Value OrnTable::getData() const { return mData; }
 
 int32_t OrnTable::getCount() const {
     if (mValueMap) return static_cast<int32_t>(mValueMap->entries.size());

@@ -27,7 +27,7 @@ public:
 
     bool isValid() const override { return mValueTable || mValueMap; }
     bool isScriptTable() const override { return mValueTable != nullptr; }
-    Value getData() const override;
+    const Value& getData() const override { return mData; }
     int32_t getCount() const override;
     Value getValue(const std::string& key) const override;
     void setValue(const std::string& key, const Value& value) override;

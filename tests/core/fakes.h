@@ -40,7 +40,10 @@ class FakeTable : public IOrnTable {
 public:
     bool isValid() const override { return !mCleared; }
     bool isScriptTable() const override { return !mCleared; }
-    Value getData() const override { return mCleared ? Value() : Value(mData); }
+    const Value& getData() const override {
+        static const Value none;
+        return mCleared ? none : mDataValue;
+    }
     int32_t getCount() const override { return static_cast<int32_t>(fields.size()); }
     Value getValue(const std::string& key) const override {
         auto it = fields.find(key);
@@ -80,6 +83,7 @@ public:
 
 private:
     std::shared_ptr<HostObject> mData = std::make_shared<HostObject>();
+    Value mDataValue{mData};
     bool mCleared = false;
 };
 
