@@ -9,6 +9,7 @@
 #include "engine/object_enumerator.h"
 #include "engine/routine_handle.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "engine/script_behaviour.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -116,6 +117,12 @@ void registerEngineClasses(lua_State* L) {
         .staticProperty("time", &Time::time)
         .staticProperty("unscaledTime", &Time::unscaledTime)
         .staticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup);
+    lua::StaticClassBuilder(L, "Engine", "Screen")
+        .staticProperty("width", &Screen::width)
+        .staticProperty("height", &Screen::height)
+        .staticProperty("fullScreen", &Screen::fullScreen,
+                        [](bool full) { Screen::setResolution(Screen::width(), Screen::height(), full); })
+        .staticMethod("SetResolution", &Screen::setResolution);
     // Keys go by name ("Escape", "A", "F1").
     lua::StaticClassBuilder(L, "Engine", "Input")
         .staticMethod("GetKeyDown", [](const std::string& k) { return Input::getKeyDown(keyNamed(k)); })

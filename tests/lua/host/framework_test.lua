@@ -152,6 +152,20 @@ function T.host_errors_become_script_errors()
     assert(not ok2 and message2:find("already exists"), tostring(message2))
 end
 
+function T.screen_size_and_mode_read_back_and_cameras_follow()
+    local S = Engine.Screen
+    local w, h, full = S.width, S.height, S.fullScreen
+    S.SetResolution(800, 600, true)
+    assert(S.width == 800 and S.height == 600 and S.fullScreen == true)
+    S.fullScreen = false
+    assert(S.fullScreen == false and S.width == 800, "the mode alone changes")
+    S.SetResolution(0, 600, true)
+    assert(S.width == 800 and S.fullScreen == false, "a size of 0 is refused")
+    local cam = LuaUtils.CameraEx._ctor(0)
+    assert(LuaUtils.CameraEx.get_pixelWidth(cam) == 800, "a camera draws on the screen's pixels")
+    S.SetResolution(w, h, full)
+end
+
 function T.engine_module()
     assert(type(Engine.Time.deltaTime) == "number")
     Engine.Input.injectKeyDown("Space")
