@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/asset_bundle.h"
-#include "engine/asset_bundle_writer.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_writer.h"
 #include "engine/engine.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/engine.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "net/frame_cutter.h"
 #include "net/message_lua_string.h"
 #include "net/network.h"

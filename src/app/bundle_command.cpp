@@ -11,9 +11,9 @@
 
 #include "app/exit_code.h"
 #include "app/progress_bar.h"
-#include "engine/asset_bundle_writer.h"
-#include "engine/little_endian.h"
-#include "engine/texture.h"
+#include "engine/bundles/asset_bundle_writer.h"
+#include "engine/bundles/little_endian.h"
+#include "engine/render/texture.h"
 
 namespace orn::app {
 

@@ -3,7 +3,7 @@
 #include "assets/lua_asset_manager.h"
 #include "assets/lua_update.h"
 #include "core/lua_core.h"
-#include "engine/lua_audio.h"
+#include "engine/audio/lua_audio.h"
 #include "engine/lua_engine.h"
 #include "net/lua_net.h"
 #include "platform/lua_platform.h"

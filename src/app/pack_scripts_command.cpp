@@ -10,7 +10,7 @@
 #include "core/directory.h"
 #include "core/file.h"
 #include "core/whole_file.h"
-#include "engine/asset_bundle_writer.h"
+#include "engine/bundles/asset_bundle_writer.h"
 #include "script/script_file_coding.h"
 #include "script/scripts.h"
 

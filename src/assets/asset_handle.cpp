@@ -4,8 +4,8 @@
 
 #include "core/config.h"
 #include "core/log.h"
-#include "engine/asset_bundle.h"
-#include "engine/asset_bundle_request.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_request.h"
 
 namespace orn {
 

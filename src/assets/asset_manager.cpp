@@ -8,9 +8,9 @@
 #include "core/log.h"
 #include "core/path.h"
 #include "core/platform.h"
-#include "engine/asset_bundle.h"
-#include "engine/asset_bundle_create_request.h"
-#include "engine/asset_bundle_manifest.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_create_request.h"
+#include "engine/bundles/asset_bundle_manifest.h"
 
 namespace orn {
 

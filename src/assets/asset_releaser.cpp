@@ -1,6 +1,6 @@
 #include "assets/asset_releaser.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace orn {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "assets/asset_handle.h"
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace orn {
 

@@ -4,7 +4,7 @@
 
 #include "core/app.h"
 #include "core/log.h"
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace orn {
 

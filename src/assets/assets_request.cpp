@@ -1,8 +1,8 @@
 #include "assets/assets_request.h"
 
-#include "engine/asset_bundle.h"
-#include "engine/asset_bundle_create_request.h"
-#include "engine/asset_bundle_request.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_create_request.h"
+#include "engine/bundles/asset_bundle_request.h"
 
 namespace orn {
 

@@ -8,8 +8,8 @@
 #include "core/object.h"
 #include "core/path.h"
 #include "core/script_references.h"
-#include "engine/behaviour.h"
-#include "engine/scene_object.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
 #include "engine/time.h"
 
 namespace orn {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/script_table_owner.h"
-#include "engine/scene_object.h"
-#include "engine/script_behaviour.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/script_behaviour.h"
+#include "engine/scene/transform.h"
 
 namespace orn {
 

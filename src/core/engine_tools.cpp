@@ -5,10 +5,10 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "engine/instantiate.h"
-#include "engine/object_search.h"
-#include "engine/renderer.h"
-#include "engine/transform.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/object_search.h"
+#include "engine/scene/transform.h"
 
 namespace orn {
 

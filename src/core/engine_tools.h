@@ -14,9 +14,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/combine_instance.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/render/combine_instance.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace orn {
 

@@ -2,13 +2,13 @@
 
 #include "core/engine_tools.h"
 #include "core/platform.h"
-#include "engine/animation.h"
-#include "engine/animator.h"
-#include "engine/object_search.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
-#include "engine/render_settings.h"
-#include "engine/renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/object_search.h"
 #include "engine/url_escape.h"
 #include "engine/vector_equality.h"
 

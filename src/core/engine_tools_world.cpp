@@ -9,11 +9,11 @@
 #include "core/script_references.h"
 #include "engine/local_time.h"
 #include "engine/memory_stats.h"
-#include "engine/mesh.h"
-#include "engine/mesh_collider.h"
-#include "engine/mesh_filter.h"
-#include "engine/nav_mesh.h"
-#include "engine/transform.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/scene/transform.h"
 
 namespace orn {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/value.h"
-#include "engine/routine_source.h"
+#include "engine/scene/routine_source.h"
 
 namespace orn {
 

@@ -7,7 +7,7 @@
 #include "engine/guid.h"
 #include "engine/input.h"
 #include "engine/random.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace orn {
 

@@ -3,7 +3,7 @@
 // every frame, forwards pause and resume, and releases everything at quit.
 
 #include "core/platform.h"
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace orn {
 

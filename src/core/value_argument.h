@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/value.h"
-#include "engine/message_argument.h"
+#include "engine/scene/message_argument.h"
 
 namespace orn {
 

@@ -7,21 +7,21 @@
 #include <fmt/format.h>
 
 #include "engine/application.h"
-#include "engine/behaviour.h"
-#include "engine/camera.h"
+#include "engine/audio/microphone.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/microphone.h"
-#include "engine/nav_mesh.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
-#include "engine/render_settings.h"
-#include "engine/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/sorting_layer.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/send_message.h"
+#include "engine/scene/transform.h"
 #include "engine/screen.h"
-#include "engine/send_message.h"
-#include "engine/sorting_layer.h"
 #include "engine/time.h"
-#include "engine/transform.h"
 
 namespace orn::engine {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object_list.h"
-#include "engine/object_registry.h"
+#include "engine/scene/object_list.h"
+#include "engine/scene/object_registry.h"
 
 namespace orn::engine {
 

@@ -1,7 +1,7 @@
 #include "platform/application_listener.h"
 
 #include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "platform/java_side.h"
 
 namespace orn::platform {

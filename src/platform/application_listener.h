@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/module.h"
-#include "engine/behaviour.h"
-#include "engine/send_message.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/send_message.h"
 
 namespace orn::platform {
 

@@ -1,7 +1,7 @@
 #include "platform/channel_sdk_script.h"
 
 #include "core/app.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace orn::platform {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/module.h"
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 #include "platform/channel_sdk.h"
 
 namespace orn::platform {

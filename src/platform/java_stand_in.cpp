@@ -1,6 +1,6 @@
 #include "platform/java_stand_in.h"
 
-#include "engine/send_message.h"
+#include "engine/scene/send_message.h"
 
 namespace orn::platform {
 

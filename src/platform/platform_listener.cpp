@@ -7,7 +7,7 @@
 #include "core/config.h"
 #include "core/object.h"
 #include "core/script_references.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "platform/ifly_sdk_iat.h"
 #include "platform/voice_recorder.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/behaviour.h"
 #include "core/delegate.h"
-#include "engine/behaviour.h"
-#include "engine/send_message.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/send_message.h"
 
 namespace orn::platform {
 

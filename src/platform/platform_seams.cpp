@@ -2,7 +2,7 @@
 
 #include "core/host_seams.h"
 #include "core/log.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "platform/application_listener.h"
 #include "platform/channel_sdk.h"
 #include "platform/ifly_sdk_iat.h"

@@ -8,9 +8,9 @@
 
 #include "core/app.h"
 #include "core/log.h"
-#include "engine/behaviour.h"
-#include "engine/microphone.h"
-#include "engine/object.h"
+#include "engine/audio/microphone.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/object.h"
 #include "engine/time.h"
 #include "platform/speex_voice_codec.h"
 #include "platform/tools.h"

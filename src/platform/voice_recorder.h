@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/delegate.h"
-#include "engine/audio_clip.h"
+#include "engine/audio/audio_clip.h"
 
 namespace orn::platform {
 

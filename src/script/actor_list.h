@@ -10,8 +10,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/animation_clip.h"
-#include "engine/behaviour.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/scene/behaviour.h"
 
 namespace orn {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/value.h"
-#include "engine/routine_source.h"
+#include "engine/scene/routine_source.h"
 #include "lua/ref.h"
 
 namespace orn {

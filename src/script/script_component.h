@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/script_references.h"
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 #include "lua/bound_call.h"
 #include "lua/state.h"
 

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "lua/stack.h"
 #include "scriptapi/core.h"
 #include "scriptapi/root.h"

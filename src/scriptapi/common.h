@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace orn::engine {
 class SceneObject;

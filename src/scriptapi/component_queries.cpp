@@ -1,8 +1,8 @@
 #include "scriptapi/component_queries.h"
 
-#include "engine/object_search.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/object_search.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 
 namespace orn::scriptapi {
 

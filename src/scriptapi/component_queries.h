@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "lua/type_value.h"
 
 namespace orn::engine {

@@ -17,9 +17,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/bounds.h"
-#include "engine/bounds_stack.h"
-#include "engine/object.h"
+#include "engine/render/bounds.h"
+#include "engine/render/lua_bounds_stack.h"
+#include "engine/scene/object.h"
 #include "lua/function_binding.h"
 #include "lua/quad_stack.h"
 #include "lua/vector_stack.h"

@@ -2,10 +2,10 @@
 // Engine.PlayMode, Engine.QueueMode, Engine.AnimationCullingType); states and the
 // enumerator cross unchanged.
 
-#include "engine/animation.h"
-#include "engine/animation_clip.h"
-#include "engine/animation_state.h"
-#include "engine/scene_object.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animation_state.h"
+#include "engine/scene/scene_object.h"
 #include "lua/object.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"

@@ -3,8 +3,8 @@
 
 #include "scriptapi/lua_facade_camera.h"
 
-#include "engine/scene_object.h"
-#include "engine/scene_stack.h"
+#include "engine/scene/lua_scene_stack.h"
+#include "engine/scene/scene_object.h"
 #include "scriptapi/lua_scriptapi.h"
 
 namespace orn::scriptapi::glue {

@@ -3,7 +3,7 @@
 // The parts of the camera facade described in glue files of their own, on the one builder
 // that lua_facade_camera.cpp makes.
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "scriptapi/facade_builder.h"
 
 namespace orn::scriptapi::glue {

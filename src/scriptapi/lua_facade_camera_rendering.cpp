@@ -2,10 +2,10 @@
 // around every render.
 
 #include "core/delegate.h"
-#include "engine/command_buffer.h"
-#include "engine/cubemap.h"
-#include "engine/render_texture.h"
-#include "engine/shader.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/cubemap.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
 #include "lua/object.h"
 #include "script/value_stack.h"
 #include "scriptapi/lua_facade_camera.h"

@@ -1,9 +1,9 @@
 // Lua glue: the camera facade's matrices, point conversions, rays, stereo eyes and physical
 // camera.
 
-#include "engine/gate_fit_stack.h"
-#include "engine/physical_camera.h"
-#include "engine/ray_stack.h"
+#include "engine/render/lua_gate_fit_stack.h"
+#include "engine/render/lua_ray_stack.h"
+#include "engine/render/physical_camera.h"
 #include "scriptapi/lua_facade_camera.h"
 
 namespace orn::scriptapi::glue {

@@ -2,8 +2,8 @@
 
 #include "scriptapi/lua_facade_material.h"
 
-#include "engine/shader.h"
-#include "engine/shader_property_id.h"
+#include "engine/render/shader.h"
+#include "engine/render/shader_property_id.h"
 #include "scriptapi/lua_scriptapi.h"
 
 namespace orn::scriptapi::glue {

@@ -3,7 +3,7 @@
 // describes the material as a whole, lua_facade_material_properties.cpp the members keyed by
 // a shader property.
 
-#include "engine/material.h"
+#include "engine/render/material.h"
 #include "scriptapi/facade_builder.h"
 
 namespace orn::scriptapi::glue {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/shader_property_id.h"
+#include "engine/render/shader_property_id.h"
 #include "lua/object.h"
 #include "scriptapi/lua_facade_material.h"
 

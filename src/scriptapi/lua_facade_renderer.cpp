@@ -2,11 +2,11 @@
 
 #include "scriptapi/lua_facade_renderer.h"
 
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/renderer.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
 

@@ -1,8 +1,8 @@
 // Lua glue: the lighting members of the renderer facade.
 
-#include "engine/material_property_block.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/render/material_property_block.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "lua/object.h"
 #include "scriptapi/lua_facade_renderer.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/log.h"
 #include "core/value_argument.h"
-#include "engine/routine_handle.h"
-#include "engine/scene_object.h"
-#include "engine/script_behaviour.h"
+#include "engine/scene/routine_handle.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/script_behaviour.h"
 #include "lua/object.h"
 #include "script/coroutine_routine.h"
 #include "script/value_stack.h"

@@ -1,10 +1,10 @@
 // Lua glue: the facades of textures and of the 2D texture scripts paint (its pixel members
 // in lua_facade_texture_2d_pixels.cpp).
 
-#include "engine/texture.h"
-#include "engine/texture_2d.h"
-#include "engine/texture_memory.h"
-#include "engine/texture_settings.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_2d.h"
+#include "engine/render/texture_memory.h"
+#include "engine/render/texture_settings.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
 #include "scriptapi/texture_2d_facade.h"

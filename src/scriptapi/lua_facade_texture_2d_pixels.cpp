@@ -1,7 +1,7 @@
 // Lua glue: the pixel members of Texture2DEx. Colours cross as Color tables {r, g, b, a}
 // in 0..1, Color32 tables in 0..255, raw data as a Lua string.
 
-#include "engine/color32_stack.h"
+#include "engine/render/lua_color32_stack.h"
 #include "scriptapi/texture_2d_facade.h"
 
 namespace orn::scriptapi::glue {

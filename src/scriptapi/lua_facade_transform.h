@@ -1,7 +1,7 @@
 #pragma once
 // The transform facade is described in two translation units, to keep each one quick to build.
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "scriptapi/facade_builder.h"
 
 namespace orn::scriptapi::glue {

@@ -1,6 +1,6 @@
 // Lua glue: the transform facade's members about the hierarchy as a whole.
 
-#include "engine/object_enumerator.h"
+#include "engine/scene/object_enumerator.h"
 #include "lua/object.h"
 #include "scriptapi/lua_facade_transform.h"
 

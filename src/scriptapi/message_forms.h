@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/value_argument.h"
-#include "engine/object_messages.h"
-#include "engine/scene_object.h"
+#include "engine/scene/object_messages.h"
+#include "engine/scene/scene_object.h"
 #include "lua/api_record.h"
 #include "lua/stack.h"
 #include "script/value_stack.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/component_types.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "scriptapi/core.h"
 
 namespace orn::scriptapi {

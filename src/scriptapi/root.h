@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace orn::scriptapi {
 

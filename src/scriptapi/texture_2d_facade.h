@@ -2,7 +2,7 @@
 // The Texture2DEx description is split over two glue files; this one's pixel members are
 // described by the other.
 
-#include "engine/texture_2d.h"
+#include "engine/render/texture_2d.h"
 #include "scriptapi/facade_builder.h"
 
 namespace orn::scriptapi::glue {

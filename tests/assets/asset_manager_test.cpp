@@ -5,9 +5,9 @@
 #include "asset_test_fixture.h"
 #include "assets/asset_releaser.h"
 #include "core/config.h"
-#include "engine/asset_bundle.h"
-#include "engine/scene_template.h"
-#include "engine/text_asset.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/text_asset.h"
+#include "engine/scene/scene_template.h"
 
 namespace orn::test {
 namespace {

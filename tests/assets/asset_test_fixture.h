@@ -18,9 +18,9 @@
 #include "app/bundle_command.h"
 #include "assets/asset_manager.h"
 #include "core/app.h"
-#include "engine/behaviour.h"
 #include "engine/engine.h"
-#include "engine/scene_object.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
 
 namespace orn::test {
 

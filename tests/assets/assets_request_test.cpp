@@ -10,13 +10,13 @@
 
 #include "core/thread_data.h"
 #include "engine/application.h"
-#include "engine/asset_bundle.h"
-#include "engine/asset_bundle_request.h"
-#include "engine/asset_bundle_writer.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_request.h"
+#include "engine/bundles/asset_bundle_writer.h"
+#include "engine/bundles/resources.h"
+#include "engine/bundles/text_asset.h"
 #include "engine/engine.h"
-#include "engine/resources.h"
-#include "engine/scene_object.h"
-#include "engine/text_asset.h"
+#include "engine/scene/scene_object.h"
 
 namespace orn {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "log_capture.h"
 
 namespace orn {

@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/animation.h"
+#include "engine/anim/animation.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

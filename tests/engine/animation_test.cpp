@@ -1,8 +1,8 @@
-#include "engine/animation.h"
+#include "engine/anim/animation.h"
 
 #include <gmock/gmock.h>
 
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -3,17 +3,17 @@
 #include <gmock/gmock.h>
 
 #include "bundle_test_folder.h"
-#include "engine/asset_bundle.h"
-#include "engine/asset_bundle_create_request.h"
-#include "engine/asset_bundle_manifest.h"
-#include "engine/asset_bundle_request.h"
-#include "engine/asset_bundle_writer.h"
-#include "engine/audio_clip.h"
-#include "engine/material.h"
-#include "engine/scene_template.h"
-#include "engine/text_asset.h"
-#include "engine/texture_2d.h"
-#include "engine/transform.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_create_request.h"
+#include "engine/bundles/asset_bundle_manifest.h"
+#include "engine/bundles/asset_bundle_request.h"
+#include "engine/bundles/asset_bundle_writer.h"
+#include "engine/bundles/text_asset.h"
+#include "engine/render/material.h"
+#include "engine/render/texture_2d.h"
+#include "engine/scene/scene_template.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -1,4 +1,4 @@
-#include "engine/asset_bundle.h"
+#include "engine/bundles/asset_bundle.h"
 
 #include <cstring>
 #include <filesystem>
@@ -8,8 +8,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/asset_bundle_writer.h"
-#include "engine/text_asset.h"
+#include "engine/bundles/asset_bundle_writer.h"
+#include "engine/bundles/text_asset.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/microphone.h"
-#include "engine/send_message.h"
+#include "engine/audio/microphone.h"
+#include "engine/audio/wav_file.h"
+#include "engine/scene/send_message.h"
 #include "engine/time.h"
-#include "engine/wav_file.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

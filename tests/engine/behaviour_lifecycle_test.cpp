@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

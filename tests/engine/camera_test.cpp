@@ -1,7 +1,7 @@
 // The camera's maths (oblique projection, rays, frustum corners, the physical lens, matrices
 // that hold until reset) and its headless rendering.
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -10,12 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/command_buffer.h"
-#include "engine/cubemap.h"
-#include "engine/instantiate.h"
-#include "engine/physical_camera.h"
-#include "engine/render_texture.h"
-#include "engine/transform.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/cubemap.h"
+#include "engine/render/physical_camera.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/behaviour.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
 
 namespace orn::engine::testing {
 

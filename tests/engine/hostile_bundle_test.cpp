@@ -7,10 +7,10 @@
 #include <gmock/gmock.h>
 
 #include "bundle_test_folder.h"
-#include "engine/asset_bundle.h"
-#include "engine/asset_bundle_writer.h"
-#include "engine/little_endian.h"
-#include "engine/text_asset.h"
+#include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_writer.h"
+#include "engine/bundles/little_endian.h"
+#include "engine/bundles/text_asset.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -1,12 +1,12 @@
-#include "engine/instantiate.h"
+#include "engine/scene/instantiate.h"
 
 #include <gmock/gmock.h>
 
-#include "engine/animation.h"
-#include "engine/mesh_filter.h"
-#include "engine/renderer.h"
-#include "engine/text_asset.h"
-#include "engine/transform.h"
+#include "engine/anim/animation.h"
+#include "engine/bundles/text_asset.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

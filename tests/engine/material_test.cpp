@@ -1,11 +1,11 @@
 // Materials: blending, the shader's passes and tags, property ids, and copies.
 
-#include "engine/material.h"
+#include "engine/render/material.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/shader_property_id.h"
-#include "engine/texture_2d.h"
+#include "engine/render/shader_property_id.h"
+#include "engine/render/texture_2d.h"
 #include "engine_fixture.h"
 
 namespace orn::engine {

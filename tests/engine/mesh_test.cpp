@@ -1,9 +1,9 @@
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gmock/gmock.h>
 
-#include "engine/combine_instance.h"
+#include "engine/render/combine_instance.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

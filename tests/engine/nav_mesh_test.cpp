@@ -1,4 +1,4 @@
-#include "engine/nav_mesh.h"
+#include "engine/nav/nav_mesh.h"
 
 #include <cmath>
 #include <limits>

@@ -1,11 +1,11 @@
-#include "engine/object_search.h"
+#include "engine/scene/object_search.h"
 
 #include <gmock/gmock.h>
 
-#include "engine/component_types.h"
-#include "engine/mesh_filter.h"
-#include "engine/renderer.h"
-#include "engine/transform.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

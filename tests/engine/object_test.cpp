@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/text_asset.h"
-#include "engine/transform.h"
+#include "engine/bundles/text_asset.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

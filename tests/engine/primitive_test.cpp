@@ -1,12 +1,12 @@
-#include "engine/primitive.h"
+#include "engine/render/primitive.h"
 
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include "engine/mesh.h"
-#include "engine/mesh_filter.h"
-#include "engine/renderer.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/renderer.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -1,14 +1,14 @@
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/camera.h"
-#include "engine/mesh.h"
-#include "engine/mesh_filter.h"
-#include "engine/sorting_layer.h"
-#include "engine/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/sorting_layer.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

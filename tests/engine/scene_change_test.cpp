@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/scene.h"
-#include "engine/transform.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -1,11 +1,11 @@
-#include "engine/script_behaviour.h"
+#include "engine/scene/script_behaviour.h"
 
 #include <gmock/gmock.h>
 
-#include "engine/object_messages.h"
-#include "engine/send_message.h"
+#include "engine/scene/object_messages.h"
+#include "engine/scene/send_message.h"
+#include "engine/scene/transform.h"
 #include "engine/time.h"
-#include "engine/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/atlas_packing.h"
-#include "engine/image_resampling.h"
-#include "engine/texture_2d.h"
-#include "engine/texture_memory.h"
-#include "engine/texture_settings.h"
+#include "engine/render/atlas_packing.h"
+#include "engine/render/image_resampling.h"
+#include "engine/render/texture_2d.h"
+#include "engine/render/texture_memory.h"
+#include "engine/render/texture_settings.h"
 #include "engine_fixture.h"
 
 namespace orn::engine {

@@ -1,6 +1,6 @@
 // The 2D texture's PNG export, decoded back with libpng itself.
 
-#include "engine/texture_2d.h"
+#include "engine/render/texture_2d.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/object_enumerator.h"
-#include "engine/transform.h"
+#include "engine/scene/object_enumerator.h"
+#include "engine/scene/transform.h"
 #include "engine_fixture.h"
 
 namespace orn::engine::testing {

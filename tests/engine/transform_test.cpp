@@ -1,4 +1,4 @@
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gmock/gmock.h>

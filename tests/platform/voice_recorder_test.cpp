@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/microphone.h"
+#include "engine/audio/microphone.h"
 #include "platform_fixture.h"
 
 namespace orn::test {

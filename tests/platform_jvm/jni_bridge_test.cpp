@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/host_seams.h"
-#include "engine/behaviour.h"
 #include "engine/engine.h"
-#include "engine/scene_object.h"
-#include "engine/send_message.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/send_message.h"
 #include "jvm_fixture.h"
 #include "platform/java_side.h"
 #include "platform/platform_seams.h"

@@ -6,7 +6,7 @@
 #include "core/event_manager.h"
 #include "core/module.h"
 #include "engine/engine.h"
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 #include "engine/time.h"
 #include "host_fixture.h"
 #include "lua/error.h"

@@ -6,8 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "scriptapi/common.h"
 #include "scriptapi/root.h"
 

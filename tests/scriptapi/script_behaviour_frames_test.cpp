@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene_object.h"
-#include "engine/send_message.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/send_message.h"
 #include "host_fixture.h"
 #include "scriptapi/core.h"
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/log.h"
-#include "engine/send_message.h"
+#include "engine/scene/send_message.h"
 #include "platform/java_strings.h"
 
 namespace orn::platform {

@@ -1,0 +1,46 @@
+#include "engine/scene/component_types.h"
+
+#include <map>
+
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/script_behaviour.h"
+
+namespace orn::engine {
+
+namespace {
+
+template <class T>
+std::shared_ptr<Component> makeOne() {
+    return std::make_shared<T>();
+}
+
+std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
+    static std::map<std::string, ComponentTypes::Factory, std::less<>> byName = {
+        {"Animation", makeOne<Animation>},
+        {"Animator", makeOne<Animator>},
+        {"Camera", makeOne<Camera>},
+        {"MeshCollider", makeOne<MeshCollider>},
+        {"MeshFilter", makeOne<MeshFilter>},
+        {"MeshRenderer", makeOne<MeshRenderer>},
+        {"ScriptBehaviour", makeOne<ScriptBehaviour>},
+    };
+    return byName;
+}
+
+}  // namespace
+
+void ComponentTypes::add(std::string name, Factory make) {
+    factories().insert_or_assign(std::move(name), std::move(make));
+}
+
+std::shared_ptr<Component> ComponentTypes::make(std::string_view name) {
+    auto found = factories().find(name);
+    return found == factories().end() ? nullptr : found->second();
+}
+
+}  // namespace orn::engine

@@ -1,0 +1,96 @@
+#include "engine/scene/scene_template.h"
+
+#include <map>
+
+#include <fmt/format.h>
+
+#include "engine/bundles/asset_bundle_format.h"
+#include "engine/bundles/bounded_json.h"
+#include "engine/log.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+
+namespace orn::engine {
+
+namespace {
+
+std::map<std::string, SceneTemplate::ComponentFactory, std::less<>>& factories() {
+    static std::map<std::string, SceneTemplate::ComponentFactory, std::less<>> table = {
+        {"Behaviour", [](SceneObject& o) { o.addComponent<Behaviour>(); }}};
+    return table;
+}
+
+bool readNode(const nlohmann::json& json, SceneTemplate::Node& node, std::string& why) {
+    if (!json.is_object()) {
+        why = "a template node is not an object";
+        return false;
+    }
+    const auto name = json.find("name");
+    if (name == json.end() || !name->is_string()) {
+        why = "a template node has no name";
+        return false;
+    }
+    node.name = name->get<std::string>();
+    if (auto active = json.find("active"); active != json.end()) {
+        if (!active->is_boolean()) return why = "'active' is not a boolean", false;
+        node.active = active->get<bool>();
+    }
+    if (auto position = json.find("position"); position != json.end()) {
+        if (!position->is_array() || position->size() != 3) return why = "'position' is not three numbers", false;
+        for (int i = 0; i < 3; ++i) {
+            if (!(*position)[i].is_number()) return why = "'position' is not three numbers", false;
+            node.position[i] = (*position)[i].get<float>();
+        }
+    }
+    for (const auto& component : json.value("components", nlohmann::json::array())) {
+        if (!component.is_string()) return why = "a component is not a type name", false;
+        node.components.push_back(component.get<std::string>());
+    }
+    for (const auto& child : json.value("children", nlohmann::json::array())) {
+        node.children.emplace_back();
+        if (!readNode(child, node.children.back(), why)) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<SceneObject> build(const SceneTemplate::Node& node, Transform* parent) {
+    auto object = SceneObject::create(node.name);
+    if (parent) object->transform().setParent(parent);
+    object->transform().setLocalPosition(node.position);
+    for (const std::string& type : node.components) {
+        auto factory = factories().find(type);
+        if (factory == factories().end())
+            Log::error(fmt::format("SceneTemplate: no component type '{}' for '{}'", type, node.name));
+        else
+            factory->second(*object);
+    }
+    for (const auto& child : node.children) build(child, &object->transform());
+    if (!node.active) object->setActive(false);
+    return object;
+}
+
+}  // namespace
+
+std::shared_ptr<SceneTemplate> SceneTemplate::decode(std::string name, const std::vector<uint8_t>& bytes,
+                                                     std::string& why) {
+    auto json = parseBoundedJson(bytes, AssetBundleFormat::maxMetadataSize, AssetBundleFormat::maxJsonDepth, why);
+    if (!json) return nullptr;
+    std::shared_ptr<SceneTemplate> result(new SceneTemplate(std::move(name)));
+    try {
+        if (!readNode(*json, result->root_, why)) return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        why = e.what();
+        return nullptr;
+    }
+    adopt(result);
+    return result;
+}
+
+void SceneTemplate::registerComponent(std::string typeName, ComponentFactory factory) {
+    factories().insert_or_assign(std::move(typeName), std::move(factory));
+}
+
+std::shared_ptr<SceneObject> SceneTemplate::instantiate() const { return build(root_, nullptr); }
+
+}  // namespace orn::engine
