@@ -3,6 +3,7 @@
 #include "assets/lua_asset_manager.h"
 #include "assets/lua_update.h"
 #include "core/lua_core.h"
+#include "diagnostics/lua_diagnostics.h"
 #include "engine/audio/lua_audio.h"
 #include "engine/lua_engine.h"
 #include "net/lua_net.h"
@@ -23,6 +24,7 @@ void bindHostClasses(lua_State* L) {
     registerUpdateClasses(L);
     registerPlatformClasses(L);
     scriptapi::registerScriptApiClasses(L);
+    diagnostics::registerDiagnosticsClasses(L);
 }
 
 }  // namespace orn::app

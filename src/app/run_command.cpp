@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "app/demo_folder.h"
 #include "app/des_key_option.h"
 #include "app/exit_code.h"
 #include "app/host_setup.h"
 #include "app/parse_number.h"
+#include "app/terminal_console.h"
 #include "app/terminal_log.h"
 #include "core/log.h"
 #include "core/start.h"
@@ -43,6 +46,13 @@ const char* const kRunHelp =
       --log-level L          print only lines of level L and above: info (default), warning,
                              error; ORN_LOG_LEVEL=L does the same
       --strict               exit 4 instead of 0 when an error was logged
+      --console              post each line typed on standard input to the scripts as the
+                             in-game console does ("OrnTriggerScript" to OnHostMessage, trimmed
+                             and lower-cased; an empty line posts nothing); frames run in real
+                             time; the end of the input leaves the game running
+      --repl                 run each line typed on standard input as Lua in the game's state
+                             between frames and print its results (errors with their traceback);
+                             for development; frames run in real time
       --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
                              the built-in key); prefer the variable, which others cannot
                              see in the process list
@@ -112,6 +122,13 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             if (!v) return std::nullopt;
             options.micFile = *v;
         } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--console" || arg == "--repl") {
+            if (options.console || options.repl) {
+                error = "--console and --repl read the same input: give one of them";
+                return std::nullopt;
+            }
+            (arg == "--console" ? options.console : options.repl) = true;
             options.realtime = true;
         } else if (arg == "--strict") {
             options.strict = true;
@@ -201,6 +218,9 @@ int runHost(const RunOptions& given) {
         engine::Engine::instance().reset();
         return kExitBootFailed;
     }
+    if (options.console || options.repl)
+        app->addComponent<TerminalConsole>(
+            options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);
     engine::RunOptions frames;
     frames.frames = options.frames;
     frames.fps = options.fps;

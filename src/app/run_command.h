@@ -22,6 +22,8 @@ struct RunOptions {
     std::optional<std::string> desKey;            // --des-key; nullopt: ORN_DES_KEY or the default
     std::optional<engine::LogSeverity> logLevel;  // unset: $ORN_LOG_LEVEL, else everything
     bool strict = false;                          // an error logged fails the run
+    bool console = false;  // lines on standard input are posted to the scripts as console commands
+    bool repl = false;     // lines on standard input run as Lua in the game's state
     bool help = false;
 };
 

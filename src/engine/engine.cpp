@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 #include "engine/audio/microphone.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/nav/nav_mesh.h"
@@ -111,6 +112,7 @@ void Engine::reset() {
     Microphone::reset();
     SendMessage::reset();
     Screen::reset();
+    GuiPass::reset();
     Random::reseed();
     NavMesh::clear();
     RenderSettings::reset();
@@ -151,6 +153,8 @@ void Engine::step(float dtSeconds) {
         framePass("lateUpdate", &Behaviour::lateUpdate);
         behaviours_.forEachLive([](Behaviour& behaviour) { behaviour.stepRoutines(); });
         behaviours_.forEachLive([](Behaviour& behaviour) { behaviour.stepTimers(); });
+        GuiPass::run();
+        GuiPass::runGizmos();
         queueDueDestroys();
         // The end of this scope runs the destructions asked for during the frame.
     }

@@ -35,8 +35,9 @@ public:
 
     // One frame: advance Time, latch input, deliver the posted SendMessage messages, start() the behaviours due,
     // update() then lateUpdate() on every started active-and-enabled behaviour in creation order, step the routines and
-    // the timers, then destroy what destroy() asked for during the frame and what destroyAfter() has come due for. A
-    // negative or non-finite dt counts as 0 (logged); a call from inside a frame is refused (logged).
+    // the timers, run the GUI pass (and the gizmo pass in editor mode; gui/gui_pass.h), then destroy what destroy()
+    // asked for during the frame and what destroyAfter() has come due for. A negative or non-finite dt counts as 0
+    // (logged); a call from inside a frame is refused (logged).
     void step(float dtSeconds);
 
     // Steps frames until options.frames have run or Application::quit was called, at a

@@ -3,6 +3,7 @@
 #include "engine/lua_engine.h"
 
 #include "engine/application.h"
+#include "engine/gui/gui_behaviour.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene/behaviour.h"
@@ -74,6 +75,7 @@ void registerSceneClasses(lua_State* L) {
         .property("enabled", &Behaviour::enabled, &Behaviour::setEnabled)
         .property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
     lua::ClassBuilder<ScriptBehaviour>(L, "Engine", "ScriptBehaviour").base<Behaviour>();
+    lua::ClassBuilder<GuiBehaviour>(L, "Engine", "GuiBehaviour").base<Behaviour>();
     lua::ClassBuilder<RoutineHandle>(L, "OrnHost", "RoutineHandle").base<HostObject>();
     lua::ClassBuilder<Transform>(L, "Engine", "Transform")
         .base<Component>()

@@ -26,6 +26,8 @@ public:
     void setEnabled(bool enabled);
     // Enabled, not destroyed, and its scene object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Its start() has been called.
+    bool hasStarted() const { return started_; }
 
     virtual void awake() {}
     virtual void onEnable() {}
