@@ -1,5 +1,9 @@
-// The JNI side against a real JVM: calls by name, every result kind, Java exceptions,
-// UTF-8 beyond the basic plane, the activity's UI thread and window, and messages back.
+// The JNI side against a real JVM, installed by the library's entry with the app's classes
+// behind their own class loader: calls by name from threads with no Java frame, every
+// result kind, Java exceptions, UTF-8 beyond the basic plane, the activity's UI thread and
+// window, and messages back.
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,32 @@ protected:
     }
     std::shared_ptr<JniJavaSide> side;
 };
+
+TEST_F(JniBridgeTest, AppClassesResolveFromThreadsWithoutJavaFrames) {
+    // The bare main thread sees the system loader, which does not hold the app's classes...
+    JNIEnv* e = nullptr;
+    ASSERT_EQ(testJvm()->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6), JNI_OK);
+    EXPECT_EQ(e->FindClass("com/orn/game/Tools"), nullptr);
+    e->ExceptionClear();
+    // ...yet every class the host calls is found, from this thread and from one the side attaches.
+    EXPECT_EQ(javaInt(kTools, "GetChannelID"), 42);
+    EXPECT_EQ(javaString("com.orn.game.OrnAndroidSDK", "getAppID"), "app-7");
+    int fromOther = 0;
+    std::thread([&] { fromOther = javaInt(kTools, "GetChannelID"); }).join();
+    EXPECT_EQ(fromOther, 42);
+    // The activity's methods too: the application listener's registration.
+    side->callActivity("setInitApplicationListener", {std::string("Listener")});
+    EXPECT_EQ(javaString(kActivity, "ListenerName"), "Listener");
+}
+
+TEST_F(JniBridgeTest, ThreadsTheSideAttachesAreDetachedWhenTheyEnd) {
+    int before = javaInt(kTools, "LiveThreads");
+    for (int i = 0; i < 200; ++i) {
+        std::thread t([] { javaInt(kTools, "GetChannelID"); });
+        t.join();
+    }
+    EXPECT_LE(javaInt(kTools, "LiveThreads"), before + 1) << "every attached thread left the JVM";
+}
 
 TEST_F(JniBridgeTest, ResultsOfEveryKind) {
     EXPECT_EQ(javaInt(kTools, "GetChannelID"), 42);
