@@ -134,15 +134,26 @@ TEST_F(JniBridgeTest, ActivityUiThreadAndWindow) {
     EXPECT_TRUE(javaBool(kActivity, "awaitExit"));
 }
 
+struct Receiver : engine::Behaviour, engine::MessageReceiver {
+    std::vector<std::string> got;
+    bool receiveMessage(std::string_view method, const std::string& text) override {
+        if (method != "OnIatSuccMessage") return false;
+        got.push_back(text);
+        return true;
+    }
+};
+
+TEST_F(JniBridgeTest, AFloodFromJavaIsBounded) {
+    auto app = engine::SceneObject::create("App");
+    auto receiver = app->addComponent<Receiver>();
+    javaVoid(kTools, "Flood", {int32_t(100000)});
+    engine::Engine::instance().step(0.02f);
+    ASSERT_EQ(receiver->got.size(), engine::SendMessage::maxPending);
+    EXPECT_EQ(receiver->got.back(), "flood " + std::to_string(engine::SendMessage::maxPending - 1))
+        << "the oldest are kept";
+}
+
 TEST_F(JniBridgeTest, MessagesFromJavaArriveBetweenFrames) {
-    struct Receiver : engine::Behaviour, engine::MessageReceiver {
-        std::vector<std::string> got;
-        bool receiveMessage(std::string_view method, const std::string& text) override {
-            if (method != "OnIatSuccMessage") return false;
-            got.push_back(text);
-            return true;
-        }
-    };
     auto app = engine::SceneObject::create("App");
     auto receiver = app->addComponent<Receiver>();
     EXPECT_EQ(javaInt("com.orn.game.iFlySDK", "iFlySDK_IAT_Run", {std::vector<uint8_t>{1, 2, 3}, int32_t(3)}), 0);
