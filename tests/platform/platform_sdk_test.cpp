@@ -169,6 +169,42 @@ TEST_F(PlatformSdkTest, SpeechInputResultsReachTheirCallbacks) {
     EXPECT_EQ(run("return table.concat(said, '|')")[0].asString(), "ok 你好|no noise");
 }
 
+// A notice that arrives live while an older one is still held back wins: the held one is
+// dropped, so the script never ends on the stale state.
+TEST_F(PlatformSdkTest, AHeldNoticeNeverReplaysOverANewerOne) {
+    platform::JavaStandIn::sendMessage("App", "onConfigurationChanged", "portrait");
+    frames(1);
+    run(R"(
+        notices = {}
+        als = ApplicationListenerScript()
+        als:init()
+        als:attachScript({onConfigurationChanged = function(msg) notices[#notices + 1] = msg end}, false)
+    )");
+    platform::JavaStandIn::sendMessage("App", "onConfigurationChanged", "landscape");
+    frames(3);
+    EXPECT_EQ(run("return table.concat(notices, '|')")[0].asString(), "landscape");
+}
+
+// Before the boot component has added the listener (Main runs earlier), init says when to
+// call it and binds nothing; called again later it binds.
+TEST_F(PlatformSdkTest, ApplicationListenerScriptInitTooEarlySaysWhen) {
+    auto app = engine::SceneObject::find("App");
+    ASSERT_TRUE(app);
+    engine::destroy(app->getComponent<platform::ApplicationListener>());
+    frames(1);
+    run("als = ApplicationListenerScript() als:init()");
+    EXPECT_TRUE(log.contains("ApplicationListenerScript.init: the application listener does not exist yet"));
+    app->addComponent<platform::ApplicationListener>();
+    run(R"(
+        notices = {}
+        als:init()
+        als:attachScript({onConfigurationChanged = function(msg) notices[#notices + 1] = msg end}, false)
+    )");
+    platform::JavaStandIn::sendMessage("App", "onConfigurationChanged", "night");
+    frames(1);
+    EXPECT_EQ(run("return table.concat(notices, '|')")[0].asString(), "night");
+}
+
 // Senders on several threads flood the host: what waits is bounded, the rest is dropped with
 // one error per burst, and the next frame's messages arrive again.
 TEST_F(PlatformSdkTest, AFloodingSenderIsBounded) {
