@@ -28,9 +28,7 @@ const std::string kActivity = "com.orn.game.TestActivity";
 class JniBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        side = jniSide(&why);
-        if (!side) GTEST_SKIP() << "no JVM: " << why;
+        ORN_REQUIRE_JNI_SIDE(side);
         engine::Engine::instance().reset();
         JavaSide::install(side);
     }

@@ -43,7 +43,7 @@ std::string loadHostBehindOwnLoader(JNIEnv* e, const char* dir, const char* libr
 
 }  // namespace
 
-std::shared_ptr<platform::JniJavaSide> jniSide(std::string* whyNot) {
+std::shared_ptr<platform::JniJavaSide> jniSide(std::string* whyNot, bool* jvmStarted) {
     static std::string failure;
     static std::shared_ptr<platform::JniJavaSide> side = []() -> std::shared_ptr<platform::JniJavaSide> {
         // Nothing of the app on the system class path.
@@ -55,6 +55,7 @@ std::shared_ptr<platform::JniJavaSide> jniSide(std::string* whyNot) {
         args.options = options;
         JNIEnv* env = nullptr;
         if (JNI_CreateJavaVM(&sVm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+            sVm = nullptr;
             failure = "JNI_CreateJavaVM failed";
             return nullptr;
         }
@@ -66,6 +67,7 @@ std::shared_ptr<platform::JniJavaSide> jniSide(std::string* whyNot) {
         return installed;
     }();
     if (whyNot) *whyNot = failure;
+    if (jvmStarted) *jvmStarted = sVm != nullptr;
     return side;
 }
 

@@ -53,9 +53,7 @@ class LuaOverJvmTest : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        std::string why;
-        side = jniSide(&why);
-        if (!side) GTEST_SKIP() << "no JVM: " << why;
+        ORN_REQUIRE_JNI_SIDE(side);
         platform::JavaSide::install(side);
         platform::Tools::deviceId.reset();
         engine::Time::setSimulatedRealtime(true);
