@@ -1,5 +1,6 @@
 #include "platform/application_listener.h"
 
+#include "core/log.h"
 #include "engine/log.h"
 #include "engine/scene/scene_object.h"
 #include "platform/java_side.h"
@@ -37,10 +38,13 @@ void ApplicationListener::deliver(const std::string& msg) {
 
 void ApplicationListener::onConfigurationChanged(const std::string& msg) {
     Log("onConfigurationChanged:" + msg);
-    if (mScript)
+    if (mScript) {
+        // A held notice is older than this one: replayed later it would undo it.
+        mBeforeWaitMessage.erase(funcName_onConfigurationChanged);
         deliver(msg);
-    else
+    } else {
         mBeforeWaitMessage[funcName_onConfigurationChanged] = msg;
+    }
 }
 
 void ApplicationListener::update() {
@@ -61,8 +65,16 @@ bool ApplicationListener::receiveMessage(std::string_view method, const std::str
 }
 
 void ApplicationListenerScript::init() {
-    if (auto listener = ApplicationListener::instance())
-        listener->SetSctipt(std::dynamic_pointer_cast<ApplicationListenerScript>(shared_from_this()));
+    auto listener = ApplicationListener::instance();
+    if (!listener) {
+        // Not registered either, so that a later init() can still bind.
+        OrnLog::LogError(
+            "ApplicationListenerScript.init: the application listener does not exist yet (the boot component adds it "
+            "after Main has run); call init from the first frame on",
+            OrnLog::LogType::Game);
+        return;
+    }
+    listener->SetSctipt(std::dynamic_pointer_cast<ApplicationListenerScript>(shared_from_this()));
     register_("ApplicationListenerScript");
 }
 

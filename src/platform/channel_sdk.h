@@ -1,12 +1,14 @@
 #pragma once
 // The channel login and payment SDK as the host sees it: the records the game hands it and
-// gets back, the one listener it reports to, and its operations. On a device the SDK
-// raises the callbacks; in headless runs scripts and tests raise them through
-// ChannelSDK::raise, and the operations answer as set beforehand.
+// gets back, the one listener it reports to, and its operations. With a real Java side the
+// operations go to the app's class OrnChannelSDK and the SDK's callbacks come back through
+// postFromJava; only under the in-process stand-in do scripts and tests raise them through
+// ChannelSDK::raise and the operations answer as set beforehand.
 
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/value.h"
 
@@ -70,9 +72,23 @@ public:
     // does not fit.
     static bool raise(const std::string& callback, const Value& arg);
 
-    // Charges `order`. Headless, the payment ends at once with the callback payOutcome
-    // names (none when empty), carrying the order's gameOrderId and extraParam. An order
-    // without a game order id, or with an amount or count below 1, is refused.
+    // A callback as the Java side reports it, from any thread: its name and its fields as
+    // text (a user: id, name, token, time stamp, error text; an error: its text; a pay
+    // result: order id, game order id, extra parameter; a text callback: the text; missing
+    // fields are empty). Delivered between frames as the message eventMethod to the event
+    // target's object; while there is no target it is dropped with a log line.
+    static void postFromJava(std::string callback, std::vector<std::string> fields);
+    static constexpr const char* eventMethod = "onChannelSDKEvent";
+    // The scene object whose listener takes the posted callbacks; empty for none.
+    static void setEventTarget(std::string objectName);
+    // Raises a callback from its fields (a message of postFromJava). False when the name
+    // is unknown or no listener is set.
+    static bool raiseFromMessage(const std::string& message);
+
+    // Charges `order`: the Java side's OrnChannelSDK.pay, whose SDK reports the outcome
+    // later. Headless, the payment ends at once with the callback payOutcome names (none
+    // when empty), carrying the order's gameOrderId and extraParam. An order without a
+    // game order id, or with an amount or count below 1, is refused.
     static void pay(const std::shared_ptr<ChannelSDKOrder>& order);
     static void submitRoleData(const std::shared_ptr<ChannelSDKRole>& role);
     static bool isSupportFunction(ChannelSDKFunctionType type);

@@ -1,6 +1,7 @@
 #include "platform/channel_sdk_script.h"
 
 #include "core/app.h"
+#include "core/log.h"
 #include "engine/scene/scene_object.h"
 
 namespace orn::platform {
@@ -8,11 +9,21 @@ namespace orn::platform {
 void ChannelSDKEventHandler::SetChannelSDKScritp(const std::shared_ptr<ChannelSDKScript>& script) {
     mChannelSDKScript = script;
     ChannelSDK::setListener(this);
+    ChannelSDK::setEventTarget(script ? sceneObject().name() : std::string());
 }
 
 void ChannelSDKEventHandler::onDestroy() {
     mChannelSDKScript.reset();
-    if (ChannelSDK::listener() == this) ChannelSDK::setListener(nullptr);
+    if (ChannelSDK::listener() == this) {
+        ChannelSDK::setListener(nullptr);
+        ChannelSDK::setEventTarget({});
+    }
+}
+
+bool ChannelSDKEventHandler::receiveMessage(std::string_view method, const std::string& text) {
+    if (method != ChannelSDK::eventMethod) return false;
+    if (!ChannelSDK::raiseFromMessage(text)) OrnLog::LogWarning("ChannelSDK: a callback from Java fits no listener");
+    return true;
 }
 
 void ChannelSDKEventHandler::forward(const char* method, const Values& args) {

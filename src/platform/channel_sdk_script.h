@@ -1,23 +1,26 @@
 #pragma once
 // ChannelSDKEventHandler sits on the root scene object as the channel SDK's listener and
-// forwards each callback to the bound ChannelSDKScript module's script.
+// forwards each callback to the bound ChannelSDKScript module's script. The callbacks the
+// Java side reports arrive as its messages (ChannelSDK::postFromJava).
 
 #include <memory>
 
 #include "core/module.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/send_message.h"
 #include "platform/channel_sdk.h"
 
 namespace orn::platform {
 
 class ChannelSDKScript;
 
-class ChannelSDKEventHandler : public engine::Behaviour, public IChannelSDKListener {
+class ChannelSDKEventHandler : public engine::Behaviour, public engine::MessageReceiver, public IChannelSDKListener {
 public:
     std::string_view typeName() const override { return "ChannelSDKEventHandler"; }
     // Stores the module (or none) and becomes the SDK's listener.
     void SetChannelSDKScritp(const std::shared_ptr<ChannelSDKScript>& script);
     void onDestroy() override;
+    bool receiveMessage(std::string_view method, const std::string& text) override;
 
     void onInitSuccess() override;
     void onInitFailed(const std::shared_ptr<ChannelSDKError>& error) override;

@@ -53,6 +53,9 @@ public:
     // On the UI thread: the activity's "getWindow", then "getAttributes", the field
     // "screenBrightness" set to `value`, and "setAttributes" with them.
     virtual void setWindowBrightness(float value) = 0;
+    // True for the in-process stand-in: a headless answer must never stand for what a real
+    // Java side would answer.
+    virtual bool headless() const { return false; }
 
     // The side the host talks to: the stand-in unless one was installed.
     static JavaSide& current();

@@ -34,6 +34,7 @@ public:
     // There is no UI thread here: the body runs at once.
     void runOnUiThread(std::function<void()> body) override;
     void setWindowBrightness(float value) override { mBrightness = value; }
+    bool headless() const override { return true; }
 
     // className is the simple name; an unset method answers null, 0 or false.
     void setAnswer(const std::string& className, const std::string& method, Answer answer);

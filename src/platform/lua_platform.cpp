@@ -333,6 +333,11 @@ void registerChannelSdk(lua_State* L) {
     lua::StaticClassBuilder(L, kChannel, "")
         .staticMethod("raise",
                       [](const std::string& callback, std::optional<Value> arg) {
+                          // A real SDK reports its own callbacks: a script may not invent one.
+                          if (!JavaSide::current().headless())
+                              throw std::runtime_error(
+                                  "ChannelSDK.raise: only headless; the channel SDK reports "
+                                  "its own callbacks");
                           return ChannelSDK::raise(callback, arg.value_or(Value()));
                       })
         .staticMethod("pay", &ChannelSDK::pay)

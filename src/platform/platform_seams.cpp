@@ -37,6 +37,7 @@ void releaseScriptReferences() {
     VoiceRecorder::reset();
     if (auto listener = ApplicationListener::instance()) listener->unbind();
     ChannelSDK::setListener(nullptr);
+    ChannelSDK::setEventTarget({});
 }
 
 }  // namespace orn::platform

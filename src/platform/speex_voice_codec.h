@@ -23,11 +23,13 @@ public:
     // The longest message: the 25-second capture at 8000 Hz.
     static constexpr int32_t kMaxSamples = 25 * 8000;
 
-    // 16-bit little-endian PCM in; nothing when the codec wrote no bytes.
+    // 16-bit little-endian PCM in; nothing when there are no samples, more than
+    // kMaxSamples, or (for a few samples) more stream than input bytes: what decode refuses.
     static VoiceCodecResult encode(std::span<const uint8_t> pcm);
     // A stored message in, 16-bit PCM out. Refused (nothing) for a count that is not
     // positive, beyond kMaxSamples, or more than the bit-stream holds, and for a corrupt
-    // stream; a last partial frame is decoded and cut to the count.
+    // stream (whose codec notice goes to the log, never to standard error); a last partial
+    // frame is decoded and cut to the count.
     static VoiceCodecResult decode(std::span<const uint8_t> message);
 };
 

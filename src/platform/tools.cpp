@@ -1,8 +1,13 @@
 #include "platform/tools.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/log.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/render/texture_2d.h"
+#include "engine/scene/object.h"
 #include "engine/screen.h"
 #include "platform/java_classes.h"
 #include "platform/java_side.h"
@@ -195,7 +200,44 @@ void Tools::NotifyMessage(int32_t id, const std::string& message, std::chrono::s
     LocalPush::Message(id, message, time, mode);
 }
 
-void Tools::SaveScreenToAlbum(const std::string& fileName) {}
+void Tools::SaveScreenToAlbum(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    try {
+        // A name from a script must not steer the write out of the album folder.
+        if (fileName.empty() || fileName == "." || fileName == ".." ||
+            fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+            throw std::invalid_argument("'" + fileName + "' is not a plain file name");
+        auto shot = engine::Texture2D::create(engine::Screen::width(), engine::Screen::height(),
+                                              int(engine::TextureFormat::RGBA32), false);
+        if (!shot) throw std::runtime_error("no texture for the screen");
+        std::vector<uint8_t> png;
+        try {
+            shot->readPixels(glm::vec4(0, 0, engine::Screen::width(), engine::Screen::height()), 0, 0, false);
+            png = shot->encodeToPng();
+        } catch (...) {
+            engine::destroy(shot);
+            throw;
+        }
+        engine::destroy(shot);
+        fs::path album = fs::path(engine::Application::settings().persistentDataPath) / "DCIM";
+        fs::create_directories(album);
+        // Written under a temporary name: a partial file never takes the final one.
+        fs::path file = album / fileName, part = album / (fileName + ".part");
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            out.close();
+            if (!out) {
+                std::error_code ignored;
+                fs::remove(part, ignored);
+                throw std::runtime_error("cannot write " + part.string());
+            }
+        }
+        fs::rename(part, file);
+    } catch (const std::exception& e) {
+        OrnLog::LogWarning(std::string("SaveScreenToAlbum: ") + e.what());
+    }
+}
 
 bool Tools::IsMicroClientDefaultFile(const std::string& fileName) {
     for (const auto& entry : MicroClientDefaultFileNames)

@@ -64,8 +64,9 @@ public:
     static void SetNotifyDelegate(const DelegatePtr& func);
     static void NotifyMessage(int32_t id, const std::string& message, std::chrono::system_clock::time_point time,
                               int32_t mode);
-    // The headless engine draws no pixels, so there is no screen to keep; like a failed
-    // capture on a device, nothing happens.
+    // The screen as Texture2D.ReadPixels reads it, as a PNG named fileName in the album
+    // folder: DCIM under the persistent data folder (never outside it). fileName is one
+    // plain file name; a bad one, or a failed write, is logged and ignored.
     static void SaveScreenToAlbum(const std::string& fileName);
     // The headless engine has no touch screen: nothing ever touches it.
     static float GetInputPressure() { return 0; }

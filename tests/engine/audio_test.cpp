@@ -100,7 +100,7 @@ protected:
 TEST_F(MicrophoneTest, CapturesWhatItHearsInRealTime) {
     EXPECT_TRUE(Microphone::devices().empty()) << "no source, no device";
     EXPECT_FALSE(Microphone::start("", false, 2, 8000));
-    Microphone::setSource({0.25f, -0.25f}, 4000);  // each source sample lasts two clip samples
+    Microphone::setSource({0.25f, -0.25f}, 8000);  // at the clip's rate: sample for sample
     ASSERT_EQ(Microphone::devices().size(), 1u);
     auto clip = Microphone::start(Microphone::deviceName, false, 2, 8000);
     ASSERT_TRUE(clip);
@@ -110,7 +110,7 @@ TEST_F(MicrophoneTest, CapturesWhatItHearsInRealTime) {
     engine.step(0.5f);
     EXPECT_EQ(Microphone::position(""), 4000);
     EXPECT_EQ(clip->data()[0], 0.25f);
-    EXPECT_EQ(clip->data()[2], -0.25f);
+    EXPECT_EQ(clip->data()[3], -0.25f);
     EXPECT_EQ(clip->data()[4001], 0.0f) << "not captured yet";
     engine.step(2.0f);
     EXPECT_FALSE(Microphone::isRecording("")) << "without looping it stops when the clip is full";

@@ -1,8 +1,11 @@
 // The SDK bridge and the listeners, driven from a real Lua state on the stand-in Java side.
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/scene/send_message.h"
 #include "platform/application_listener.h"
 #include "platform/platform_listener.h"
 #include "platform/voice_recorder.h"
@@ -164,6 +167,64 @@ TEST_F(PlatformSdkTest, SpeechInputResultsReachTheirCallbacks) {
     platform::JavaStandIn::sendMessage("App", "OnIatFailMessage", "noise");
     frames(1);
     EXPECT_EQ(run("return table.concat(said, '|')")[0].asString(), "ok 你好|no noise");
+}
+
+// A notice that arrives live while an older one is still held back wins: the held one is
+// dropped, so the script never ends on the stale state.
+TEST_F(PlatformSdkTest, AHeldNoticeNeverReplaysOverANewerOne) {
+    platform::JavaStandIn::sendMessage("App", "onConfigurationChanged", "portrait");
+    frames(1);
+    run(R"(
+        notices = {}
+        als = ApplicationListenerScript()
+        als:init()
+        als:attachScript({onConfigurationChanged = function(msg) notices[#notices + 1] = msg end}, false)
+    )");
+    platform::JavaStandIn::sendMessage("App", "onConfigurationChanged", "landscape");
+    frames(3);
+    EXPECT_EQ(run("return table.concat(notices, '|')")[0].asString(), "landscape");
+}
+
+// Before the boot component has added the listener (Main runs earlier), init says when to
+// call it and binds nothing; called again later it binds.
+TEST_F(PlatformSdkTest, ApplicationListenerScriptInitTooEarlySaysWhen) {
+    auto app = engine::SceneObject::find("App");
+    ASSERT_TRUE(app);
+    engine::destroy(app->getComponent<platform::ApplicationListener>());
+    frames(1);
+    run("als = ApplicationListenerScript() als:init()");
+    EXPECT_TRUE(log.contains("ApplicationListenerScript.init: the application listener does not exist yet"));
+    app->addComponent<platform::ApplicationListener>();
+    run(R"(
+        notices = {}
+        als:init()
+        als:attachScript({onConfigurationChanged = function(msg) notices[#notices + 1] = msg end}, false)
+    )");
+    platform::JavaStandIn::sendMessage("App", "onConfigurationChanged", "night");
+    frames(1);
+    EXPECT_EQ(run("return table.concat(notices, '|')")[0].asString(), "night");
+}
+
+// Senders on several threads flood the host: what waits is bounded, the rest is dropped with
+// one error per burst, and the next frame's messages arrive again.
+TEST_F(PlatformSdkTest, AFloodingSenderIsBounded) {
+    run(R"(heard = 0
+           iFlySDK_IAT.Run("", 0, OrnFramework.OrnDelegate(function() heard = heard + 1 end), nil))");
+    const std::string dropping = "messages wait already; dropping more";
+    for (int burst = 1; burst <= 2; ++burst) {
+        std::vector<std::thread> senders;
+        for (int t = 0; t < 4; ++t)
+            senders.emplace_back([] {
+                for (int i = 0; i < 5000; ++i) platform::JavaStandIn::sendMessage("App", "OnIatSuccMessage", "x");
+            });
+        for (auto& s : senders) s.join();
+        frames(1);
+        EXPECT_EQ(run("local n = heard heard = 0 return n")[0].asInteger(), int64_t(engine::SendMessage::maxPending));
+        EXPECT_EQ(log.count(dropping), std::size_t(burst)) << "one error per burst";
+    }
+    platform::JavaStandIn::sendMessage("App", "OnIatSuccMessage", "after");
+    frames(1);
+    EXPECT_EQ(run("return heard")[0].asInteger(), 1);
 }
 
 TEST_F(PlatformSdkTest, ChannelSdkCallbacksReachTheBoundModuleOnly) {

@@ -3,13 +3,17 @@
 // that the stream cannot back are refused.
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <random>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <speex/speex.h>
 
+#include "../core/log_capture.h"
 #include "platform/speex_voice_codec.h"
 #include "platform/voice_fuzz_entry.h"
 
@@ -148,6 +152,57 @@ TEST(SpeexVoiceCodec, RefusesCountsTheStreamCannotBack) {
     };
     for (const auto& c : cases) EXPECT_FALSE(SpeexVoiceCodec::decode(c.message).bytes) << c.what;
     EXPECT_TRUE(SpeexVoiceCodec::decode(withCount(8000 - 160, 9999)).bytes) << "fewer samples than stored is fine";
+}
+
+TEST(SpeexVoiceCodec, EncodeRefusesWhatDecodeRefuses) {
+    struct Case {
+        int samples;
+        bool accepted;
+    } cases[] = {{0, false}, {1, false}, {12, false}, {160, true}, {25 * 8000, true}, {25 * 8000 + 160, false}};
+    for (const auto& c : cases) {
+        auto encoded = SpeexVoiceCodec::encode(pcm(tone(c.samples))).bytes;
+        EXPECT_EQ(bool(encoded), c.accepted) << c.samples << " samples";
+        if (encoded) {
+            EXPECT_TRUE(SpeexVoiceCodec::decode(*encoded).bytes) << c.samples << " samples decode";
+        }
+    }
+}
+
+// What standard error receives while `body` runs.
+template <class F>
+std::string standardErrorOf(F body) {
+    std::fflush(stderr);
+    FILE* sink = std::tmpfile();
+    int saved = dup(2);
+    dup2(fileno(sink), 2);
+    body();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text(std::size_t(std::ftell(sink)), '\0');
+    std::rewind(sink);
+    text.resize(std::fread(text.data(), 1, text.size(), sink));
+    std::fclose(sink);
+    return text;
+}
+
+TEST(SpeexVoiceCodec, CorruptStreamsNeverWriteToStandardError) {
+    test::LogCapture log;
+    // 160 samples whose first frame has the invalid mode 9 (wideband bit 0, mode 1001).
+    Bytes invalidMode{160, 0, 0, 0, 0x48, 0, 0, 0, 0, 0, 0, 0};
+    std::mt19937 random(11);
+    std::string printed = standardErrorOf([&] {
+        EXPECT_FALSE(SpeexVoiceCodec::decode(invalidMode).bytes);
+        for (int round = 0; round < 5000; ++round) {
+            Bytes b(4 + std::size_t(random() % 200));
+            for (auto& x : b) x = uint8_t(random());
+            uint32_t n = 160 * (1 + random() % 8);
+            for (int k = 0; k < 4; ++k) b[std::size_t(k)] = uint8_t(n >> (8 * k));
+            SpeexVoiceCodec::decode(b);
+        }
+    });
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(log.contains("speex notification: Invalid mode encountered. The stream is corrupted."));
 }
 
 TEST(SpeexVoiceCodec, FuzzEntrySurvivesGarbage) {

@@ -93,6 +93,30 @@ TEST_F(VoiceRecorderTest, AnOldAutomaticEndLeavesANewRecordingAlone) {
     EXPECT_TRUE(VoiceRecorder::IsRecording());
 }
 
+// A source at 44.1 kHz is heard at 8 kHz band-limited: a 5 kHz tone (above 4 kHz) is filtered
+// out rather than recorded as a 3 kHz alias, and a 1 kHz tone passes whole.
+TEST_F(VoiceRecorderTest, ASourceAtAnotherRateIsHeardWithoutAliases) {
+    struct Case {
+        int hz;
+        double minRms, maxRms;
+    } cases[] = {{5000, 0, 0.02}, {1000, 0.33, 0.38}};
+    for (const auto& c : cases) {
+        run("local s = {} for i = 0, 2 * 44100 - 1 do s[#s + 1] = 0.5 * math.sin(2 * math.pi * " +
+            std::to_string(c.hz) +
+            " * i / 44100) end\n"
+            "Engine.Microphone.SetSamples(s, 44100)\n"
+            "VoiceRecorder.StartRecord(OrnFramework.OrnDelegate(function() end))");
+        frames(16, 0.125f);
+        double rms = run(R"(VoiceRecorder.EndRecord()
+            local d, sum = VoiceRecorder.Clip:GetData(), 0
+            for i = 1600, 14400 do sum = sum + d[i] * d[i] end
+            return math.sqrt(sum / 12801))")[0]
+                         .asNumber();
+        EXPECT_GE(rms, c.minRms) << c.hz << " Hz";
+        EXPECT_LE(rms, c.maxRms) << c.hz << " Hz";
+    }
+}
+
 TEST_F(VoiceRecorderTest, ClipAndBufferConversions) {
     auto clip = engine::AudioClip::create("c", 5, 1, 8000);
     clip->setData({1.0f, -1.0f, 2.0f, -7.5f, 0.5f}, 0);

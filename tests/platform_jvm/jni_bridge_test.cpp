@@ -1,5 +1,9 @@
-// The JNI side against a real JVM: calls by name, every result kind, Java exceptions,
-// UTF-8 beyond the basic plane, the activity's UI thread and window, and messages back.
+// The JNI side against a real JVM, installed by the library's entry with the app's classes
+// behind their own class loader: calls by name from threads with no Java frame, every
+// result kind, Java exceptions, UTF-8 beyond the basic plane, the activity's UI thread and
+// window, and messages back.
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -24,9 +28,7 @@ const std::string kActivity = "com.orn.game.TestActivity";
 class JniBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        side = jniSide(&why);
-        if (!side) GTEST_SKIP() << "no JVM: " << why;
+        ORN_REQUIRE_JNI_SIDE(side);
         engine::Engine::instance().reset();
         JavaSide::install(side);
     }
@@ -36,6 +38,32 @@ protected:
     }
     std::shared_ptr<JniJavaSide> side;
 };
+
+TEST_F(JniBridgeTest, AppClassesResolveFromThreadsWithoutJavaFrames) {
+    // The bare main thread sees the system loader, which does not hold the app's classes...
+    JNIEnv* e = nullptr;
+    ASSERT_EQ(testJvm()->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6), JNI_OK);
+    EXPECT_EQ(e->FindClass("com/orn/game/Tools"), nullptr);
+    e->ExceptionClear();
+    // ...yet every class the host calls is found, from this thread and from one the side attaches.
+    EXPECT_EQ(javaInt(kTools, "GetChannelID"), 42);
+    EXPECT_EQ(javaString("com.orn.game.OrnAndroidSDK", "getAppID"), "app-7");
+    int fromOther = 0;
+    std::thread([&] { fromOther = javaInt(kTools, "GetChannelID"); }).join();
+    EXPECT_EQ(fromOther, 42);
+    // The activity's methods too: the application listener's registration.
+    side->callActivity("setInitApplicationListener", {std::string("Listener")});
+    EXPECT_EQ(javaString(kActivity, "ListenerName"), "Listener");
+}
+
+TEST_F(JniBridgeTest, ThreadsTheSideAttachesAreDetachedWhenTheyEnd) {
+    int before = javaInt(kTools, "LiveThreads");
+    for (int i = 0; i < 200; ++i) {
+        std::thread t([] { javaInt(kTools, "GetChannelID"); });
+        t.join();
+    }
+    EXPECT_LE(javaInt(kTools, "LiveThreads"), before + 1) << "every attached thread left the JVM";
+}
 
 TEST_F(JniBridgeTest, ResultsOfEveryKind) {
     EXPECT_EQ(javaInt(kTools, "GetChannelID"), 42);
@@ -104,15 +132,26 @@ TEST_F(JniBridgeTest, ActivityUiThreadAndWindow) {
     EXPECT_TRUE(javaBool(kActivity, "awaitExit"));
 }
 
+struct Receiver : engine::Behaviour, engine::MessageReceiver {
+    std::vector<std::string> got;
+    bool receiveMessage(std::string_view method, const std::string& text) override {
+        if (method != "OnIatSuccMessage") return false;
+        got.push_back(text);
+        return true;
+    }
+};
+
+TEST_F(JniBridgeTest, AFloodFromJavaIsBounded) {
+    auto app = engine::SceneObject::create("App");
+    auto receiver = app->addComponent<Receiver>();
+    javaVoid(kTools, "Flood", {int32_t(100000)});
+    engine::Engine::instance().step(0.02f);
+    ASSERT_EQ(receiver->got.size(), engine::SendMessage::maxPending);
+    EXPECT_EQ(receiver->got.back(), "flood " + std::to_string(engine::SendMessage::maxPending - 1))
+        << "the oldest are kept";
+}
+
 TEST_F(JniBridgeTest, MessagesFromJavaArriveBetweenFrames) {
-    struct Receiver : engine::Behaviour, engine::MessageReceiver {
-        std::vector<std::string> got;
-        bool receiveMessage(std::string_view method, const std::string& text) override {
-            if (method != "OnIatSuccMessage") return false;
-            got.push_back(text);
-            return true;
-        }
-    };
     auto app = engine::SceneObject::create("App");
     auto receiver = app->addComponent<Receiver>();
     EXPECT_EQ(javaInt("com.orn.game.iFlySDK", "iFlySDK_IAT_Run", {std::vector<uint8_t>{1, 2, 3}, int32_t(3)}), 0);

@@ -53,9 +53,7 @@ class LuaOverJvmTest : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        std::string why;
-        side = jniSide(&why);
-        if (!side) GTEST_SKIP() << "no JVM: " << why;
+        ORN_REQUIRE_JNI_SIDE(side);
         platform::JavaSide::install(side);
         platform::Tools::deviceId.reset();
         engine::Time::setSimulatedRealtime(true);
@@ -109,6 +107,56 @@ TEST_F(LuaOverJvmTest, RecordsPlaysBackAndLogsIn) {
     frames(2);
     EXPECT_EQ(run("return table.concat(notices, '|')")[0].asString(), "orientation=landscape");
     platform::VoiceRecorder::reset();
+}
+
+// The channel SDK over the JVM: the payment goes to Java, whose SDK answers later on its UI
+// thread; the outcome comes back through the native callback into the script's handlers.
+TEST_F(LuaOverJvmTest, PaymentsAndSdkCallbacksComeFromJava) {
+    writeLoose("Main.lua", R"LUA(
+paid, failed, logins = {}, {}, {}
+function Main()
+    local C = ChannelSDK
+    channel = C.ChannelSDKScript()
+    channel:init()
+    channel:attachScript({
+        onPaySuccess = function(r) paid[#paid + 1] = r.orderId .. "/" .. r.gameOrderId .. "/" .. r.extraParam end,
+        onPayFailed = function(r) failed[#failed + 1] = r.orderId .. "/" .. r.gameOrderId end,
+        onLoginSuccess = function(u) logins[#logins + 1] = u.userId .. "/" .. u.userName .. "/" .. u.token end,
+    }, false)
+end
+function buy(game, amount) ChannelSDK.pay(ChannelSDK.Order(game, "gem", "宝石", amount, 1, "x-" .. game)) end
+)LUA");
+    ASSERT_TRUE(boot(OrnPlatform::PlatformName::Android));
+    run("buy('g1', 600) buy('g2', 6480)");
+    auto count = [&](const char* list) { return run(std::string("return #") + list)[0].asInteger(); };
+    EXPECT_EQ(count("paid") + count("failed"), 0) << "nothing is paid before the SDK answers";
+    ASSERT_TRUE(platform::javaBool("com.orn.game.TestActivity", "awaitIdle"));
+    frames(1);
+    EXPECT_EQ(run("return paid[1]")[0].asString(), "ch-g1/g1/x-g1");
+    EXPECT_EQ(count("paid"), 1);
+    EXPECT_EQ(run("return failed[1]")[0].asString(), "ch-g2/g2") << "the declined payment is reported as failed";
+    // The SDK's own callbacks reach the script, and the queries and reports go to Java.
+    platform::javaVoid("com.orn.game.OrnChannelSDK", "RaiseLogin");
+    ASSERT_TRUE(platform::javaBool("com.orn.game.TestActivity", "awaitIdle"));
+    frames(1);
+    EXPECT_EQ(run("return logins[1]")[0].asString(), "u-1/英雄/secret-token");
+    EXPECT_TRUE(run("return ChannelSDK.isSupportFunction(ChannelSDK.FunctionType.SwitchAccount)")[0].asBool());
+    EXPECT_FALSE(run("return ChannelSDK.isSupportFunction(ChannelSDK.FunctionType.Exit)")[0].asBool());
+    run("ChannelSDK.submitRoleData(ChannelSDK.Role('r9', '龙', 30, 's1', '一区'))");
+    EXPECT_EQ(platform::javaString("com.orn.game.OrnChannelSDK", "LastRole"), "r9|龙|30|s1|一区");
+    run("ChannelSDK.showToolBar(ChannelSDK.ToolBarPlace.TopRight)");
+    EXPECT_EQ(platform::javaString("com.orn.game.OrnChannelSDK", "ToolBar"), "at 2");
+    // A script cannot invent a payment while the real SDK is installed.
+    auto invented = run("return pcall(ChannelSDK.raise, 'onPaySuccess', ChannelSDK.PayResult('fake', 'g3', ''))");
+    EXPECT_FALSE(invented[0].asBool());
+    EXPECT_NE(invented[1].asString().find("only headless"), std::string::npos) << invented[1].asString();
+    EXPECT_EQ(count("paid"), 1);
+    // After fini, a late callback finds nobody and is dropped.
+    run("channel:fini()");
+    platform::javaVoid("com.orn.game.OrnChannelSDK", "RaiseLogin");
+    ASSERT_TRUE(platform::javaBool("com.orn.game.TestActivity", "awaitIdle"));
+    frames(1);
+    EXPECT_EQ(count("logins"), 1);
 }
 
 }  // namespace

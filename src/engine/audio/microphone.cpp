@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/resampler.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct Capture {
     std::vector<float> source;
     int sourceRate = 0;
+    std::vector<float> heard;  // the source resampled to the clip's rate, made when first needed
     std::shared_ptr<AudioClip> clip;
     double startedAt = 0;
     bool loop = false;
@@ -46,11 +48,10 @@ void catchUp() {
         due = total;
         c.running = false;
     }
+    if (c.heard.empty()) c.heard = resample(c.source, c.sourceRate, c.clip->frequency());
+    if (c.heard.empty()) return;
     std::vector<float> chunk;
-    for (int64_t n = c.filled; n < due; ++n) {
-        double at = double(n) * c.sourceRate / c.clip->frequency();
-        chunk.push_back(c.source[std::size_t(int64_t(at) % int64_t(c.source.size()))]);
-    }
+    for (int64_t n = c.filled; n < due; ++n) chunk.push_back(c.heard[std::size_t(n % int64_t(c.heard.size()))]);
     if (chunk.empty()) return;
     int offset = int(c.filled % total);
     for (std::size_t i = 0; i < chunk.size();) {
@@ -78,6 +79,7 @@ void Microphone::setSource(std::vector<float> samples, int frequency) {
     }
     c.source = std::move(samples);
     c.sourceRate = frequency;
+    c.heard.clear();
     if (c.source.empty()) c.running = false;
 }
 
@@ -105,6 +107,7 @@ std::shared_ptr<AudioClip> Microphone::start(const std::string& device, bool loo
         return nullptr;
     }
     c.clip = AudioClip::create("Microphone", lengthSec * frequency, 1, frequency);
+    c.heard.clear();
     c.startedAt = Time::realtimeSinceStartup();
     c.loop = loop;
     c.running = true;

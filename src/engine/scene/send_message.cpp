@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,7 @@ struct Pending {
 struct Queue {
     std::mutex lock;
     std::deque<Pending> messages;
+    bool dropping = false;  // since the last delivery
 };
 
 Queue& queue() {
@@ -52,8 +54,17 @@ void deliver(const Pending& m) {
 }  // namespace
 
 void SendMessage::post(std::string objectName, std::string method, std::string text) {
-    std::lock_guard guard(queue().lock);
-    queue().messages.push_back({std::move(objectName), std::move(method), std::move(text)});
+    {
+        std::lock_guard guard(queue().lock);
+        Queue& q = queue();
+        if (q.messages.size() < maxPending) {
+            q.messages.push_back({std::move(objectName), std::move(method), std::move(text)});
+            return;
+        }
+        if (std::exchange(q.dropping, true)) return;
+    }
+    Log::error(fmt::format("SendMessage: {} messages wait already; dropping more until the next frame (first: {}.{})",
+                           maxPending, objectName, method));
 }
 
 void SendMessage::deliverPending() {
@@ -61,6 +72,7 @@ void SendMessage::deliverPending() {
     {
         std::lock_guard guard(queue().lock);
         due.swap(queue().messages);
+        queue().dropping = false;
     }
     for (const auto& m : due) deliver(m);
 }
@@ -68,6 +80,7 @@ void SendMessage::deliverPending() {
 void SendMessage::reset() {
     std::lock_guard guard(queue().lock);
     queue().messages.clear();
+    queue().dropping = false;
 }
 
 }  // namespace orn::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,12 @@ public:
 // object. post() is safe from any thread; the engine delivers what was posted at the
 // start of the next frame, before any update, to every active MessageReceiver on the
 // first active object of that name. A message that nobody takes is logged and dropped.
+// At most maxPending messages wait: past that a flooding sender's messages are dropped,
+// with one logged error until the queue has been delivered again.
 class SendMessage {
 public:
+    static constexpr std::size_t maxPending = 4096;
+
     static void post(std::string objectName, std::string method, std::string text);
     // Main thread: delivers the queued messages (Engine::step calls it).
     static void deliverPending();

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "engine/scene/send_message.h"
+#include "platform/channel_sdk.h"
 #include "platform/java_strings.h"
 
 namespace orn::platform {
@@ -149,44 +150,137 @@ void JNICALL sendMessage(JNIEnv* env, jclass, jstring object, jstring method, js
     engine::SendMessage::post(fromJava(env, object), fromJava(env, method), fromJava(env, text));
 }
 
-jobject currentActivity(JNIEnv* e, const JniJavaSide::Names& names) {
-    jclass player = e->FindClass(slashed(names.playerClass).c_str());
-    check(e, names.playerClass);
-    jfieldID field = e->GetStaticFieldID(player, "currentActivity", names.activityType.c_str());
-    check(e, names.playerClass + ".currentActivity");
-    jobject a = e->GetStaticObjectField(player, field);
-    if (!a) throw JavaException(names.playerClass + ".currentActivity is null");
-    return a;
+// The channel SDK's callbacks, from whichever thread the SDK calls back on: the host
+// delivers them on its main thread between frames.
+void JNICALL raiseChannelEvent(JNIEnv* env, jclass, jstring callback, jobjectArray fields) {
+    std::vector<std::string> values;
+    jsize n = fields ? env->GetArrayLength(fields) : 0;
+    for (jsize i = 0; i < n; ++i) {
+        auto s = static_cast<jstring>(env->GetObjectArrayElement(fields, i));
+        values.push_back(fromJava(env, s));
+        env->DeleteLocalRef(s);
+    }
+    try {
+        ChannelSDK::postFromJava(fromJava(env, callback), std::move(values));
+    } catch (const std::exception& e) {
+        // Nothing may unwind into the JVM.
+        OrnLog::LogError(std::string("ChannelSDK: ") + e.what());
+    }
 }
+
+// A thread the side attached is detached when it ends: a thread that exits attached leaves
+// a dead thread in the JVM (and aborts the process on Android).
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
 
 JNIEnv* attachedEnv(JavaVM* vm) {
     void* e = nullptr;
-    if (vm->GetEnv(&e, JNI_VERSION_1_6) == JNI_EDETACHED && vm->AttachCurrentThreadAsDaemon(&e, nullptr) != JNI_OK)
-        throw JavaException("JNI: cannot attach this thread to the JVM");
+    if (vm->GetEnv(&e, JNI_VERSION_1_6) == JNI_EDETACHED) {
+        if (vm->AttachCurrentThreadAsDaemon(&e, nullptr) != JNI_OK)
+            throw JavaException("JNI: cannot attach this thread to the JVM");
+        thread_local AttachedThread attached;
+        attached.vm = vm;
+    }
     return static_cast<JNIEnv*>(e);
-}
-
-void registerNative(JNIEnv* env, const std::string& cls, JNINativeMethod method) {
-    LocalFrame frame(env);
-    jclass c = env->FindClass(slashed(cls).c_str());
-    check(env, "JNI: class " + cls);
-    env->RegisterNatives(c, &method, 1);
-    check(env, "JNI: native " + cls + "." + method.name);
 }
 
 }  // namespace
 
+// The loader the side was made under and the classes resolved through it, as global
+// references. Resolving takes the lock: the UI thread's bodies look classes up too.
+struct JniJavaSide::Classes {
+    JavaVM* vm;
+    jobject loader = nullptr;
+    jmethodID loadClass = nullptr;
+    std::mutex lock;
+    std::map<std::string, jclass> byName;
+
+    Classes(JavaVM* vm, JNIEnv* e, const std::string& knownClass) : vm(vm) {
+        LocalFrame frame(e);
+        jclass known = e->FindClass(slashed(knownClass).c_str());
+        check(e, "JNI: class " + knownClass);
+        jmethodID getLoader =
+            e->GetMethodID(e->FindClass("java/lang/Class"), "getClassLoader", "()Ljava/lang/ClassLoader;");
+        check(e, "JNI: Class.getClassLoader");
+        jobject l = e->CallObjectMethod(known, getLoader);
+        check(e, "JNI: Class.getClassLoader");
+        if (!l) throw JavaException("JNI: " + knownClass + " has no class loader");
+        loadClass =
+            e->GetMethodID(e->FindClass("java/lang/ClassLoader"), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+        check(e, "JNI: ClassLoader.loadClass");
+        loader = e->NewGlobalRef(l);
+    }
+
+    ~Classes() {
+        // Without an attached thread at the end of a run there is nobody to release them to.
+        void* env = nullptr;
+        if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return;
+        auto* e = static_cast<JNIEnv*>(env);
+        for (auto& [name, cls] : byName) e->DeleteGlobalRef(cls);
+        if (loader) e->DeleteGlobalRef(loader);
+    }
+
+    // The class named with dots, resolved once.
+    jclass get(JNIEnv* e, const std::string& name) {
+        std::lock_guard guard(lock);
+        if (auto found = byName.find(name); found != byName.end()) return found->second;
+        LocalFrame frame(e);
+        auto cls = static_cast<jclass>(e->CallObjectMethod(loader, loadClass, toJava(e, name)));
+        check(e, name);
+        auto global = static_cast<jclass>(e->NewGlobalRef(cls));
+        byName.emplace(name, global);
+        return global;
+    }
+
+    // The player class's "currentActivity", read at each use: the activity may be recreated.
+    jobject currentActivity(JNIEnv* e, const Names& names) {
+        jclass player = get(e, names.playerClass);
+        jfieldID field = e->GetStaticFieldID(player, "currentActivity", names.activityType.c_str());
+        check(e, names.playerClass + ".currentActivity");
+        jobject a = e->GetStaticObjectField(player, field);
+        if (!a) throw JavaException(names.playerClass + ".currentActivity is null");
+        return a;
+    }
+
+    void registerNative(JNIEnv* e, const std::string& cls, JNINativeMethod method) {
+        jclass c = get(e, cls);
+        e->RegisterNatives(c, &method, 1);
+        check(e, "JNI: native " + cls + "." + method.name);
+    }
+};
+
 JniJavaSide::JniJavaSide(JavaVM* vm, Names names) : mVm(vm), mNames(std::move(names)) {
-    JNIEnv* e = env();
-    registerNative(e, mNames.playerClass,
-                   {const_cast<char*>("SendMessage"),
-                    const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-                    reinterpret_cast<void*>(&sendMessage)});
-    registerNative(e, mNames.runnableClass,
-                   {const_cast<char*>("runHost"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&runHost)});
+    JNIEnv* e = attachedEnv(mVm);
+    mClasses = std::make_shared<Classes>(mVm, e, mNames.runnableClass);
+    LocalFrame frame(e);
+    mClasses->registerNative(e, mNames.playerClass,
+                             {const_cast<char*>("SendMessage"),
+                              const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+                              reinterpret_cast<void*>(&sendMessage)});
+    mClasses->registerNative(
+        e, mNames.runnableClass,
+        {const_cast<char*>("runHost"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&runHost)});
+    mClasses->registerNative(e, mNames.channelEventsClass,
+                             {const_cast<char*>("raise"), const_cast<char*>("(Ljava/lang/String;[Ljava/lang/String;)V"),
+                              reinterpret_cast<void*>(&raiseChannelEvent)});
 }
 
-JNIEnv* JniJavaSide::env() const { return attachedEnv(mVm); }
+JniJavaSide::~JniJavaSide() = default;
+
+bool JniJavaSide::installFromLoad(JavaVM* vm) {
+    try {
+        JavaSide::install(std::make_shared<JniJavaSide>(vm, Names{}));
+        OrnLog::Log("JNI: the Java side is installed");
+        return true;
+    } catch (const std::exception& e) {
+        OrnLog::LogError(std::string("JNI: the Java side cannot be installed: ") + e.what());
+        return false;
+    }
+}
 
 std::string JniJavaSide::signature(const JavaArgs& args, JavaType result) {
     static const char* const argCodes[] = {"Z", "I", "J", "F", "D", "Ljava/lang/String;", "[B"};
@@ -212,11 +306,10 @@ std::string JniJavaSide::signature(const JavaArgs& args, JavaType result) {
 
 JavaResult JniJavaSide::callStatic(const std::string& className, const std::string& method, const JavaArgs& args,
                                    JavaType result) {
-    JNIEnv* e = env();
+    JNIEnv* e = attachedEnv(mVm);
     LocalFrame frame(e, args.size());
     const std::string what = className + "." + method;
-    jclass cls = e->FindClass(slashed(className).c_str());
-    check(e, what);
+    jclass cls = mClasses->get(e, className);
     jmethodID id = e->GetStaticMethodID(cls, method.c_str(), signature(args, result).c_str());
     check(e, what);
     std::vector<jvalue> values = toJava(e, args, what);
@@ -244,9 +337,9 @@ JavaResult JniJavaSide::callStatic(const std::string& className, const std::stri
 }
 
 void JniJavaSide::callActivity(const std::string& method, const JavaArgs& args) {
-    JNIEnv* e = env();
+    JNIEnv* e = attachedEnv(mVm);
     LocalFrame frame(e, args.size());
-    jobject a = currentActivity(e, mNames);
+    jobject a = mClasses->currentActivity(e, mNames);
     const std::string what = "activity." + method;
     jmethodID id = e->GetMethodID(e->GetObjectClass(a), method.c_str(), signature(args, JavaType::Void).c_str());
     check(e, what);
@@ -256,9 +349,9 @@ void JniJavaSide::callActivity(const std::string& method, const JavaArgs& args) 
 }
 
 void JniJavaSide::runOnUiThread(std::function<void()> body) {
-    JNIEnv* e = env();
+    JNIEnv* e = attachedEnv(mVm);
     LocalFrame frame(e);
-    jobject a = currentActivity(e, mNames);
+    jobject a = mClasses->currentActivity(e, mNames);
     jlong id;
     {
         std::lock_guard guard(runnables().lock);
@@ -270,8 +363,7 @@ void JniJavaSide::runOnUiThread(std::function<void()> body) {
         runnables().bodies.erase(id);
     };
     try {
-        jclass cls = e->FindClass(slashed(mNames.runnableClass).c_str());
-        check(e, mNames.runnableClass);
+        jclass cls = mClasses->get(e, mNames.runnableClass);
         jmethodID make = e->GetMethodID(cls, "<init>", "(J)V");
         check(e, mNames.runnableClass);
         jobject runnable = e->NewObject(cls, make, id);
@@ -288,11 +380,11 @@ void JniJavaSide::runOnUiThread(std::function<void()> body) {
 
 void JniJavaSide::setWindowBrightness(float value) {
     // The body outlives this call: it holds copies, never this object.
-    runOnUiThread([vm = mVm, names = mNames, value] {
+    runOnUiThread([vm = mVm, names = mNames, classes = mClasses, value] {
         try {
             JNIEnv* e = attachedEnv(vm);
             LocalFrame frame(e);
-            jobject a = currentActivity(e, names);
+            jobject a = classes->currentActivity(e, names);
             jmethodID getWindow = e->GetMethodID(e->GetObjectClass(a), "getWindow", ("()" + names.windowType).c_str());
             check(e, "activity.getWindow");
             jobject window = e->CallObjectMethod(a, getWindow);

@@ -74,6 +74,15 @@ public final class Tools {
         lastNotification = id + "|" + message + "|" + delay + "|" + mode;
     }
 
+    public static int LiveThreads() {
+        return Thread.getAllStackTraces().size();
+    }
+
+    // A flooding sender: count messages to "App" as fast as the host takes them.
+    public static void Flood(int count) {
+        for (int i = 0; i < count; ++i) OrnPlayer.SendMessage("App", "OnIatSuccMessage", "flood " + i);
+    }
+
     public static String GetLastNotification() {
         return lastNotification;
     }
