@@ -61,7 +61,7 @@ void describeHook(FacadeBuilder<UIEventListener>& b, const std::string& name, UI
     });
 }
 
-void registerEventListenerFacade(lua_State* L) {
+void registerUIEventListenerFacade(lua_State* L) {
     FacadeBuilder<UIEventListener> b(L, "UIEventListenerEx", "ScriptBehaviourEx");
     b.constructor({}, [] {
          return SceneObject::create("UIEventListener")->addComponent<UIEventListener>();
@@ -86,7 +86,7 @@ void registerEventListenerFacade(lua_State* L) {
     describeSlot(b, "onTooltip", &UIEventListener::onTooltip);
 }
 
-void registerCameraFacade(lua_State* L) {
+void registerUICameraFacade(lua_State* L) {
     FacadeBuilder<UICamera> b(L, "UICameraEx", "ScriptBehaviourEx");
     b.constructor({},
                   [] {
@@ -150,7 +150,7 @@ void registerCameraFacade(lua_State* L) {
         });
 }
 
-void registerRootFacade(lua_State* L) {
+void registerUIRootFacade(lua_State* L) {
     FacadeBuilder<UIRoot> b(L, "UIRootEx", "ScriptBehaviourEx");
     b.constructor({}, [] { return SceneObject::create("UI Root")->addComponent<UIRoot>(); })
         .field(
@@ -179,7 +179,7 @@ void registerRootFacade(lua_State* L) {
         .method("UpdateScale", &UIRoot::UpdateScale);
 }
 
-void registerToolsFacade(lua_State* L) {
+void registerUIToolsFacade(lua_State* L) {
     UITools::cutoutRect = [] { return platform::Tools::GetCutoutRect(); };
     FacadeBuilder<UITools> b(L, "UIToolsEx");
     b.staticProperty("screenSize", [] { return UITools::screenSize(); })
@@ -295,10 +295,10 @@ std::shared_ptr<OrnDelegate> delegateOf(const Value& value) {
 }
 
 void registerUIToolFacades(lua_State* L) {
-    registerToolsFacade(L);
-    registerCameraFacade(L);
-    registerEventListenerFacade(L);
-    registerRootFacade(L);
+    registerUIToolsFacade(L);
+    registerUICameraFacade(L);
+    registerUIEventListenerFacade(L);
+    registerUIRootFacade(L);
 }
 
 }  // namespace orn::scriptapi::glue

@@ -24,15 +24,15 @@ using ui::UITexture;
 using ui::UIWidget;
 using TransformPtr = std::shared_ptr<Transform>;
 
-std::vector<glm::vec3> asList(const std::array<glm::vec3, 4>& points) { return {points.begin(), points.end()}; }
+std::vector<glm::vec3> cornerList(const std::array<glm::vec3, 4>& points) { return {points.begin(), points.end()}; }
 
 // A fresh scene object carrying a component of class C, below parent when one is given.
 template <class C>
-std::shared_ptr<C> makeOn(const char* name) {
+std::shared_ptr<C> uiComponentOn(const char* name) {
     return SceneObject::create(name)->addComponent<C>();
 }
 
-void registerRectFacade(lua_State* L) {
+void registerUIRectFacade(lua_State* L) {
     FacadeBuilder<UIRect> b(L, "UIRectEx", "ScriptBehaviourEx");
     b.property("alpha", &UIRect::alpha, &UIRect::setAlpha)
         .property("finalAlpha", &UIRect::finalAlpha)
@@ -54,10 +54,10 @@ void registerRectFacade(lua_State* L) {
                       UIRect* p = r.parentRect();
                       return p ? p->sharedAs<UIRect>() : nullptr;
                   })
-        .property("localCorners", [](const UIRect& r) { return asList(r.localCorners()); })
-        .property("worldCorners", [](const UIRect& r) { return asList(r.worldCorners()); })
+        .property("localCorners", [](const UIRect& r) { return cornerList(r.localCorners()); })
+        .property("worldCorners", [](const UIRect& r) { return cornerList(r.worldCorners()); })
         .method("GetSides", {"relativeTo"},
-                [](const UIRect& r, const TransformPtr& t) { return asList(r.GetSides(t.get())); })
+                [](const UIRect& r, const TransformPtr& t) { return cornerList(r.GetSides(t.get())); })
         .method("SetAnchor", {"t"}, [](UIRect& r, const TransformPtr& t) { r.SetAnchor(t); })
         .method("SetAnchor", {"t", "left", "bottom", "right", "top"},
                 [](UIRect& r, const TransformPtr& t, int left, int bottom, int right, int top) {
@@ -74,9 +74,9 @@ void registerRectFacade(lua_State* L) {
         .method("SetRect", {"x", "y", "width", "height"}, &UIRect::SetRect);
 }
 
-void registerWidgetFacade(lua_State* L) {
+void registerUIWidgetFacade(lua_State* L) {
     FacadeBuilder<UIWidget> b(L, "UIWidgetEx", "UIRectEx");
-    b.constructor({}, [] { return makeOn<UIWidget>("UIWidget"); })
+    b.constructor({}, [] { return uiComponentOn<UIWidget>("UIWidget"); })
         .property("width", &UIWidget::width, &UIWidget::setWidth)
         .property("height", &UIWidget::height, &UIWidget::setHeight)
         .property("depth", &UIWidget::depth, &UIWidget::setDepth)
@@ -116,9 +116,9 @@ void registerWidgetFacade(lua_State* L) {
         .method("AddCollider", &UIWidget::addCollider);
 }
 
-void registerPanelFacade(lua_State* L) {
+void registerUIPanelFacade(lua_State* L) {
     FacadeBuilder<UIPanel> b(L, "UIPanelEx", "UIRectEx");
-    b.constructor({}, [] { return makeOn<UIPanel>("UIPanel"); })
+    b.constructor({}, [] { return uiComponentOn<UIPanel>("UIPanel"); })
         .field(
             "depth", [](const UIPanel& p) { return p.depth; }, [](UIPanel& p, int v) { p.depth = v; })
         .field(
@@ -156,9 +156,9 @@ void registerPanelFacade(lua_State* L) {
         });
 }
 
-void registerLabelFacade(lua_State* L) {
+void registerUILabelFacade(lua_State* L) {
     FacadeBuilder<UILabel> b(L, "UILabelEx", "UIWidgetEx");
-    b.constructor({}, [] { return makeOn<UILabel>("UILabel"); })
+    b.constructor({}, [] { return uiComponentOn<UILabel>("UILabel"); })
         .property("text", &UILabel::text, [](UILabel& l, std::string t) { l.setText(std::move(t)); })
         .property("fontSize", &UILabel::fontSize, &UILabel::setFontSize)
         .property("finalFontSize", &UILabel::finalFontSize)
@@ -195,7 +195,7 @@ void registerLabelFacade(lua_State* L) {
         .property("printedSize", &UILabel::printedSize);
 }
 
-void registerPictureFacades(lua_State* L) {
+void registerUIPictureFacades(lua_State* L) {
     FacadeBuilder<UIBasicSprite> basic(L, "UIBasicSpriteEx", "UIWidgetEx");
     basic
         .field(
@@ -210,7 +210,7 @@ void registerPictureFacades(lua_State* L) {
         .property("hasBorder", [](const UIBasicSprite& s) { return s.border() != glm::vec4(0); });
 
     FacadeBuilder<UISprite> sprite(L, "UISpriteEx", "UIBasicSpriteEx");
-    sprite.constructor({}, [] { return makeOn<UISprite>("UISprite"); })
+    sprite.constructor({}, [] { return uiComponentOn<UISprite>("UISprite"); })
         .property(
             "atlas", [](const UISprite& s) { return s.atlas; },
             [](UISprite& s, std::shared_ptr<ui::UIAtlas> a) { s.atlas = std::move(a); })
@@ -222,7 +222,7 @@ void registerPictureFacades(lua_State* L) {
         .method("MakePixelPerfect", &UISprite::MakePixelPerfect);
 
     FacadeBuilder<UITexture> texture(L, "UITextureEx", "UIBasicSpriteEx");
-    texture.constructor({}, [] { return makeOn<UITexture>("UITexture"); })
+    texture.constructor({}, [] { return uiComponentOn<UITexture>("UITexture"); })
         .property(
             "mainTexture", [](const UITexture& t) { return t.mainTexture; },
             [](UITexture& t, std::shared_ptr<engine::Texture> tex) { t.mainTexture = std::move(tex); })
@@ -234,11 +234,11 @@ void registerPictureFacades(lua_State* L) {
 }  // namespace
 
 void registerUIWidgetFacades(lua_State* L) {
-    registerRectFacade(L);
-    registerWidgetFacade(L);
-    registerPanelFacade(L);
-    registerLabelFacade(L);
-    registerPictureFacades(L);
+    registerUIRectFacade(L);
+    registerUIWidgetFacade(L);
+    registerUIPanelFacade(L);
+    registerUILabelFacade(L);
+    registerUIPictureFacades(L);
 }
 
 }  // namespace orn::scriptapi::glue
