@@ -10,12 +10,14 @@
 #include "platform/lua_platform.h"
 #include "script/lua_script.h"
 #include "scriptapi/lua_scriptapi.h"
+#include "ui/lua_ui.h"
 
 namespace orn::app {
 
 void bindHostClasses(lua_State* L) {
     engine::registerEngineClasses(L);
     engine::registerAudioClasses(L);
+    ui::registerUIClasses(L);
     registerCoreClasses(L);
     registerScriptClasses(L);
     registerNetClasses(L);

@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <mutex>
@@ -16,6 +17,8 @@ struct Keyboard {
     std::bitset<keyCount> held, wentDown, wentUp;
     std::mutex pendingMutex;
     std::vector<std::pair<KeyCode, bool>> pending;  // key, down
+    std::vector<Touch> pendingTouches;              // in the order injected
+    std::vector<Touch> touches;                     // this frame's
 };
 
 Keyboard& keyboard() {
@@ -45,6 +48,51 @@ bool Input::getKeyDown(KeyCode key) { return test(keyboard().wentDown, key); }
 bool Input::getKey(KeyCode key) { return test(keyboard().held, key); }
 bool Input::getKeyUp(KeyCode key) { return test(keyboard().wentUp, key); }
 
+void Input::injectTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
+    Keyboard& k = keyboard();
+    std::lock_guard lock(k.pendingMutex);
+    k.pendingTouches.push_back({fingerId, position, phase});
+}
+
+void Input::injectTap(glm::vec2 position, int fingerId) {
+    injectTouch(fingerId, position, TouchPhase::Began);
+    injectTouch(fingerId, position, TouchPhase::Ended);
+}
+
+const std::vector<Touch>& Input::touches() { return keyboard().touches; }
+
+namespace {
+
+// The frame's touches from the last frame's and the injected events: one event a finger a
+// frame, the later ones of a finger wait for the next frame.
+void latchTouches(Keyboard& k) {
+    std::vector<Touch> next;
+    for (const Touch& touch : k.touches)
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+            next.push_back({touch.fingerId, touch.position, TouchPhase::Stationary});
+    std::vector<Touch> waiting;
+    std::vector<int> seen;
+    std::lock_guard lock(k.pendingMutex);
+    for (const Touch& event : k.pendingTouches) {
+        if (std::find(seen.begin(), seen.end(), event.fingerId) != seen.end()) {
+            waiting.push_back(event);
+            continue;
+        }
+        auto down =
+            std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == event.fingerId; });
+        if (event.phase == TouchPhase::Began ? down != next.end() : down == next.end()) continue;
+        seen.push_back(event.fingerId);
+        if (down == next.end())
+            next.push_back(event);
+        else
+            *down = event;
+    }
+    k.pendingTouches.swap(waiting);
+    k.touches.swap(next);
+}
+
+}  // namespace
+
 void Input::latch() {
     Keyboard& k = keyboard();
     std::vector<std::pair<KeyCode, bool>> events;
@@ -60,12 +108,15 @@ void Input::latch() {
         k.held.set(index, down);
         (down ? k.wentDown : k.wentUp).set(index);
     }
+    latchTouches(k);
 }
 
 void Input::reset() {
     Keyboard& k = keyboard();
     std::lock_guard lock(k.pendingMutex);
     k.pending.clear();
+    k.pendingTouches.clear();
+    k.touches.clear();
     k.held.reset();
     k.wentDown.reset();
     k.wentUp.reset();

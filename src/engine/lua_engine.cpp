@@ -15,6 +15,7 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "lua/class_builder.h"
+#include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
 #include "lua/vector_stack.h"
 
@@ -131,7 +132,27 @@ void registerEngineClasses(lua_State* L) {
         .staticMethod("GetKey", [](const std::string& k) { return Input::getKey(keyNamed(k)); })
         .staticMethod("GetKeyUp", [](const std::string& k) { return Input::getKeyUp(keyNamed(k)); })
         .staticMethod("injectKeyDown", [](const std::string& k) { Input::injectKeyDown(keyNamed(k)); })
-        .staticMethod("injectKeyUp", [](const std::string& k) { Input::injectKeyUp(keyNamed(k)); });
+        .staticMethod("injectKeyUp", [](const std::string& k) { Input::injectKeyUp(keyNamed(k)); })
+        .staticMethod("injectTouch",
+                      [](int fingerId, float x, float y, int phase) {
+                          if (phase < 0 || phase > static_cast<int>(TouchPhase::Canceled))
+                              throw std::invalid_argument("no touch phase " + std::to_string(phase));
+                          Input::injectTouch(fingerId, {x, y}, static_cast<TouchPhase>(phase));
+                      })
+        .staticMethod("injectTap",
+                      [](float x, float y) {
+                          Input::injectTap({x, y});
+                      })
+        .staticProperty("touchCount", [] { return static_cast<int>(Input::touches().size()); })
+        .staticMethod("GetTouch", [](int index) {
+            const auto& touches = Input::touches();
+            if (index < 0 || index >= static_cast<int>(touches.size()))
+                throw std::out_of_range("no touch " + std::to_string(index) + " in this frame");
+            const Touch& t = touches[static_cast<std::size_t>(index)];
+            return std::make_tuple(t.fingerId, t.position, static_cast<int>(t.phase));
+        });
+    lua::enumeration(L, "Engine", "TouchPhase",
+                     {{"Began", 0}, {"Moved", 1}, {"Stationary", 2}, {"Ended", 3}, {"Canceled", 4}});
     lua::StaticClassBuilder(L, "Engine", "Debug")
         .staticMethod("Log", [](const std::string& m) { Log::info(m); })
         .staticMethod("LogWarning", [](const std::string& m) { Log::warning(m); })

@@ -10,6 +10,7 @@
 #include "scriptapi/common.h"
 #include "scriptapi/core.h"
 #include "scriptapi/facade_builder.h"
+#include "scriptapi/lua_facade_ui.h"
 #include "scriptapi/root.h"
 
 namespace orn::scriptapi {
@@ -99,6 +100,8 @@ void registerScriptApiClasses(lua_State* L) {
     glue::registerAnimationFacade(L);
     glue::registerCameraFacade(L);
     glue::registerTextureFacades(L);
+    glue::registerUIToolFacades(L);
+    glue::registerUIWidgetFacades(L);
     registerRoot(L);
 }
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/physical_camera.h"
 #include "engine/render/render_texture.h"
@@ -172,8 +173,11 @@ void Camera::resetProjectionMatrix() {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     if (worldToCamera_) return *worldToCamera_;
-    // The transform looks along +z; flipping z gives the -z looking view space.
-    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * transform().worldToLocalMatrix();
+    // The transform looks along +z; flipping z gives the -z looking view space. Only position
+    // and rotation make the view: a camera under a scaled parent (a UI root) sees world units.
+    const glm::mat4 placement =
+        glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(placement);
 }
 
 glm::mat4 Camera::previousViewProjectionMatrix() const {

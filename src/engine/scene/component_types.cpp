@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
@@ -23,6 +24,7 @@ std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
     static std::map<std::string, ComponentTypes::Factory, std::less<>> byName = {
         {"Animation", makeOne<Animation>},
         {"Animator", makeOne<Animator>},
+        {"BoxCollider", makeOne<BoxCollider>},
         {"Camera", makeOne<Camera>},
         {"MeshCollider", makeOne<MeshCollider>},
         {"MeshFilter", makeOne<MeshFilter>},

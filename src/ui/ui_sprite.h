@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/ui_atlas.h"
+#include "ui/ui_basic_sprite.h"
+
+namespace orn::ui {
+
+// A picture from an atlas, by sprite name.
+class UISprite : public UIBasicSprite {
+public:
+    std::string_view typeName() const override { return "UISprite"; }
+    bool isKindOf(std::string_view type) const override { return type == "UISprite" || UIBasicSprite::isKindOf(type); }
+
+    std::shared_ptr<UIAtlas> atlas;
+    std::string spriteName;
+
+    // The atlas's sprite of that name, or null.
+    const UISpriteData* GetAtlasSprite() const;
+    bool isValid() const { return GetAtlasSprite() != nullptr; }
+    glm::vec4 uvRect() const override;
+    glm::vec4 border() const override;
+    std::string materialKey() const override { return atlas ? atlas->name() : std::string(); }
+    // The widget becomes the sprite's size.
+    void MakePixelPerfect();
+};
+
+}  // namespace orn::ui

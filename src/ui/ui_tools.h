@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace orn::engine {
+class Camera;
+class SceneObject;
+class Transform;
+}  // namespace orn::engine
+
+namespace orn::ui {
+
+class UIWidget;
+class UIPanel;
+
+// The toolkit's static tool functions and the class-wide additions scripts rely on: fixed UI
+// texts by number, the safe screen size, the effect scale ratio, depth bookkeeping, children,
+// hierarchy and atlas listings. Main thread only.
+class UITools {
+public:
+    static inline std::map<int32_t, std::string> uiFixString;
+    // Elements 2, 3: the safe width and height; 4, 5: the full width and height. Element 3 above 0
+    // marks it filled.
+    static inline std::array<int32_t, 6> screenPhoneSize{};
+    static inline std::optional<glm::vec2> realScreenSize;  // the screen's size at first use
+    // Asks the device for its cutout rectangle (six integers, as screenPhoneSize); set by the host.
+    static inline std::function<std::vector<int32_t>()> cutoutRect;
+
+    static glm::vec2 screenSize();
+    // The usable screen: the device's cutout rectangle scaled to the screen, asked once.
+    static glm::vec2 screenSizeSafe();
+    // Multiplies the x of the left and right sides and the y of the top and bottom ones by the
+    // safe share of the screen (left, top, right, bottom order).
+    static void narrowToSafeArea(std::array<glm::vec3, 4>& sides);
+    // Screen width / height r: r / 2 above 2, else r × 640 / 1136.
+    static float GetEffectScreenScaleRatio();
+    // Length in 16-bit units (characters outside the basic plane count 2).
+    static int32_t GetStringLength(const std::optional<std::string>& text);
+
+    // The camera's view sides (left, top, right, bottom) at the given depth, in relativeTo's space.
+    static std::array<glm::vec3, 4> GetSides(const engine::Camera& camera, float depth = 0,
+                                             const engine::Transform* relativeTo = nullptr, bool isSizeSafe = false);
+    // Bottom-left, top-left, top-right, bottom-right of the camera's view at the depth.
+    static std::array<glm::vec3, 4> GetWorldCorners(const engine::Camera& camera, float depth = 0,
+                                                    const engine::Transform* relativeTo = nullptr);
+
+    // One above the deepest widget below the object (0 when there is none).
+    static int CalculateNextDepth(const engine::SceneObject& object);
+    // Renumbers the widgets of every panel 0, 1, 2... in draw order, keeping that order.
+    static void NormalizeDepths();
+    static void NormalizeWidgetDepths(std::vector<UIWidget*> widgets);
+    static void NormalizePanelDepths();
+    // A new child of parent on its layer (a copy of prefab when given), at the origin.
+    static std::shared_ptr<engine::SceneObject> AddChild(engine::SceneObject& parent,
+                                                         const engine::SceneObject* prefab = nullptr);
+    static void SetActive(engine::SceneObject& object, bool state);
+    static bool IsChild(const engine::Transform& parent, const engine::Transform& child);
+
+    // The object and, depth first, everything below it.
+    static std::vector<std::shared_ptr<engine::SceneObject>> GetChildByParent(const engine::SceneObject* parent);
+    // Atlas names used by sprites below the object (not the object itself), each once.
+    static std::vector<std::string> GetAtlasNumByParent(const engine::SceneObject* parent);
+    static std::map<std::string, std::vector<std::string>> GetPictures(const engine::SceneObject* parent);
+    // Writes the atlas and picture listings of each child of "UI Root" to the log.
+    static void GetUseAtlasNum();
+    static void GetPictureDetail();
+
+    static void reset();
+};
+
+}  // namespace orn::ui

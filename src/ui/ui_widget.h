@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "ui/ui_rect.h"
+
+namespace orn::engine {
+class BoxCollider;
+}
+
+namespace orn::ui {
+
+class UIPanel;
+
+// The nine points a widget's position can stand for.
+enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+// The pivot's place as fractions of the size: (0, 0) bottom left, (1, 1) top right.
+glm::vec2 pivotFraction(Pivot pivot);
+
+enum class AspectRatioSource { Free, BasedOnWidth, BasedOnHeight };
+
+// Something drawn in a panel: a size in pixels about a pivot, a depth that orders it among the
+// panel's widgets, a colour, and optionally a box collider kept the size of the widget so the
+// UI camera can hit it.
+class UIWidget : public UIRect {
+public:
+    std::string_view typeName() const override { return "UIWidget"; }
+    bool isKindOf(std::string_view type) const override { return type == "UIWidget" || UIRect::isKindOf(type); }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Below the minimum the minimum; with a kept aspect ratio the other side follows.
+    void setWidth(int value);
+    void setHeight(int value);
+    void SetDimensions(int w, int h);
+    virtual int minWidth() const { return 2; }
+    virtual int minHeight() const { return 2; }
+
+    Pivot pivot() const { return pivot_; }
+    // Keeps the corners where they are: the position moves to the new pivot point.
+    void setPivot(Pivot value);
+    void setRawPivot(Pivot value) { pivot_ = value; }
+    glm::vec2 pivotOffset() const { return pivotFraction(pivot_); }
+
+    int depth() const { return depth_; }
+    void setDepth(int value) { depth_ = value; }
+    // The depth the UI camera's hit test and the draw order compare: the panel's depth first.
+    int raycastDepth() const;
+
+    glm::vec4 color() const { return color_; }
+    void setColor(const glm::vec4& value) { color_ = value; }
+    float alpha() const override { return color_.a; }
+    void setAlpha(float value) override { color_.a = value; }
+
+    AspectRatioSource keepAspectRatio = AspectRatioSource::Free;
+    float aspectRatio = 1;
+    bool autoResizeBoxCollider = false;
+    bool hideIfOffScreen = false;
+    std::function<void()> onChange;  // the size or position changed through this widget
+
+    std::array<glm::vec3, 4> localCorners() const override;
+    glm::vec2 localSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    glm::vec3 localCenter() const;
+    glm::vec3 worldCenter() const;
+    // (left, bottom, right, top) in the widget's own space.
+    glm::vec4 drawingDimensions() const;
+    void SetRect(float x, float y, float width, float height) override;
+
+    // Shown: alpha above nothing, active and enabled, in a panel.
+    bool isVisible() const;
+    UIPanel* panel() const;
+    // The sprite or texture name the draw order batches by; empty for none.
+    virtual std::string materialKey() const { return {}; }
+
+    // The box collider on the widget's scene object, or null.
+    std::shared_ptr<engine::BoxCollider> collider() const;
+    bool hasBoxCollider() const { return collider() != nullptr; }
+    // Adds a box collider the size of the widget (or resizes the one there).
+    void addCollider();
+    void ResizeCollider();
+
+protected:
+    void update() override;
+
+private:
+    void changed();
+
+    int width_ = 100;
+    int height_ = 100;
+    Pivot pivot_ = Pivot::Center;
+    int depth_ = 0;
+    glm::vec4 color_{1, 1, 1, 1};
+};
+
+}  // namespace orn::ui
