@@ -28,10 +28,14 @@ bool syncFile(const std::string& path) {
 
 bool OrnAssetsPackager::initFile(const std::string& fileName) {
     close();
+    mOpenFailed = true;
     mPackageFilePath = fileName;
     mFileHeader = std::make_shared<OrnAssetsPackageFileHeader>();
     std::error_code error;
-    if (!std::filesystem::exists(fileName, error)) return true;
+    if (!std::filesystem::exists(fileName, error)) {
+        mOpenFailed = false;
+        return true;
+    }
     mFileStream = std::make_unique<std::ifstream>(fileName, std::ios::binary);
     if (!*mFileStream || !(mFileHeader = OrnAssetsPackageFileHeader::DeSerialize(*mFileStream))) {
         assetsError("文件错误: initFile_ " + fileName + " is not a package");
@@ -39,7 +43,10 @@ bool OrnAssetsPackager::initFile(const std::string& fileName) {
         mFileStream.reset();
         return false;
     }
-    if (readEntries()) return true;
+    if (readEntries()) {
+        mOpenFailed = false;
+        return true;
+    }
     mAssetsHeader.clear();
     return false;
 }
@@ -47,6 +54,10 @@ bool OrnAssetsPackager::initFile(const std::string& fileName) {
 bool OrnAssetsPackager::readEntries() {
     auto self = std::static_pointer_cast<OrnAssetsPackager>(shared_from_this());
     std::istream& in = *mFileStream;
+    const auto here = in.tellg();
+    in.seekg(0, std::ios::end);
+    const int64_t packageSize = in.tellg();
+    in.seekg(here);
     try {
         while (in.peek() != std::char_traits<char>::eof()) {
             auto header = OrnAssetsFileHeader::DeSerialize(in);
@@ -54,12 +65,12 @@ bool OrnAssetsPackager::readEntries() {
             header->offset = static_cast<int64_t>(in.tellg());
             header->size = header->offset;
             header->packager = self;
-            const auto end = header->offset + header->fileSize;
-            in.seekg(0, std::ios::end);
-            if (header->fileSize < 0 || end > static_cast<int64_t>(in.tellg()))
+            // Compared without adding, so a size near the top of the range cannot wrap.
+            if (header->fileSize < 0 || header->fileSize > packageSize - header->offset)
                 throw AssetsHeaderError("the payload of '" + header->fileName + "' runs past the package");
-            in.seekg(end);
-            mAssetsHeader[header->fileName] = header;
+            in.seekg(header->offset + header->fileSize);
+            // A name given twice keeps its first entry, as upgrade writes each name once.
+            mAssetsHeader.emplace(header->fileName, header);
         }
         return true;
     } catch (const AssetsHeaderError& e) {
@@ -83,13 +94,14 @@ AssetsFileHeaderPtr OrnAssetsPackager::getFileHeader(const std::string& fileName
 }
 
 std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(const std::string& fileName) {
-    auto header = getFileHeader(fileName);
-    return getFile(header->offset, header->fileSize);
+    return getFile(getFileHeader(fileName));
 }
 
 std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(const AssetsFileHeaderPtr& header) {
     if (!header) return std::nullopt;
-    return getFile(header->offset, header->fileSize);
+    // An entry found further down the chain has its offset in its own package's file.
+    auto owner = header->packager.lock();
+    return (owner ? *owner : *this).getFile(header->offset, header->fileSize);
 }
 
 std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(int64_t offset, int64_t count) {
@@ -110,10 +122,21 @@ std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(int64_t offset, i
     return OrnAssetsFileHeader::decodeAssets(bytes);
 }
 
-void OrnAssetsPackager::combine(const std::shared_ptr<OrnAssetsPackager>& other) {
+bool OrnAssetsPackager::combine(const std::shared_ptr<OrnAssetsPackager>& other) {
+    std::set<const OrnAssetsPackager*> chain;
     OrnAssetsPackager* last = this;
-    while (last->mNextFile) last = last->mNextFile.get();
+    for (OrnAssetsPackager* at = this; at; at = at->mNextFile.get()) {
+        chain.insert(at);
+        last = at;
+    }
+    // A packager met twice would make the chain a loop that look-ups never leave.
+    for (const OrnAssetsPackager* at = other.get(); at; at = at->mNextFile.get())
+        if (chain.contains(at)) {
+            assetsError("combine: the packager is already in the chain");
+            return false;
+        }
     last->mNextFile = other;
+    return true;
 }
 
 void OrnAssetsPackager::close() {
@@ -145,6 +168,11 @@ bool OrnAssetsPackager::upgrade(const std::optional<std::vector<std::string>>& d
         assetsError("upgrade: no package file; call initFile first");
         return false;
     }
+    // Rewriting a package that could not be read would drop every entry it holds.
+    if (mOpenFailed) {
+        assetsError("upgrade " + mPackageFilePath + ": the package could not be read, so it is left as it is");
+        return false;
+    }
     std::set<std::string> excluded;
     if (dels) excluded.insert(dels->begin(), dels->end());
     for (const auto& header : *modified)
@@ -162,9 +190,14 @@ bool OrnAssetsPackager::upgrade(const std::optional<std::vector<std::string>>& d
         if (!out) return fail("cannot create " + temporary);
         OrnAssetsPackageFileHeader::Serialize(out, *mFileHeader);
         // The header goes out only once its payload is known, with its real size.
+        std::set<std::string> written;
         auto writeEntry = [&](const AssetsFileHeaderPtr& header) {
+            if (!written.insert(header->fileName).second) return;  // the first of a name stays
             auto data = header->getData();
             if (!data) throw AssetsHeaderError("no payload for '" + header->fileName + "'");
+            // A package entry read short (its file cut meanwhile) is not written as whole.
+            if (!header->packager.expired() && static_cast<int64_t>(data->size()) != header->fileSize)
+                throw AssetsHeaderError("the payload of '" + header->fileName + "' is cut short");
             OrnAssetsFileHeader record = *header;
             record.fileSize = static_cast<int64_t>(data->size());
             OrnAssetsFileHeader::Serialize(out, record);
