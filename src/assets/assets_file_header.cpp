@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "assets/assets_packager.h"
+#include "assets/entry_name.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/path.h"
@@ -156,6 +157,11 @@ std::optional<std::vector<uint8_t>> OrnAssetsFileHeader::getData() {
     if (auto owner = packager.lock()) {
         bytes = owner->getFile(offset, fileSize);
         if (bytes) return bytes;
+    }
+    // The name may come from a downloaded file: it stays below the persistent data path.
+    if (!safeEntryName(fileName)) {
+        OrnLog::LogError("%%%% 文件错误, 文件名不在数据目录内 :" + fileName, OrnLog::LogType::Assets);
+        return std::nullopt;
     }
     const std::string path = OrnPath::persistentDataPath + "/" + fileName;
     bytes = readWholeFile(path);
