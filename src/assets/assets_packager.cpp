@@ -1,9 +1,11 @@
 #include "assets/assets_packager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,21 +56,46 @@ bool OrnAssetsPackager::initFile(const std::string& fileName) {
 bool OrnAssetsPackager::readEntries() {
     auto self = std::static_pointer_cast<OrnAssetsPackager>(shared_from_this());
     std::istream& in = *mFileStream;
-    const auto here = in.tellg();
+    const auto here = static_cast<int64_t>(in.tellg());
     in.seekg(0, std::ios::end);
     const int64_t packageSize = in.tellg();
-    in.seekg(here);
+    // The records are parsed from large reads of the file, not one small read (and its
+    // seeks) per field: a window of the file that a payload too large for it skips.
+    std::vector<uint8_t> window;
+    int64_t windowStart = 0;
+    auto fill = [&](int64_t at, std::size_t length) {
+        window.resize(static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(length), packageSize - at)));
+        in.clear();
+        in.seekg(at);
+        in.read(reinterpret_cast<char*>(window.data()), static_cast<std::streamsize>(window.size()));
+        window.resize(static_cast<std::size_t>(in.gcount()));
+        windowStart = at;
+        if (window.empty()) throw AssetsHeaderError("the package cannot be read at " + std::to_string(at));
+    };
     try {
-        while (in.peek() != std::char_traits<char>::eof()) {
-            auto header = OrnAssetsFileHeader::DeSerialize(in);
+        for (int64_t at = here; at < packageSize;) {
+            const int64_t windowEnd = windowStart + static_cast<int64_t>(window.size());
+            if (at < windowStart || at >= windowEnd) fill(at, windowSize);
+            const auto inWindow = std::span<const uint8_t>(window).subspan(static_cast<std::size_t>(at - windowStart));
+            std::size_t consumed = 0;
+            AssetsFileHeaderPtr header;
+            try {
+                header = OrnAssetsFileHeader::DeSerialize(inWindow, &consumed);
+            } catch (const AssetsHeaderError&) {
+                // A record cut by the window's end is read again from a window twice as long.
+                const bool cutByWindow = windowStart + static_cast<int64_t>(window.size()) < packageSize;
+                if (!cutByWindow || inWindow.size() >= maxRecordWindow) throw;
+                fill(at, std::max(windowSize, 2 * inWindow.size()));
+                continue;
+            }
             if (!header) throw AssetsHeaderError("an entry does not start with the header signature");
-            header->offset = static_cast<int64_t>(in.tellg());
+            header->offset = at + static_cast<int64_t>(consumed);
             header->size = header->offset;
             header->packager = self;
             // Compared without adding, so a size near the top of the range cannot wrap.
             if (header->fileSize < 0 || header->fileSize > packageSize - header->offset)
                 throw AssetsHeaderError("the payload of '" + header->fileName + "' runs past the package");
-            in.seekg(header->offset + header->fileSize);
+            at = header->offset + header->fileSize;
             // A name given twice keeps its first entry, as upgrade writes each name once.
             mAssetsHeader.emplace(header->fileName, header);
         }

@@ -69,6 +69,9 @@ private:
     std::string mPackageFilePath;
     std::shared_ptr<OrnAssetsPackageFileHeader> mFileHeader;
     std::unique_ptr<std::ifstream> mFileStream;
+    // The reads that open a package, and the longest header record it may hold.
+    static constexpr std::size_t windowSize = std::size_t{1} << 20;
+    static constexpr std::size_t maxRecordWindow = std::size_t{16} << 20;
     // The last initFile refused the file: upgrade leaves it alone.
     bool mOpenFailed = false;
 };

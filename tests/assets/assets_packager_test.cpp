@@ -122,6 +122,7 @@ struct RawEntry {
     std::string name;
     std::string payload;
     std::optional<int64_t> claimed;
+    std::string mainAssetName;
 };
 
 void writePackage(const std::filesystem::path& path, const std::vector<RawEntry>& entries) {
@@ -131,6 +132,7 @@ void writePackage(const std::filesystem::path& path, const std::vector<RawEntry>
         OrnAssetsFileHeader record;
         record.fileName = entry.name;
         record.fileSize = entry.claimed.value_or(static_cast<int64_t>(entry.payload.size()));
+        record.mainAssetName = entry.mainAssetName;
         OrnAssetsFileHeader::Serialize(out, record);
         Bytes payload(entry.payload.begin(), entry.payload.end());
         OrnAssetsFileHeader::codeAssets(payload);
@@ -152,6 +154,29 @@ TEST_F(AssetsPackagerTest, ASizeThatWouldWrapIsRefusedAndTheDamagedPackageIsNeve
         EXPECT_TRUE(log.contains("could not be read"));
         EXPECT_EQ(std::filesystem::file_size(folder / "bad.pck"), before) << "the damaged package stays as it was";
     }
+}
+
+TEST_F(AssetsPackagerTest, RecordsAcrossTheReadsOfTheFileAndLongRecordsOpen) {
+    // Payloads that put the next record across the end of each read, a record longer than a
+    // read, and many small entries after them.
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < 40; ++i)
+        entries.push_back({"pad" + std::to_string(i), std::string((std::size_t{1} << 20) - 30 - i * 3, 'p')});
+    entries.push_back({"long", "payload", std::nullopt, std::string(std::size_t{3} << 20, 'm')});
+    for (int i = 0; i < 5000; ++i) entries.push_back({"small" + std::to_string(i), std::to_string(i)});
+    writePackage(folder / "big.pck", entries);
+    auto p = package("big.pck");
+    EXPECT_EQ(p->entryNames().size(), entries.size());
+    for (int i = 0; i < 40; i += 7)
+        EXPECT_EQ(p->getFileHeader("pad" + std::to_string(i))->fileSize, int64_t((std::size_t{1} << 20) - 30 - i * 3));
+    EXPECT_EQ(p->getFileHeader("long")->mainAssetName.size(), std::size_t{3} << 20);
+    EXPECT_EQ(text(p->getFile("long")), "payload");
+    EXPECT_EQ(text(p->getFile("small4999")), "4999");
+
+    // A record longer than any read allows is damage.
+    writePackage(folder / "huge.pck", {{"x", "y", std::nullopt, std::string(std::size_t{17} << 20, 'm')}, {"z", "z"}});
+    auto refused = std::make_shared<OrnAssetsPackager>();
+    EXPECT_FALSE(refused->initFile((folder / "huge.pck").string()));
 }
 
 TEST_F(AssetsPackagerTest, ANameGivenTwiceKeepsItsFirstEntry) {
