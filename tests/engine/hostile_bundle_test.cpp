@@ -153,6 +153,15 @@ TEST_F(HostileBundleTest, AManifestOverItsBoundIsRefused) {
     EXPECT_THAT(errors()[0], HasSubstr("over the limit"));
 }
 
+TEST_F(HostileBundleTest, ABundleAtTheEntryBoundOpensAndLoadsWhole) {
+    AssetBundleWriter writer;
+    for (uint32_t i = 0; i < AssetBundleFormat::maxEntryCount; ++i) writer.addText(std::to_string(i), "");
+    auto bundle = AssetBundle::loadFromMemory("bound", writer.bytes());
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->loadAllAssets().size(), AssetBundleFormat::maxEntryCount);
+    bundle->unload(true);
+}
+
 TEST_F(HostileBundleTest, ManyEntriesLoadByNameWithoutScanning) {
     AssetBundleWriter writer;
     constexpr int count = 50000;
