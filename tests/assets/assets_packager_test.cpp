@@ -121,8 +121,8 @@ TEST_F(AssetsPackagerTest, DamagedPackagesAreRefused) {
 struct RawEntry {
     std::string name;
     std::string payload;
-    std::optional<int64_t> claimed;
-    std::string mainAssetName;
+    std::optional<int64_t> claimed = std::nullopt;
+    std::string mainAssetName = {};
 };
 
 void writePackage(const std::filesystem::path& path, const std::vector<RawEntry>& entries) {
