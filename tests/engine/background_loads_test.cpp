@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,6 +36,10 @@ TEST_F(BackgroundLoadsTest, AThousandLoadsInOneFrameQueueOnAFewThreads) {
     // until the test lets it go.
     const std::string pipe = (folder.path / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // One load first, so threads that start with the first load of the process (the
+    // runtime's own, under sanitizers) are counted before.
+    auto first = AssetBundle::loadFromFileAsync((folder.path / "missing").string());
+    while (!first->isDone()) std::this_thread::yield();
     const std::size_t before = threadsOfThisProcess();
     std::vector<std::shared_ptr<AssetBundleCreateRequest>> requests;
     for (int i = 0; i < 1000; ++i) requests.push_back(AssetBundle::loadFromFileAsync(pipe));
@@ -51,7 +56,7 @@ TEST_F(BackgroundLoadsTest, AThousandLoadsInOneFrameQueueOnAFewThreads) {
     }
     ASSERT_EQ(done, requests.size());
     for (const auto& request : requests) EXPECT_EQ(request->assetBundle(), nullptr);
-    EXPECT_THAT(errors().front(), ::testing::HasSubstr("not a regular file"));
+    EXPECT_THAT(errors().back(), ::testing::HasSubstr("not a regular file"));
 }
 
 }  // namespace
