@@ -14,6 +14,9 @@
 #include "engine/bundles/asset_bundle_writer.h"
 #include "engine/bundles/little_endian.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_2d.h"
+#include "engine/scene/scene_template.h"
+#include "scriptapi/root.h"
 
 namespace orn::app {
 
@@ -65,10 +68,16 @@ engine::AssetKind kindNamed(const std::string& kind) {
     return found->second;
 }
 
-// The stored bytes of one object of the description.
+// The stored bytes of one object of the description, refused as the engine would refuse
+// them when loading, and before anything is allocated for them.
 std::vector<uint8_t> objectBytes(const fs::path& root, const nlohmann::json& object, engine::AssetKind kind) {
+    const auto name = object.at("name").get<std::string>();
     if (kind == engine::AssetKind::Texture) {
         const auto width = object.at("width").get<uint32_t>(), height = object.at("height").get<uint32_t>();
+        constexpr auto maxSide = uint32_t{engine::Texture2D::kMaxSide};
+        if (width == 0 || height == 0 || width > maxSide || height > maxSide)
+            throw BundleError{"the texture '" + name + "' is " + std::to_string(width) + "x" + std::to_string(height) +
+                              "; each side is 1 to " + std::to_string(maxSide)};
         std::vector<uint8_t> rgba;
         if (object.contains("file")) {
             rgba = readFile(root, object.at("file").get<std::string>());
@@ -80,6 +89,8 @@ std::vector<uint8_t> objectBytes(const fs::path& root, const nlohmann::json& obj
         return engine::Texture::encode(width, height, rgba);
     }
     std::vector<uint8_t> bytes = readFile(root, object.at("file").get<std::string>());
+    if (std::string why; kind == engine::AssetKind::Template && !engine::SceneTemplate::check(bytes, why))
+        throw BundleError{"the template '" + name + "': " + why};
     if (kind == engine::AssetKind::AudioClip) {
         std::vector<uint8_t> clip;
         engine::appendLittleEndian(clip, object.value("frequency", uint32_t{22050}));
@@ -92,7 +103,15 @@ std::vector<uint8_t> objectBytes(const fs::path& root, const nlohmann::json& obj
 
 engine::AssetBundleWriter bundleFrom(const fs::path& root, const nlohmann::json& bundle) {
     engine::AssetBundleWriter writer;
-    for (const auto& object : bundle.value("objects", nlohmann::json::array())) {
+    const auto objects = bundle.value("objects", nlohmann::json::array());
+    std::set<std::string> objectNames;
+    for (const auto& object : objects) objectNames.insert(object.at("name").get<std::string>());
+    for (const auto& object : objects)
+        for (const auto& child : object.value("subObjects", std::vector<std::string>{}))
+            if (!objectNames.contains(child))
+                throw BundleError{"the sub-object '" + child + "' of '" + object.at("name").get<std::string>() +
+                                  "' is not in the bundle '" + bundle.at("name").get<std::string>() + "'"};
+    for (const auto& object : objects) {
         const auto name = object.at("name").get<std::string>();
         const auto kind = kindNamed(object.value("kind", std::string("text")));
         if (!writer.add(name, kind, objectBytes(root, object, kind)))
@@ -130,6 +149,8 @@ int buildBundles(const std::vector<std::string>& args) {
     const auto description = nlohmann::json::parse(in, nullptr, false);
     if (description.is_discarded() || !description.is_object()) return fail(descriptionFile.string() + " is not JSON");
 
+    // Templates may name the host's own component types too.
+    scriptapi::Root::registerType();
     try {
         const auto manifestName = description.value("manifest", std::string("AssetsManager"));
         const auto bundles = description.at("bundles");

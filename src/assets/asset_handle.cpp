@@ -35,11 +35,12 @@ void OrnAsset::release() {
     // A release reached again through a cycle of dependencies ends here.
     if (mReleasing) return;
     logAssets(fmt::format("释放资源:{}原引用为: {}释放后为:{}", mAssetKey, mRefCount, mRefCount - 1));
-    if (decreaseRef() != 0) return;
+    // At 0 the listed dependencies hold no count of this handle's to give back.
+    const bool held = mRefCount > 0;
+    if (decreaseRef() != 0 || !held) return;
+    // The list stays: a later rise from 0 takes the counts again.
     mReleasing = true;
-    auto dependencies = std::move(mDependAssets);
-    mDependAssets.clear();
-    for (const auto& dependency : dependencies)
+    for (const auto& dependency : mDependAssets)
         if (dependency) dependency->release();
     mReleasing = false;
     logAssets("资源引用为0, 可以释放!!" + mAssetKey);

@@ -3,9 +3,10 @@
 // reference count, the objects already loaded from it by name, and the pending
 // asynchronous load with the callbacks waiting for it.
 //
-// Counting: every handle that lists a dependency holds one count on it for as long as it
-// lists it, so a dependency in use is never swept; a release to 0 gives each listed
-// dependency back once. A dependency that would close a cycle back to a handle being
+// Counting: a handle holds one count on each listed dependency exactly while its own count
+// is above 0, so a dependency of a handle in use is never swept: the rise from 0 takes the
+// counts, the release to 0 gives them back and keeps the list for the next rise. A release
+// at 0 gives nothing back. A dependency that would close a cycle back to a handle being
 // created is not listed (and not counted), so cycles neither recurse nor keep each other.
 
 #include <map>

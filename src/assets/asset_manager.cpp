@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "assets/asset_routines.h"
+#include "assets/entry_name.h"
 #include "core/log.h"
 #include "core/path.h"
 #include "core/platform.h"
@@ -52,7 +53,17 @@ std::shared_ptr<engine::AssetBundleCreateRequest> OrnAssetManager::_loadBundleAs
 }
 
 std::vector<std::string> OrnAssetManager::dependenciesOf(const std::string& fileName) const {
-    return mBundleManifest ? mBundleManifest->getAllDependencies(fileName) : std::vector<std::string>{};
+    if (!mBundleManifest) return {};
+    auto names = mBundleManifest->getAllDependencies(fileName);
+    // The manifest is downloaded: a name that leaves the asset folders is not followed.
+    std::erase_if(names, [&](const std::string& name) {
+        if (safeEntryName(name)) return false;
+        OrnLog::LogError(
+            fmt::format("the manifest names a dependency '{}' of '{}' outside the asset folders", name, fileName),
+            OrnLog::LogType::Assets);
+        return true;
+    });
+    return names;
 }
 
 AssetPtr OrnAssetManager::find(const std::string& fileName) const {
@@ -122,21 +133,25 @@ AssetsRequestPtr OrnAssetManager::startLoad(const AssetPtr& handle) {
     handle->mRequest = composite;
     handle->mCreating = true;
     composite->mAssetRequests.push_back(std::make_shared<OrnAssetsRequest>(_loadBundleAsync(handle->mAssetKey)));
+    // The listing's counts are held only while the handle is in use (this path does not
+    // raise a handle that exists already).
+    const bool held = handle->getRef() > 0;
     auto previous = std::move(handle->mDependAssets);
     handle->mDependAssets.clear();
     for (const std::string& name : dependenciesOf(handle->mAssetKey)) {
         AssetPtr dependency = find(name);
         if (dependency && dependency->mCreating) continue;  // a cycle back to a handle being created
         if (!dependency) dependency = handleFor(name);
-        dependency->increaseRef();  // the listing's count, as on the synchronous path
+        if (held) dependency->increaseRef();
         handle->mDependAssets.push_back(dependency);
         if (dependency->mRequest)
             composite->mAssetRequests.push_back(dependency->mRequest);
         else if (!dependency->isValid())
             composite->mAssetRequests.push_back(startLoad(dependency));
     }
-    for (const auto& old : previous)
-        if (old) old->release();
+    if (held)
+        for (const auto& old : previous)
+            if (old) old->release();
     handle->mCreating = false;
     _lookupAssetRequest(composite, handle);
     return composite;
@@ -195,7 +210,10 @@ void OrnAssetManager::_lookupAssetRequest(const AssetsRequestPtr& request, const
         for (const auto& dependency : owner->mDependAssets)
             if (dependency && dependency->mRequest) return true;
         if (owner->mRequest == request) owner->mRequest = nullptr;
-        owner->mAssetObject = std::dynamic_pointer_cast<engine::AssetBundle>(request->asset().object);
+        // A synchronous load while this one was pending has the bundle already: the engine
+        // refused this read of the same file, and the loaded bundle stays.
+        if (!owner->isValid())
+            owner->mAssetObject = std::dynamic_pointer_cast<engine::AssetBundle>(request->asset().object);
         // Detached first: a callback that starts a request does not change this list.
         auto calls = std::move(owner->mCalls);
         owner->mCalls.clear();

@@ -1,8 +1,10 @@
 #include "assets/assets_file_header.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "assets/assets_packager.h"
+#include "assets/entry_name.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/path.h"
@@ -16,45 +18,96 @@ const std::array<uint8_t, 30> OrnAssetsFileHeader::key = {0x5A, 0x17, 0xC3, 0x88
 
 namespace {
 
-// What is left in a stream, so lengths can be checked before anything is allocated.
-uint64_t remainingIn(std::istream& stream) {
-    const auto here = stream.tellg();
-    if (here < 0) return 0;
-    stream.seekg(0, std::ios::end);
-    const auto end = stream.tellg();
-    stream.seekg(here);
-    return end > here ? static_cast<uint64_t>(end - here) : 0;
-}
+// The bytes a record is read from: a stream, or bytes in memory read in place.
+class StreamInput {
+public:
+    explicit StreamInput(std::istream& stream) : stream_(stream) {}
+    std::size_t read(char* into, std::size_t count) {
+        stream_.read(into, static_cast<std::streamsize>(count));
+        return static_cast<std::size_t>(stream_.gcount());
+    }
+    // What is left, so lengths can be checked before anything is allocated.
+    uint64_t remaining() {
+        const auto here = stream_.tellg();
+        if (here < 0) return 0;
+        stream_.seekg(0, std::ios::end);
+        const auto end = stream_.tellg();
+        stream_.seekg(here);
+        return end > here ? static_cast<uint64_t>(end - here) : 0;
+    }
 
-void readExactly(std::istream& stream, char* into, std::size_t count, const char* what) {
-    stream.read(into, static_cast<std::streamsize>(count));
-    if (static_cast<std::size_t>(stream.gcount()) != count)
+private:
+    std::istream& stream_;
+};
+
+class SpanInput {
+public:
+    explicit SpanInput(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    std::size_t read(char* into, std::size_t count) {
+        count = std::min(count, bytes_.size() - at_);
+        std::copy_n(bytes_.data() + at_, count, reinterpret_cast<uint8_t*>(into));
+        at_ += count;
+        return count;
+    }
+    uint64_t remaining() const { return bytes_.size() - at_; }
+    std::size_t position() const { return at_; }
+
+private:
+    std::span<const uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+template <class Input>
+void readExactly(Input& input, char* into, std::size_t count, const char* what) {
+    if (input.read(into, count) != count)
         throw AssetsHeaderError(std::string("the header record ends inside its ") + what);
 }
 
-template <class T>
-T readLittleEndian(std::istream& stream, const char* what) {
+template <class T, class Input>
+T readLittleEndian(Input& input, const char* what) {
     uint8_t bytes[sizeof(T)];
-    readExactly(stream, reinterpret_cast<char*>(bytes), sizeof(T), what);
+    readExactly(input, reinterpret_cast<char*>(bytes), sizeof(T), what);
     std::make_unsigned_t<T> value = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) value |= std::make_unsigned_t<T>(bytes[i]) << (8 * i);
     return static_cast<T>(value);
 }
 
-std::string readString(std::istream& stream, const char* what) {
+template <class Input>
+std::string readString(Input& input, const char* what) {
     uint32_t length = 0;
     for (int i = 0;; ++i) {
         if (i == 5) throw AssetsHeaderError(std::string("the length of the ") + what + " has more than five bytes");
-        const auto byte = readLittleEndian<uint8_t>(stream, what);
+        const auto byte = readLittleEndian<uint8_t>(input, what);
         length |= uint32_t(byte & 0x7F) << (7 * i);
         if (!(byte & 0x80)) break;
     }
-    if (length > uint32_t{INT32_MAX} || length > remainingIn(stream))
+    if (length > uint32_t{INT32_MAX} || length > input.remaining())
         throw AssetsHeaderError(std::string("the ") + what + " of " + std::to_string(length) +
                                 " bytes runs past the data");
     std::string text(length, '\0');
-    readExactly(stream, text.data(), length, what);
+    readExactly(input, text.data(), length, what);
     return text;
+}
+
+template <class Input>
+std::shared_ptr<OrnAssetsFileHeader> readRecord(Input& input) {
+    std::array<uint8_t, 4> signature{};
+    readExactly(input, reinterpret_cast<char*>(signature.data()), signature.size(), "signature");
+    if (signature != OrnAssetsFileHeader::_headcode) return nullptr;
+    auto header = std::make_shared<OrnAssetsFileHeader>();
+    header->fileName = readString(input, "file name");
+    header->fileType = readString(input, "file type");
+    header->fileSize = readLittleEndian<int64_t>(input, "file size");
+    header->mainAssetName = readString(input, "main asset name");
+    const auto count = readLittleEndian<int32_t>(input, "dependency count");
+    if (count <= 0) return header;
+    // Each dependency takes at least its one-byte length.
+    if (static_cast<uint64_t>(count) > input.remaining())
+        throw AssetsHeaderError("the dependency count " + std::to_string(count) + " runs past the data");
+    header->depends.emplace();
+    header->depends->reserve(count);
+    for (int32_t i = 0; i < count; ++i) header->depends->push_back(readString(input, "dependency"));
+    return header;
 }
 
 template <class T>
@@ -98,30 +151,15 @@ std::vector<uint8_t> OrnAssetsFileHeader::Serialize(const OrnAssetsFileHeader& h
 }
 
 std::shared_ptr<OrnAssetsFileHeader> OrnAssetsFileHeader::DeSerialize(std::istream& stream) {
-    std::array<uint8_t, 4> signature{};
-    readExactly(stream, reinterpret_cast<char*>(signature.data()), signature.size(), "signature");
-    if (signature != _headcode) return nullptr;
-    auto header = std::make_shared<OrnAssetsFileHeader>();
-    header->fileName = readString(stream, "file name");
-    header->fileType = readString(stream, "file type");
-    header->fileSize = readLittleEndian<int64_t>(stream, "file size");
-    header->mainAssetName = readString(stream, "main asset name");
-    const auto count = readLittleEndian<int32_t>(stream, "dependency count");
-    if (count <= 0) return header;
-    // Each dependency takes at least its one-byte length.
-    if (static_cast<uint64_t>(count) > remainingIn(stream))
-        throw AssetsHeaderError("the dependency count " + std::to_string(count) + " runs past the data");
-    header->depends.emplace();
-    header->depends->reserve(count);
-    for (int32_t i = 0; i < count; ++i) header->depends->push_back(readString(stream, "dependency"));
-    return header;
+    StreamInput input(stream);
+    return readRecord(input);
 }
 
 std::shared_ptr<OrnAssetsFileHeader> OrnAssetsFileHeader::DeSerialize(std::span<const uint8_t> buff,
                                                                       std::size_t* consumed) {
-    std::istringstream stream(std::string(buff.begin(), buff.end()));
-    auto header = DeSerialize(stream);
-    if (consumed) *consumed = static_cast<std::size_t>(stream.tellg());
+    SpanInput input(buff);
+    auto header = readRecord(input);
+    if (consumed) *consumed = input.position();
     return header;
 }
 
@@ -156,6 +194,11 @@ std::optional<std::vector<uint8_t>> OrnAssetsFileHeader::getData() {
     if (auto owner = packager.lock()) {
         bytes = owner->getFile(offset, fileSize);
         if (bytes) return bytes;
+    }
+    // The name may come from a downloaded file: it stays below the persistent data path.
+    if (!safeEntryName(fileName)) {
+        OrnLog::LogError("%%%% 文件错误, 文件名不在数据目录内 :" + fileName, OrnLog::LogType::Assets);
+        return std::nullopt;
     }
     const std::string path = OrnPath::persistentDataPath + "/" + fileName;
     bytes = readWholeFile(path);

@@ -1,9 +1,11 @@
 #include "assets/assets_packager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,10 +30,14 @@ bool syncFile(const std::string& path) {
 
 bool OrnAssetsPackager::initFile(const std::string& fileName) {
     close();
+    mOpenFailed = true;
     mPackageFilePath = fileName;
     mFileHeader = std::make_shared<OrnAssetsPackageFileHeader>();
     std::error_code error;
-    if (!std::filesystem::exists(fileName, error)) return true;
+    if (!std::filesystem::exists(fileName, error)) {
+        mOpenFailed = false;
+        return true;
+    }
     mFileStream = std::make_unique<std::ifstream>(fileName, std::ios::binary);
     if (!*mFileStream || !(mFileHeader = OrnAssetsPackageFileHeader::DeSerialize(*mFileStream))) {
         assetsError("文件错误: initFile_ " + fileName + " is not a package");
@@ -39,7 +45,10 @@ bool OrnAssetsPackager::initFile(const std::string& fileName) {
         mFileStream.reset();
         return false;
     }
-    if (readEntries()) return true;
+    if (readEntries()) {
+        mOpenFailed = false;
+        return true;
+    }
     mAssetsHeader.clear();
     return false;
 }
@@ -47,19 +56,48 @@ bool OrnAssetsPackager::initFile(const std::string& fileName) {
 bool OrnAssetsPackager::readEntries() {
     auto self = std::static_pointer_cast<OrnAssetsPackager>(shared_from_this());
     std::istream& in = *mFileStream;
+    const auto here = static_cast<int64_t>(in.tellg());
+    in.seekg(0, std::ios::end);
+    const int64_t packageSize = in.tellg();
+    // The records are parsed from large reads of the file, not one small read (and its
+    // seeks) per field: a window of the file that a payload too large for it skips.
+    std::vector<uint8_t> window;
+    int64_t windowStart = 0;
+    auto fill = [&](int64_t at, std::size_t length) {
+        window.resize(static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(length), packageSize - at)));
+        in.clear();
+        in.seekg(at);
+        in.read(reinterpret_cast<char*>(window.data()), static_cast<std::streamsize>(window.size()));
+        window.resize(static_cast<std::size_t>(in.gcount()));
+        windowStart = at;
+        if (window.empty()) throw AssetsHeaderError("the package cannot be read at " + std::to_string(at));
+    };
     try {
-        while (in.peek() != std::char_traits<char>::eof()) {
-            auto header = OrnAssetsFileHeader::DeSerialize(in);
+        for (int64_t at = here; at < packageSize;) {
+            const int64_t windowEnd = windowStart + static_cast<int64_t>(window.size());
+            if (at < windowStart || at >= windowEnd) fill(at, windowSize);
+            const auto inWindow = std::span<const uint8_t>(window).subspan(static_cast<std::size_t>(at - windowStart));
+            std::size_t consumed = 0;
+            AssetsFileHeaderPtr header;
+            try {
+                header = OrnAssetsFileHeader::DeSerialize(inWindow, &consumed);
+            } catch (const AssetsHeaderError&) {
+                // A record cut by the window's end is read again from a window twice as long.
+                const bool cutByWindow = windowStart + static_cast<int64_t>(window.size()) < packageSize;
+                if (!cutByWindow || inWindow.size() >= maxRecordWindow) throw;
+                fill(at, std::max(windowSize, 2 * inWindow.size()));
+                continue;
+            }
             if (!header) throw AssetsHeaderError("an entry does not start with the header signature");
-            header->offset = static_cast<int64_t>(in.tellg());
+            header->offset = at + static_cast<int64_t>(consumed);
             header->size = header->offset;
             header->packager = self;
-            const auto end = header->offset + header->fileSize;
-            in.seekg(0, std::ios::end);
-            if (header->fileSize < 0 || end > static_cast<int64_t>(in.tellg()))
+            // Compared without adding, so a size near the top of the range cannot wrap.
+            if (header->fileSize < 0 || header->fileSize > packageSize - header->offset)
                 throw AssetsHeaderError("the payload of '" + header->fileName + "' runs past the package");
-            in.seekg(end);
-            mAssetsHeader[header->fileName] = header;
+            at = header->offset + header->fileSize;
+            // A name given twice keeps its first entry, as upgrade writes each name once.
+            mAssetsHeader.emplace(header->fileName, header);
         }
         return true;
     } catch (const AssetsHeaderError& e) {
@@ -83,13 +121,14 @@ AssetsFileHeaderPtr OrnAssetsPackager::getFileHeader(const std::string& fileName
 }
 
 std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(const std::string& fileName) {
-    auto header = getFileHeader(fileName);
-    return getFile(header->offset, header->fileSize);
+    return getFile(getFileHeader(fileName));
 }
 
 std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(const AssetsFileHeaderPtr& header) {
     if (!header) return std::nullopt;
-    return getFile(header->offset, header->fileSize);
+    // An entry found further down the chain has its offset in its own package's file.
+    auto owner = header->packager.lock();
+    return (owner ? *owner : *this).getFile(header->offset, header->fileSize);
 }
 
 std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(int64_t offset, int64_t count) {
@@ -110,10 +149,21 @@ std::optional<std::vector<uint8_t>> OrnAssetsPackager::getFile(int64_t offset, i
     return OrnAssetsFileHeader::decodeAssets(bytes);
 }
 
-void OrnAssetsPackager::combine(const std::shared_ptr<OrnAssetsPackager>& other) {
+bool OrnAssetsPackager::combine(const std::shared_ptr<OrnAssetsPackager>& other) {
+    std::set<const OrnAssetsPackager*> chain;
     OrnAssetsPackager* last = this;
-    while (last->mNextFile) last = last->mNextFile.get();
+    for (OrnAssetsPackager* at = this; at; at = at->mNextFile.get()) {
+        chain.insert(at);
+        last = at;
+    }
+    // A packager met twice would make the chain a loop that look-ups never leave.
+    for (const OrnAssetsPackager* at = other.get(); at; at = at->mNextFile.get())
+        if (chain.contains(at)) {
+            assetsError("combine: the packager is already in the chain");
+            return false;
+        }
     last->mNextFile = other;
+    return true;
 }
 
 void OrnAssetsPackager::close() {
@@ -145,6 +195,11 @@ bool OrnAssetsPackager::upgrade(const std::optional<std::vector<std::string>>& d
         assetsError("upgrade: no package file; call initFile first");
         return false;
     }
+    // Rewriting a package that could not be read would drop every entry it holds.
+    if (mOpenFailed) {
+        assetsError("upgrade " + mPackageFilePath + ": the package could not be read, so it is left as it is");
+        return false;
+    }
     std::set<std::string> excluded;
     if (dels) excluded.insert(dels->begin(), dels->end());
     for (const auto& header : *modified)
@@ -162,9 +217,14 @@ bool OrnAssetsPackager::upgrade(const std::optional<std::vector<std::string>>& d
         if (!out) return fail("cannot create " + temporary);
         OrnAssetsPackageFileHeader::Serialize(out, *mFileHeader);
         // The header goes out only once its payload is known, with its real size.
+        std::set<std::string> written;
         auto writeEntry = [&](const AssetsFileHeaderPtr& header) {
+            if (!written.insert(header->fileName).second) return;  // the first of a name stays
             auto data = header->getData();
             if (!data) throw AssetsHeaderError("no payload for '" + header->fileName + "'");
+            // A package entry read short (its file cut meanwhile) is not written as whole.
+            if (!header->packager.expired() && static_cast<int64_t>(data->size()) != header->fileSize)
+                throw AssetsHeaderError("the payload of '" + header->fileName + "' is cut short");
             OrnAssetsFileHeader record = *header;
             record.fileSize = static_cast<int64_t>(data->size());
             OrnAssetsFileHeader::Serialize(out, record);

@@ -39,7 +39,9 @@ public:
     // Up to count bytes at offset of this package, decoded; nullopt without an open package.
     std::optional<std::vector<uint8_t>> getFile(int64_t offset, int64_t count);
 
-    void combine(const std::shared_ptr<OrnAssetsPackager>& other);
+    // Appends other at the end of the chain; false (logged) when other, or a packager
+    // behind it, is in the chain already.
+    bool combine(const std::shared_ptr<OrnAssetsPackager>& other);
     void close();
 
     // Rewrites the package without the names in dels and with the modified entries
@@ -67,6 +69,11 @@ private:
     std::string mPackageFilePath;
     std::shared_ptr<OrnAssetsPackageFileHeader> mFileHeader;
     std::unique_ptr<std::ifstream> mFileStream;
+    // The reads that open a package, and the longest header record it may hold.
+    static constexpr std::size_t windowSize = std::size_t{1} << 20;
+    static constexpr std::size_t maxRecordWindow = std::size_t{16} << 20;
+    // The last initFile refused the file: upgrade leaves it alone.
+    bool mOpenFailed = false;
 };
 
 using AssetsPackagerPtr = std::shared_ptr<OrnAssetsPackager>;

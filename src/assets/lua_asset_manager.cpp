@@ -27,6 +27,37 @@ struct Stack<RequestAsset> {
     }
 };
 
+// A table from name to object, both ways.
+template <class T>
+struct Stack<std::map<std::string, std::shared_ptr<T>>> {
+    using Map = std::map<std::string, std::shared_ptr<T>>;
+    static void push(lua_State* L, const Map& values) {
+        lua_createtable(L, 0, static_cast<int>(values.size()));
+        for (const auto& [name, value] : values) {
+            Stack<std::shared_ptr<T>>::push(L, value);
+            lua_setfield(L, -2, name.c_str());
+        }
+    }
+    static Map check(lua_State* L, int idx) {
+        if (!lua_istable(L, idx)) throwTypeError(L, idx, name());
+        idx = absoluteIndex(L, idx);
+        Map values;
+        lua_pushnil(L);
+        while (lua_next(L, idx) != 0) {
+            if (lua_type(L, -2) != LUA_TSTRING) throw ArgumentError(idx, "a key is not a name");
+            try {
+                values.emplace(lua_tostring(L, -2), Stack<std::shared_ptr<T>>::check(L, -1));
+            } catch (const ArgumentError& e) {
+                throw ArgumentError(idx, std::string("element [") + lua_tostring(L, -2) + "]: " + e.what());
+            }
+            lua_pop(L, 1);
+        }
+        return values;
+    }
+    static bool is(lua_State* L, int idx) { return lua_istable(L, idx); }
+    static std::string name() { return "{string=" + typeName<std::shared_ptr<T>>() + "}"; }
+};
+
 }  // namespace orn::lua
 
 namespace orn {
@@ -83,6 +114,10 @@ void registerRequest(lua_State* L) {
                         delegate->call({Value(self)});
                     };
             })
+        .field("mABResRequest", &OrnAssetsRequest::mABResRequest)
+        .field("mABRequest", &OrnAssetsRequest::mABRequest)
+        .field("mResRequest", &OrnAssetsRequest::mResRequest)
+        .field("mLevelRequest", &OrnAssetsRequest::mLevelRequest)
         .property("mAssetRequests", [](const OrnAssetsRequest& r) { return r.mAssetRequests; })
         .property("mObject", [](const OrnAssetsRequest& r) { return r.mObject; })
         .property("mThreadData", [](const OrnAssetsRequest& r) { return r.mThreadData; });
@@ -122,12 +157,8 @@ void registerHandle(lua_State* L) {
         .field("mLifeTime", &OrnAsset::mLifeTime)
         .field("mDependAssets", &OrnAsset::mDependAssets)
         .field("mRequest", &OrnAsset::mRequest)
-        .property("mCalls", [](const OrnAsset& a) { return int32_t(a.mCalls.size()); })
-        .property("mCachedObject", [](const OrnAsset& a) {
-            std::vector<std::string> names;
-            for (const auto& [name, object] : a.mCachedObject) names.push_back(name);
-            return names;
-        });
+        .field("mCalls", &OrnAsset::mCalls)
+        .field("mCachedObject", &OrnAsset::mCachedObject);
 
     lua::ClassBuilder<OrnAssetReleaser>(L, kFrameworkModule, "OrnAssetReleaser")
         .base<engine::Behaviour>()
@@ -170,7 +201,8 @@ void registerManager(lua_State* L) {
         .method("clearAssetsCachedObjects", &OrnAssetManager::clearAssetsCachedObjects)
         .method("dump", &OrnAssetManager::dump)
         .method("getAsset", &OrnAssetManager::find)
-        .property("mBundleManifest", [](const OrnAssetManager& m) { return m.mBundleManifest != nullptr; })
+        .field("mCachedAssets", &OrnAssetManager::mCachedAssets)
+        .field("mBundleManifest", &OrnAssetManager::mBundleManifest)
         .field("ASSETS_ROOT_PATH", &OrnAssetManager::ASSETS_ROOT_PATH)
         .field("ASSETS_STREAMING_PATH", &OrnAssetManager::ASSETS_STREAMING_PATH);
 }

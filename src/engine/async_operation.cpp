@@ -1,31 +1,27 @@
 #include "engine/async_operation.h"
 
-#include <system_error>
+#include <algorithm>
+
+#include "engine/background_pool.h"
 
 namespace orn::engine {
 
-AsyncOperation::~AsyncOperation() {
-    progress_->cancel = true;
-    if (thread_.joinable()) thread_.join();
-}
+AsyncOperation::~AsyncOperation() { progress_->cancel = true; }
 
 void AsyncOperation::startWork(std::function<void(Progress&)> work) {
-    auto progress = progress_;
-    auto body = [progress, work = std::move(work)] {
-        work(*progress);
+    auto body = [progress = progress_, work = std::move(work)] {
+        // Work that throws (out of memory, say) ends as done, so the operation completes.
+        try {
+            if (!progress->cancel) work(*progress);
+        } catch (...) {}
         progress->done.store(true, std::memory_order_release);
     };
-    try {
-        thread_ = std::thread(body);
-    } catch (const std::system_error&) {
-        body();
-    }
+    if (!BackgroundPool::shared().submit(body)) body();
 }
 
 bool AsyncOperation::isDone() {
     if (completed_) return true;
     if (!progress_->done.load(std::memory_order_acquire)) return false;
-    if (thread_.joinable()) thread_.join();
     completed_ = true;
     complete();
     return true;

@@ -3,16 +3,16 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "engine/host_object.h"
 
 namespace orn::engine {
 
 // An engine load that reads in the background and finishes on the main thread: the work
-// runs on a thread of its own and touches only what it captured; the first isDone() on the
-// main thread after it ended runs complete(), where engine objects are made. Destroying a
-// running operation asks the work to stop and waits for it.
+// runs on one of the few threads of the background pool and touches only what it captured;
+// the first isDone() on the main thread after it ended runs complete(), where engine
+// objects are made. Destroying an operation asks the work to stop: a queued one never
+// starts, a running one ends on its own with nobody waiting for it.
 class AsyncOperation : public HostObject {
 public:
     struct Progress {
@@ -33,14 +33,13 @@ public:
 protected:
     AsyncOperation() = default;
 
-    // Starts the work; when no thread can be made it runs here and now.
+    // Queues the work; when no thread can be made it runs here and now.
     void startWork(std::function<void(Progress&)> work);
     // Main thread, once, after the work ended.
     virtual void complete() = 0;
 
 private:
     std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
-    std::thread thread_;
     bool completed_ = false;
 };
 

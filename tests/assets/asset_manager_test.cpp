@@ -6,6 +6,7 @@
 #include "assets/asset_releaser.h"
 #include "core/config.h"
 #include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_writer.h"
 #include "engine/bundles/text_asset.h"
 #include "engine/scene/scene_template.h"
 
@@ -66,7 +67,9 @@ TEST_F(AssetManagerTest, SynchronousCreationSharesOneHandleAndCountsEachListing)
 
     hero->release();
     EXPECT_THAT(refs({"hero", "common", "fx"}), ElementsAre(0, 1, 0)) << "each dependency released once";
-    EXPECT_TRUE(hero->mDependAssets.empty());
+    EXPECT_EQ(hero->mDependAssets.size(), 2u) << "listed still, for the next rise";
+    hero->release();
+    EXPECT_THAT(refs({"hero", "common", "fx"}), ElementsAre(0, 1, 0)) << "a release at 0 gives nothing back";
     EXPECT_EQ(hero->getLife(), OrnConfig::_ASSETS_LIFE_TIME);
     EXPECT_TRUE(hero->isValid()) << "a release unloads nothing";
     manager->clearUnusedAssets();
@@ -79,6 +82,122 @@ TEST_F(AssetManagerTest, SynchronousCreationSharesOneHandleAndCountsEachListing)
     EXPECT_TRUE(again->isValid());
     EXPECT_THAT(refs({"hero", "common", "fx"}), ElementsAre(1, 2, 1));
     EXPECT_FALSE(log.contains("refused"));
+}
+
+// Requests, releases and sweeps of hero (which needs common and fx) in every order that
+// matters, with the loads still pending or ended. Whatever the order, a handle holds one
+// count on each listed dependency exactly while its own count is above 0, a completion
+// never replaces a bundle loaded meanwhile, and the bundles load again after a full sweep.
+struct Interleaving {
+    const char* label;
+    std::vector<std::string> steps;  // "<op> <name>": sync, async, group, callback, release; "sweep", "finish"
+    friend void PrintTo(const Interleaving& row, std::ostream* out) { *out << row.label; }
+};
+
+class InterleavingTest : public AssetManagerTest, public ::testing::WithParamInterface<Interleaving> {};
+
+TEST_P(InterleavingTest, CountsFollowUseAndCompletionsKeepWhatIsLoaded) {
+    build(kGame);
+    makeManager();
+    std::map<std::string, int> outside;  // the counts the steps themselves hold
+    std::vector<AssetPtr> calledWith;
+    auto keep = std::make_shared<OrnHostCall>([&](const Values& p) -> CallResult {
+        calledWith.push_back(p.empty() ? nullptr : p[0].objectAs<OrnAsset>());
+        return std::nullopt;
+    });
+    auto finish = [&] {
+        ASSERT_TRUE(frameUntil([&] {
+            for (const auto& [name, handle] : manager->mCachedAssets)
+                if (handle->mRequest) return false;
+            return true;
+        }));
+    };
+    for (const std::string& step : GetParam().steps) {
+        const auto space = step.find(' ');
+        const std::string op = step.substr(0, space), name = space == std::string::npos ? "" : step.substr(space + 1);
+        AssetPtr known = manager->find(name);
+        if (op == "sync") {
+            if (!known || !known->isValid()) ++outside[name];
+            ASSERT_TRUE(manager->createAsset(name));
+        } else if (op == "async" || op == "group") {
+            if (!known) ++outside[name];
+            op == "async" ? manager->createAssetAsync(name) : manager->createAssetsAsync({name});
+        } else if (op == "callback") {
+            ++outside[name];
+            manager->createAssetAsync(name, std::make_shared<OrnDelegate>(Values{Value(keep)}));
+        } else if (op == "release") {
+            outside[name] = std::max(0, outside[name] - 1);
+            known->release();
+        } else if (op == "sweep") {
+            manager->clearUnusedAssets();
+        } else {
+            finish();
+        }
+    }
+    finish();
+    auto hero = manager->find("hero");
+    const int heroUse = hero->getRef() > 0 ? 1 : 0;
+    EXPECT_EQ(hero->getRef(), outside["hero"]);
+    EXPECT_THAT(refs({"common", "fx"}), ElementsAre(outside["common"] + heroUse, outside["fx"] + heroUse));
+    for (const auto& handle : calledWith)
+        EXPECT_TRUE(handle && handle->isValid()) << "called back with a loaded handle";
+    manager->clearUnusedAssets();
+    if (heroUse) {
+        EXPECT_TRUE(hero->isValid());
+        EXPECT_TRUE(manager->find("common")->isValid() && manager->find("fx")->isValid())
+            << "the dependencies of a handle in use survive a sweep";
+    }
+
+    // Everything given back: all at 0, all swept, and every file loads again.
+    while (hero->getRef() > 0) hero->release();
+    for (const char* name : {"common", "fx"})
+        while (manager->find(name)->getRef() > 0) manager->find(name)->release();
+    EXPECT_THAT(refs({"hero", "common", "fx"}), ElementsAre(0, 0, 0));
+    manager->clearUnusedAssets();
+    EXPECT_FALSE(hero->isValid() || manager->find("common")->isValid() || manager->find("fx")->isValid());
+    ASSERT_TRUE(manager->createAsset("hero")->isValid());
+    EXPECT_THAT(refs({"hero", "common", "fx"}), ElementsAre(1, 1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterleavingTest,
+    ::testing::Values(Interleaving{"SyncDuringAsync", {"callback hero", "sync hero"}},
+                      Interleaving{"SyncOfADependencyDuringAsync", {"callback hero", "sync common"}},
+                      Interleaving{"SyncDuringGroup", {"group hero", "sync hero", "callback hero"}},
+                      Interleaving{"AsyncAfterSweep", {"sync hero", "release hero", "sweep", "async hero"}},
+                      Interleaving{"GroupAfterSweep", {"sync hero", "release hero", "sweep", "group hero"}},
+                      Interleaving{"GroupAfterSweepThenCallbackWhilePending",
+                                   {"sync hero", "release hero", "sweep", "group hero", "callback hero"}},
+                      Interleaving{"ReleaseWhilePendingThenAskAgain",
+                                   {"callback hero", "release hero", "callback hero"}},
+                      Interleaving{"ReleaseWhilePendingSweepThenAskAgain",
+                                   {"callback hero", "release hero", "sweep", "callback hero"}},
+                      Interleaving{"ReleaseWhilePendingThenSync", {"async hero", "release hero", "sync hero"}},
+                      Interleaving{"ReleaseAfterLoadSweepThenCallback",
+                                   {"callback hero", "finish", "release hero", "sweep", "callback hero", "sync hero"}},
+                      Interleaving{"DependencyFirstThenRelease",
+                                   {"async common", "callback hero", "release common", "finish", "release hero",
+                                    "sweep", "callback hero"}}),
+    [](const ::testing::TestParamInfo<Interleaving>& info) { return std::string(info.param.label); });
+
+TEST_F(AssetManagerTest, AManifestDependencyOutsideTheAssetFoldersIsNotFollowed) {
+    build(kGame);
+    // A downloaded manifest that sends ui to a bundle beside the asset folder.
+    std::filesystem::copy_file(root / "update" / "Assets" / "extra", root / "update" / "outside");
+    engine::AssetBundleWriter manifest;
+    const std::string text = R"({"bundles": [{"name": "ui", "dependencies": ["../outside", "common"]}]})";
+    manifest.add(std::string(engine::AssetBundleFormat::manifestName), engine::AssetKind::Manifest,
+                 {text.begin(), text.end()});
+    ASSERT_TRUE(manifest.write((root / "update" / "Assets" / "AssetsManager").string()));
+    makeManager();
+    auto ui = manager->createAsset("ui");
+    ASSERT_TRUE(ui && ui->isValid());
+    ASSERT_EQ(ui->mDependAssets.size(), 1u);
+    EXPECT_EQ(ui->mDependAssets[0]->mAssetKey, "common");
+    EXPECT_EQ(manager->find("../outside"), nullptr);
+    EXPECT_TRUE(log.contains("dependency '../outside' of 'ui' outside the asset folders"));
+    manager->createAssetAsync("ui", recorder("async"));
+    EXPECT_EQ(manager->find("../outside"), nullptr);
 }
 
 TEST_F(AssetManagerTest, NothingWithoutAManifest) {

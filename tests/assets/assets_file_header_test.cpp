@@ -145,5 +145,21 @@ TEST_F(AssetsFileHeaderTest, LooseFilesReadThroughTheirRecord) {
     EXPECT_EQ(missing.getData(), std::nullopt);
 }
 
+TEST_F(AssetsFileHeaderTest, ALooseNameThatLeavesTheDataFolderIsNotRead) {
+    std::ofstream(folder.parent_path() / "orn-outside-the-data-folder", std::ios::binary) << "secret";
+    writeFile("inside", {1, 2});
+    for (const std::string name :
+         {"../orn-outside-the-data-folder", "/etc/hostname", "a/../../orn-outside-the-data-folder"}) {
+        OrnAssetsFileHeader header;
+        header.fileName = name;
+        EXPECT_EQ(header.getData(), std::nullopt) << name;
+    }
+    EXPECT_EQ(log.count("文件名不在数据目录内"), 3u);
+    OrnAssetsFileHeader inside;
+    inside.fileName = "./inside";
+    EXPECT_THAT(*inside.getData(), ElementsAre(1, 2));
+    std::filesystem::remove(folder.parent_path() / "orn-outside-the-data-folder");
+}
+
 }  // namespace
 }  // namespace orn

@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include "bundle_test_folder.h"
 #include "engine/bundles/asset_bundle.h"
+#include "engine/bundles/asset_bundle_create_request.h"
 #include "engine/bundles/asset_bundle_writer.h"
 #include "engine/bundles/little_endian.h"
 #include "engine/bundles/text_asset.h"
@@ -54,6 +56,27 @@ std::vector<uint8_t> overlapping(int n) {
     return rawBundle(table, n, 0, 0, std::vector<uint8_t>(64, 'x'));
 }
 
+// One empty entry with the given name.
+std::vector<uint8_t> oneEntryNamed(const std::string& name) {
+    std::vector<uint8_t> table;
+    appendEntry(table, name, 0, 0);
+    const uint64_t dataStart = AssetBundleFormat::headerSize + table.size();
+    table.clear();
+    appendEntry(table, name, dataStart, 0);
+    return rawBundle(table, 1, 0, 0, {});
+}
+
+// More entries than a bundle may hold, each empty.
+std::vector<uint8_t> tooManyEntries() {
+    const uint32_t count = AssetBundleFormat::maxEntryCount + 1;
+    std::vector<uint8_t> table;
+    for (uint32_t i = 0; i < count; ++i) appendEntry(table, "e" + std::to_string(i), 0, 0);
+    const uint64_t dataStart = AssetBundleFormat::headerSize + table.size();
+    table.clear();
+    for (uint32_t i = 0; i < count; ++i) appendEntry(table, "e" + std::to_string(i), dataStart, 0);
+    return rawBundle(table, count, 0, 0, {});
+}
+
 class HostileBundleTest : public EngineTest {
 protected:
     BundleTestFolder folder;
@@ -73,6 +96,11 @@ TEST_F(HostileBundleTest, CostlyFilesAreRefusedWithAReason) {
         {"overlapping entries", overlapping(1000), "overlap"},
         {"sub-object that is not there", withMetadata(R"({"subObjects":{"a":["b"]}})"), "sub-object"},
         {"dependencies not names", withMetadata(R"({"dependencies":[1]})"), "dependencies"},
+        {"name with a stray byte", oneEntryNamed("ok\xFF"), "not UTF-8"},
+        {"name in an overlong form", oneEntryNamed("\xC0\xAF"), "not UTF-8"},
+        {"name with a surrogate", oneEntryNamed("\xED\xA0\x80"), "not UTF-8"},
+        {"name cut inside a character", oneEntryNamed("caf\xC3"), "not UTF-8"},
+        {"more entries than a bundle may hold", tooManyEntries(), "entries are over the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +110,11 @@ TEST_F(HostileBundleTest, CostlyFilesAreRefusedWithAReason) {
         ASSERT_EQ(errors().size(), 2u);
         EXPECT_THAT(errors()[0], HasSubstr(c.reason));
     }
+}
+
+TEST_F(HostileBundleTest, NamesInUtf8OfEveryLengthOpen) {
+    EXPECT_TRUE(
+        AssetBundle::loadFromMemory("utf8", oneEntryNamed("h\xC3\xA9ros \xE8\x8B\xB1\xE9\x9B\x84 \xF0\x9F\x97\xA1")));
 }
 
 TEST_F(HostileBundleTest, AnEntryOverTheSizeCapIsRefusedWithoutReadingIt) {
@@ -94,6 +127,39 @@ TEST_F(HostileBundleTest, AnEntryOverTheSizeCapIsRefusedWithoutReadingIt) {
     EXPECT_EQ(AssetBundle::loadFromFile(path), nullptr);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_THAT(errors()[0], HasSubstr("over the limit"));
+}
+
+TEST_F(HostileBundleTest, AnAsynchronousLoadChecksTheHeaderBeforeReadingTheFile) {
+    // A sparse file of 64 GiB with a wrong magic: refused for the magic, not for its size.
+    std::vector<uint8_t> bytes(AssetBundleFormat::headerSize, 0);
+    const std::string path = folder.store(bytes, "sparse.bundle");
+    std::filesystem::resize_file(path, uint64_t{64} << 30);
+    auto request = AssetBundle::loadFromFileAsync(path);
+    while (!request->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(request->assetBundle(), nullptr);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors()[0], HasSubstr("wrong magic"));
+}
+
+TEST_F(HostileBundleTest, AManifestOverItsBoundIsRefused) {
+    AssetBundleWriter writer;
+    std::string text = R"({"bundles": [{"name": "ui", "dependencies": []}], "pad": ")";
+    text += std::string(AssetBundleFormat::maxManifestSize, ' ') + "\"}";
+    writer.add(std::string(AssetBundleFormat::manifestName), AssetKind::Manifest, {text.begin(), text.end()});
+    auto bundle = AssetBundle::loadFromMemory("manifest", writer.bytes());
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->loadAsset(AssetBundleFormat::manifestName), nullptr);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors()[0], HasSubstr("over the limit"));
+}
+
+TEST_F(HostileBundleTest, ABundleAtTheEntryBoundOpensAndLoadsWhole) {
+    AssetBundleWriter writer;
+    for (uint32_t i = 0; i < AssetBundleFormat::maxEntryCount; ++i) writer.addText(std::to_string(i), "");
+    auto bundle = AssetBundle::loadFromMemory("bound", writer.bytes());
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->loadAllAssets().size(), AssetBundleFormat::maxEntryCount);
+    bundle->unload(true);
 }
 
 TEST_F(HostileBundleTest, ManyEntriesLoadByNameWithoutScanning) {

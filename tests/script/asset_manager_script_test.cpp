@@ -107,5 +107,36 @@ TEST_F(AssetManagerScriptTest, AReleaserGivesTheHandleBackOnSceneChange) {
     run("handle = nil");
 }
 
+TEST_F(AssetManagerScriptTest, TheManagerHandlesAndRequestsShowTheirStateAsObjects) {
+    Values out = run(R"lua(
+        local hero = manager:createAsset("hero")
+        local texture = manager:getAsset("fx"):loadAsset("glow")
+        local cached = manager.mCachedAssets
+        local manifest = manager.mBundleManifest
+        hero.mCachedObject = { glow = texture }
+        hero.mLifeTime = 5
+        local calls = { F.OrnDelegate(function() end) }
+        hero.mCalls = calls
+        local request = manager:createAssetAsync("ui")
+        local bundleLoad = request.mAssetRequests[1].mABRequest
+        local wrapped = F.OrnAssetsRequest(bundleLoad)
+        return cached.hero == hero, cached.common == manager:getAsset("common"),
+               #manifest:GetAllDependencies("hero"), hero.mCachedObject.glow == texture, hero:loadAsset("glow") == texture,
+               #hero.mCalls, hero:getLife(), wrapped.mABRequest == bundleLoad, wrapped.mABResRequest == nil,
+               wrapped.mResRequest == nil, wrapped.mLevelRequest == nil
+    )lua");
+    ASSERT_EQ(out.size(), 11u);
+    EXPECT_TRUE(out[0].truthy());
+    EXPECT_TRUE(out[1].truthy());
+    EXPECT_EQ(out[2].asInteger(), 2);
+    EXPECT_TRUE(out[3].truthy());
+    EXPECT_TRUE(out[4].truthy()) << "a cache set by the script answers loads";
+    EXPECT_EQ(out[5].asInteger(), 1);
+    EXPECT_EQ(out[6].asNumber(), 5.0);
+    for (std::size_t i = 7; i < out.size(); ++i) EXPECT_TRUE(out[i].truthy()) << i;
+    run("manager:getAsset('hero').mCalls = {}");
+    ASSERT_TRUE(frameUntil("manager:getAsset('ui').mRequest == nil"));
+}
+
 }  // namespace
 }  // namespace orn::test

@@ -1,17 +1,11 @@
 #include "engine/bundles/asset_bundle_create_request.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "engine/bundles/asset_bundle.h"
 #include "engine/log.h"
 
 namespace orn::engine {
-
-namespace {
-constexpr uint64_t chunkSize = uint64_t{256} << 10;
-}
 
 struct AssetBundleCreateRequest::Result {
     std::shared_ptr<BundleDataSource> source;
@@ -22,25 +16,14 @@ struct AssetBundleCreateRequest::Result {
 
 AssetBundleCreateRequest::AssetBundleCreateRequest(std::string path)
     : path_(std::move(path)), result_(std::make_shared<Result>()) {
-    startWork([result = result_, file = AssetBundle::resolvePath(path_)](Progress& progress) {
+    // As the synchronous load: header, table and metadata are read and checked, and the
+    // entries stay in the file until they are loaded.
+    startWork([result = result_, file = AssetBundle::resolvePath(path_)](Progress&) {
         auto source = BundleDataSource::openFile(file, result->why);
         if (!source) return;
         result->identity = source->identity();
-        std::vector<uint8_t> all, chunk;
-        try {
-            all.reserve(source->size());
-        } catch (const std::exception&) {
-            result->why = fmt::format("not enough memory for {} bytes", source->size());
-            return;
-        }
-        for (uint64_t at = 0; at < source->size(); at += chunk.size()) {
-            if (progress.cancel) return;
-            if (!source->read(at, std::min(chunkSize, source->size() - at), chunk, result->why)) return;
-            all.insert(all.end(), chunk.begin(), chunk.end());
-            progress.value = float(double(at + chunk.size()) / double(source->size()));
-        }
-        result->source = BundleDataSource::fromMemory(std::move(all));
-        result->index = AssetBundleIndex::read(*result->source, result->why);
+        result->index = AssetBundleIndex::read(*source, result->why);
+        result->source = std::move(source);
     });
 }
 

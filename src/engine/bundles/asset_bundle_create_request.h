@@ -10,8 +10,8 @@ namespace orn::engine {
 
 class AssetBundle;
 
-// A bundle file read and checked in the background (progress is the share of the file
-// read); the bundle is made on the main thread once the read ended.
+// A bundle file opened and its header, table and metadata checked in the background; the
+// bundle is made on the main thread once that ended.
 class AssetBundleCreateRequest : public AsyncOperation {
 public:
     explicit AssetBundleCreateRequest(std::string path);

@@ -6,6 +6,7 @@
 
 #include "engine/bundles/bounded_json.h"
 #include "engine/bundles/little_endian.h"
+#include "engine/bundles/utf8_text.h"
 
 namespace orn::engine {
 
@@ -37,14 +38,29 @@ bool rangesOverlap(std::vector<std::pair<uint64_t, uint64_t>> ranges) {
     return false;
 }
 
+std::optional<AssetBundleIndex> readIndex(const BundleDataSource& source, std::string& why);
+
 }  // namespace
+
+std::optional<AssetBundleIndex> AssetBundleIndex::read(const BundleDataSource& source, std::string& why) {
+    // Also on background threads, where an escaping exception would end the process.
+    try {
+        return readIndex(source, why);
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory for the entry table";
+        return std::nullopt;
+    }
+}
 
 const AssetBundleIndex::Entry* AssetBundleIndex::find(std::string_view name) const {
     auto found = byName.find(name);
     return found == byName.end() ? nullptr : &entries[found->second];
 }
 
-std::optional<AssetBundleIndex> AssetBundleIndex::read(const BundleDataSource& source, std::string& why) {
+namespace {
+
+std::optional<AssetBundleIndex> readIndex(const BundleDataSource& source, std::string& why) {
+    using Entry = AssetBundleIndex::Entry;
     auto refuse = [&](std::string reason) -> std::optional<AssetBundleIndex> {
         why = std::move(reason);
         return std::nullopt;
@@ -73,6 +89,8 @@ std::optional<AssetBundleIndex> AssetBundleIndex::read(const BundleDataSource& s
     if (tableSize > AssetBundleFormat::maxTableSize)
         return refuse(fmt::format("the entry table of {} bytes is over the limit", tableSize));
     if (count > tableSize / smallestEntry) return refuse("more entries than the entry table can hold");
+    if (count > AssetBundleFormat::maxEntryCount)
+        return refuse(fmt::format("{} entries are over the limit of {}", count, AssetBundleFormat::maxEntryCount));
 
     std::vector<uint8_t> table;
     if (!source.read(AssetBundleFormat::headerSize, tableSize, table, readWhy))
@@ -89,6 +107,7 @@ std::optional<AssetBundleIndex> AssetBundleIndex::read(const BundleDataSource& s
             !entries.read(entry.offset) || !entries.read(entry.size))
             return refuse(fmt::format("entry {} is cut off", i));
         if (entry.name.empty()) return refuse(fmt::format("entry {} has no name", i));
+        if (!isUtf8(entry.name)) return refuse(fmt::format("the name of entry {} is not UTF-8", i));
         if (!index.byName.emplace(entry.name, index.entries.size()).second)
             return refuse(fmt::format("two entries are named '{}'", entry.name));
         if (!insideFile(entry.offset, entry.size, dataStart, fileSize))
@@ -136,6 +155,8 @@ std::optional<AssetBundleIndex> AssetBundleIndex::read(const BundleDataSource& s
     }
     return index;
 }
+
+}  // namespace
 
 int fuzzAssetBundleIndex(const uint8_t* data, std::size_t size) {
     auto source = BundleDataSource::fromMemory(std::vector<uint8_t>(data, data + size));

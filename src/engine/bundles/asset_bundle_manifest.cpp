@@ -9,7 +9,7 @@ namespace orn::engine {
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::decode(std::string name, const std::vector<uint8_t>& bytes,
                                                                  std::string& why) {
-    auto json = parseBoundedJson(bytes, AssetBundleFormat::maxEntrySize, AssetBundleFormat::maxJsonDepth, why);
+    auto json = parseBoundedJson(bytes, AssetBundleFormat::maxManifestSize, AssetBundleFormat::maxJsonDepth, why);
     if (!json) return nullptr;
     std::shared_ptr<AssetBundleManifest> manifest(new AssetBundleManifest(std::move(name)));
     auto bundles = json->is_object() ? json->find("bundles") : json->end();

@@ -33,8 +33,10 @@ bool assetKindMatches(uint16_t kind, std::string_view type) {
     return type.empty() || type == "Object" || type == name;
 }
 
-std::shared_ptr<Object> decodeAsset(const std::string& name, uint16_t kind, std::vector<uint8_t> bytes,
-                                    std::string& why) {
+namespace {
+
+std::shared_ptr<Object> decodeKind(const std::string& name, uint16_t kind, std::vector<uint8_t> bytes,
+                                   std::string& why) {
     switch (static_cast<AssetKind>(kind)) {
         case AssetKind::Text:
             return TextAsset::create(name, std::move(bytes));
@@ -51,6 +53,18 @@ std::shared_ptr<Object> decodeAsset(const std::string& name, uint16_t kind, std:
     }
     why = "entries of kind " + std::to_string(kind) + " cannot be loaded here";
     return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Object> decodeAsset(const std::string& name, uint16_t kind, std::vector<uint8_t> bytes,
+                                    std::string& why) {
+    try {
+        return decodeKind(name, kind, std::move(bytes), why);
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to decode it";
+        return nullptr;
+    }
 }
 
 }  // namespace orn::engine

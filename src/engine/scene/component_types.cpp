@@ -40,6 +40,8 @@ void ComponentTypes::add(std::string name, Factory make) {
     factories().insert_or_assign(std::move(name), std::move(make));
 }
 
+bool ComponentTypes::contains(std::string_view name) { return factories().contains(name); }
+
 std::shared_ptr<Component> ComponentTypes::make(std::string_view name) {
     auto found = factories().find(name);
     return found == factories().end() ? nullptr : found->second();

@@ -19,6 +19,7 @@ public:
     static void add(std::string name, Factory make);
     // A new, unattached component; nullptr for a name nobody added.
     static std::shared_ptr<Component> make(std::string_view name);
+    static bool contains(std::string_view name);
 };
 
 }  // namespace orn::engine

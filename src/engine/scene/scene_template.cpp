@@ -8,6 +8,7 @@
 #include "engine/bundles/bounded_json.h"
 #include "engine/log.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/component_types.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -60,29 +61,53 @@ std::shared_ptr<SceneObject> build(const SceneTemplate::Node& node, Transform* p
     object->transform().setLocalPosition(node.position);
     for (const std::string& type : node.components) {
         auto factory = factories().find(type);
-        if (factory == factories().end())
-            Log::error(fmt::format("SceneTemplate: no component type '{}' for '{}'", type, node.name));
-        else
+        if (factory != factories().end())
             factory->second(*object);
+        else if (ComponentTypes::contains(type))
+            object->addComponent(type);
+        else
+            Log::error(fmt::format("SceneTemplate: no component type '{}' for '{}'", type, node.name));
     }
     for (const auto& child : node.children) build(child, &object->transform());
     if (!node.active) object->setActive(false);
     return object;
 }
 
+std::optional<std::string> unknownComponent(const SceneTemplate::Node& node) {
+    for (const std::string& type : node.components)
+        if (!factories().contains(type) && !ComponentTypes::contains(type)) return type;
+    for (const auto& child : node.children)
+        if (auto unknown = unknownComponent(child)) return unknown;
+    return std::nullopt;
+}
+
+bool parse(const std::vector<uint8_t>& bytes, SceneTemplate::Node& root, std::string& why) {
+    auto json = parseBoundedJson(bytes, AssetBundleFormat::maxMetadataSize, AssetBundleFormat::maxJsonDepth, why);
+    if (!json) return false;
+    try {
+        return readNode(*json, root, why);
+    } catch (const nlohmann::json::exception& e) {
+        why = e.what();
+        return false;
+    }
+}
+
 }  // namespace
+
+bool SceneTemplate::check(const std::vector<uint8_t>& bytes, std::string& why) {
+    Node root;
+    if (!parse(bytes, root, why)) return false;
+    if (auto unknown = unknownComponent(root)) {
+        why = "no component type is named '" + *unknown + "'";
+        return false;
+    }
+    return true;
+}
 
 std::shared_ptr<SceneTemplate> SceneTemplate::decode(std::string name, const std::vector<uint8_t>& bytes,
                                                      std::string& why) {
-    auto json = parseBoundedJson(bytes, AssetBundleFormat::maxMetadataSize, AssetBundleFormat::maxJsonDepth, why);
-    if (!json) return nullptr;
     std::shared_ptr<SceneTemplate> result(new SceneTemplate(std::move(name)));
-    try {
-        if (!readNode(*json, result->root_, why)) return nullptr;
-    } catch (const nlohmann::json::exception& e) {
-        why = e.what();
-        return nullptr;
-    }
+    if (!parse(bytes, result->root_, why)) return nullptr;
     adopt(result);
     return result;
 }

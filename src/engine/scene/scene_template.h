@@ -28,16 +28,21 @@ public:
         std::vector<Node> children;
     };
 
-    // nullptr with why filled when the bytes are not that form.
+    // nullptr with why filled when the bytes are not that form. A component type nobody
+    // added is kept, and logged when the template is instantiated.
     static std::shared_ptr<SceneTemplate> decode(std::string name, const std::vector<uint8_t>& bytes, std::string& why);
+    // Whether the bytes are that form and name only component types that exist; why says
+    // what is wrong. Creates no object.
+    static bool check(const std::vector<uint8_t>& bytes, std::string& why);
 
     // Adds a component by its type name to an object being instantiated.
     using ComponentFactory = std::function<void(SceneObject&)>;
     // Layers above the engine add their own component types.
     static void registerComponent(std::string typeName, ComponentFactory factory);
 
-    // A new root object with the template's hierarchy; a component type nobody registered
-    // is logged and left out.
+    // A new root object with the template's hierarchy. Components come from the types
+    // registered here (Behaviour and the layers above) or the engine's component classes;
+    // a type neither knows is logged and left out.
     std::shared_ptr<SceneObject> instantiate() const;
     const Node& root() const { return root_; }
 
