@@ -10,6 +10,7 @@
 #include "app/exit_code.h"
 #include "app/pack_scripts_command.h"
 #include "app/run_command.h"
+#include "app/test_command.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ const char* const kOutro = R"(  help, --help, -h           show this text; `orn 
 
 exit codes: a game's own quit code, else 0 success, 1 the game did not boot, 2 a mistake
 on the command line, 3 a folder or file to read is missing, 4 an error was logged (run
---strict), 5 an output file could not be written, 6 a server could not listen
+--strict), 5 an output file could not be written, 6 a server could not listen, 7 a test
+failed (orn test)
 )";
 
 int usageError(const std::string& message) {
@@ -42,8 +44,8 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
 
     if (command == "help" || command == "--help" || command == "-h") {
-        std::printf("%s%s%s%s%s%s%s", kIntro, orn::app::kRunHelp, orn::app::kPackScriptsHelp, orn::app::kBundleHelp,
-                    orn::app::kDevserverHelp, orn::app::kApiHelp, kOutro);
+        std::printf("%s%s%s%s%s%s%s%s", kIntro, orn::app::kRunHelp, orn::app::kPackScriptsHelp, orn::app::kBundleHelp,
+                    orn::app::kDevserverHelp, orn::app::kApiHelp, orn::app::kTestHelp, kOutro);
         return orn::app::kExitOk;
     }
     if (command == "--version") {
@@ -64,5 +66,6 @@ int main(int argc, char** argv) {
     if (command == "devserver") return orn::app::runDevserver(args);
     if (command == "api") return orn::app::printApi(args);
     if (command == "bundle") return orn::app::buildBundles(args);
+    if (command == "test") return orn::app::runTests(args);
     return usageError("unknown command '" + command + "'");
 }
