@@ -223,16 +223,22 @@ TEST_F(SocketTest, AConnectWhileOneIsPendingSupersedesIt) {
     EXPECT_EQ(recorder.errorCount(), 0u) << "the abandoned connect is not an error";
 }
 
-// Accepts and drops every connection on its own thread, for as many rounds as a test makes.
+// Accepts every connection on its own thread, for as many rounds as a test makes. The
+// newest stays open; an older one closes when the next arrives, which the client has
+// given up on by then.
 class AcceptingListener {
 public:
     AcceptingListener() {
         mAcceptor.non_blocking(true);
         mThread = std::thread([this] {
+            asio::ip::tcp::socket newest(mIo);
             while (!mStop) {
                 asio::ip::tcp::socket next(mIo);
                 asio::error_code ec;
-                if (mAcceptor.accept(next, ec)) std::this_thread::sleep_for(100us);
+                if (mAcceptor.accept(next, ec))
+                    std::this_thread::sleep_for(100us);
+                else
+                    newest = std::move(next);
             }
         });
     }
