@@ -22,7 +22,6 @@ function OnNetworkReceived(bytes)
     if onReceive then onReceive(bytes) end
 end
 function Main()
-    F.OrnConfig.isDebugNetWorkInDeep = false
     net = F.OrnNetwork()
     assert(net:register("net"))
     net:attachScript({

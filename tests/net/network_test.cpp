@@ -91,6 +91,23 @@ TEST_F(NetworkFixture, AServerThatStopsReadingLosesWholeMessagesWithOneReportPer
     EXPECT_TRUE(connected());
 }
 
+TEST_F(NetworkFixture, TheDefaultLogOfTenThousandMessagesIsAFewLines) {
+    constexpr int kMessages = 10000;
+    connect();
+    log.reset();
+    run("for i = 1, " + std::to_string(kMessages) + " do net:send('\\0\\0\\1\\2') end");
+    EXPECT_EQ(peer.receive(size_t(kMessages) * 8).size(), size_t(kMessages) * 8);
+    Bytes replies;
+    for (int i = 0; i < kMessages; ++i) {
+        Bytes one = frame({0, 0, 1, 2});
+        replies.insert(replies.end(), one.begin(), one.end());
+    }
+    peer.send(replies);
+    ASSERT_TRUE(pump([&] { return count("received") == kMessages; }));
+    const auto lines = log.lines();
+    EXPECT_LT(lines.size(), 5u) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines[0].text);
+}
+
 TEST_F(NetworkFixture, TheCheckIdSequenceRestartsWithItsSeed) {
     Values ids =
         run("net:SetCheckIdSeed(7) local a, b = net.NextCheckID, net.NextCheckID "
