@@ -1,5 +1,6 @@
 // Frame cutting and message delivery, each beside its baseline from the same run:
 // - frames cut and queued as received messages vs a plain memcpy of the same bytes;
+// - one 16 MiB frame cut from 1460-byte receives vs one memcpy of the frame;
 // - messages delivered over loopback to a Lua "OnNetworkReceived" by the network module vs
 //   raw asio reads cut by hand into a raw lua_pcall of the same function.
 // Read the ratios (bytes/s for cutting, items/s for delivery).
@@ -52,7 +53,13 @@ constexpr int kLargeRound = 100000;
 Bytes wire(int count, int bodySize = kBodySize) {
     Bytes out;
     for (int i = 0; i < count; ++i) {
-        const uint8_t head[] = {0, 0, uint8_t(bodySize >> 8), uint8_t(bodySize), 0, uint8_t(i >> 8), uint8_t(i)};
+        const uint8_t head[] = {uint8_t(bodySize >> 24),
+                                uint8_t(bodySize >> 16),
+                                uint8_t(bodySize >> 8),
+                                uint8_t(bodySize),
+                                0,
+                                uint8_t(i >> 8),
+                                uint8_t(i)};
         out.insert(out.end(), std::begin(head), std::end(head));
         out.insert(out.end(), size_t(bodySize - 3), uint8_t(i));
     }
@@ -118,6 +125,39 @@ void BM_MemcpyBaseline(benchmark::State& st) {
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_MemcpyBaseline)->Arg(kBodySize)->Arg(1024);
+
+// One frame of the largest accepted size arriving in 1460-byte receives (a TCP segment's
+// payload), beside one memcpy of the same bytes: cutting must stay linear in the frame.
+constexpr size_t kLargeFrame = orn::OrnNetwork_Socket::kDefaultMaxFrameSize;
+constexpr size_t kSegment = 1460;
+
+void BM_CutOneLargeFrameInSegments(benchmark::State& st) {
+    quiet();
+    const Bytes bytes = wire(1, int(kLargeFrame));
+    orn::OrnFrameCutter cutter;
+    std::string error;
+    int64_t frames = 0;
+    auto onFrame = [&](orn::IOrnReadStream&, int32_t) { ++frames; };
+    for (auto _ : st) {
+        for (size_t at = 0; at < bytes.size(); at += kSegment)
+            cutter.receive({bytes.data() + at, std::min(kSegment, bytes.size() - at)}, {}, onFrame, error);
+    }
+    if (frames != int64_t(st.iterations())) st.SkipWithError("the frame was not cut");
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_CutOneLargeFrameInSegments)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyLargeFrameBaseline(benchmark::State& st) {
+    const Bytes source = wire(1, int(kLargeFrame));
+    Bytes target(source.size());
+    for (auto _ : st) {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(source.size()));
+}
+BENCHMARK(BM_MemcpyLargeFrameBaseline)->Unit(benchmark::kMillisecond);
 
 // --- delivery ---
 

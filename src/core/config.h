@@ -9,8 +9,12 @@ namespace orn {
 struct OrnConfig {
     static inline bool isDebug = true;
     static inline bool isDebugAssets = false;
-    static inline bool isDebugNetWork = true;
-    static inline bool isDebugNetWorkInDeep = true;
+    // Off by default: on, they log a few lines for every frame and every web request.
+    static inline bool isDebugNetWork = false;
+    static inline bool isDebugNetWorkInDeep = false;
+    // Web requests' form fields (names and values, passwords included) in the debug log of
+    // isDebugNetWork: enciphered with the shared key, and decrypted in editor mode.
+    static inline bool isDebugNetWorkFieldValues = false;
     static inline std::string _SDCARD_ASSETS_NAME = "packageFile.pck";
     // Life, in seconds, an asset handle takes when its count falls to 0; stored and reported only.
     static inline float _ASSETS_LIFE_TIME = 30.0f;

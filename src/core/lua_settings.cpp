@@ -24,6 +24,7 @@ void registerSettings(lua_State* L) {
         .staticField("isDebugAssets", &OrnConfig::isDebugAssets)
         .staticField("isDebugNetWork", &OrnConfig::isDebugNetWork)
         .staticField("isDebugNetWorkInDeep", &OrnConfig::isDebugNetWorkInDeep)
+        .staticField("isDebugNetWorkFieldValues", &OrnConfig::isDebugNetWorkFieldValues)
         .staticField("_SDCARD_ASSETS_NAME", &OrnConfig::_SDCARD_ASSETS_NAME)
         .staticField("_ASSETS_LIFE_TIME", &OrnConfig::_ASSETS_LIFE_TIME)
         .staticField("_ASSETS_UNLOAD_FALSE_WHEN_LOADED_", &OrnConfig::_ASSETS_UNLOAD_FALSE_WHEN_LOADED_)

@@ -56,6 +56,10 @@ bool OrnFrameCutter::processReceive(const Settings& settings, const FrameHandler
         return true;
     }
     if (settings.debug) OrnLog::Log("有不完整的信息,等待下次处理", OrnLog::LogType::Network);
+    // Nothing was cut: the partial frame already starts the accumulator and stays there.
+    // Moving it on every receive would make a large frame that arrives in many small
+    // pieces cost time quadratic in its size.
+    if (stream.position() == 0) return true;
     OrnByteStream& other = mReceiveStream[1 - curReceiveStreamIndex];
     other.truncate();
     other.write(stream.content().subspan(stream.position()), static_cast<int32_t>(rest));

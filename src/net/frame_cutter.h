@@ -1,8 +1,9 @@
 #pragma once
 // Cuts a received byte stream into length-prefixed frames: [prefix][body], the prefix
 // big-endian, counting the body only (2 bytes unsigned, or 4 bytes signed). Bytes go into
-// one of two accumulators; a partial frame left at the end is moved once to the start of
-// the other, which becomes current and takes the next bytes. Used by one thread at a time.
+// one of two accumulators; a partial frame left behind cut frames is moved once to the
+// start of the other, which becomes current and takes the next bytes; a partial frame that
+// already starts its accumulator stays where it is. Used by one thread at a time.
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "net/http.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "core/config.h"
@@ -60,14 +61,25 @@ void OrnNetwork_Http::get() {
 void OrnNetwork_Http::send(bool isPost) {
     addField("DesFlag", "1");
     const std::string body = mPostForm ? encodeForm(*mPostForm) : std::string();
-    const std::string target = mUrl + "?" + body;
-    const char* prefix = isPost ? "post -> " : "get -> ";
-    if (OrnConfig::isDebugNetWork && OrnPlatform::isEditorMode)
-        OrnLog::Log(prefix + mUrl + "?" + DecryptPostData(body, mIsDes, true), kNetwork);
-    if (OrnConfig::isDebugNetWork) OrnLog::Log(prefix + target, kNetwork);
-    mHttpData = isPost ? HttpTransfer::post(mUrl, body) : HttpTransfer::get(target);
+    if (OrnConfig::isDebugNetWork) logSend(isPost ? "post -> " : "get -> ", body);
+    mHttpData = isPost ? HttpTransfer::post(mUrl, body) : HttpTransfer::get(mUrl + "?" + body);
     ++mSends;
+    mWaited = 0;
     mIsDataSend = true;
+}
+
+void OrnNetwork_Http::logSend(const std::string& prefix, const std::string& body) const {
+    // The fields are secrets (the key is published, so enciphered is as good as plain):
+    // only their count, unless a developer asked for them explicitly.
+    if (!OrnConfig::isDebugNetWorkFieldValues) {
+        const auto fields = mPostForm ? mPostForm->size() : 0;
+        OrnLog::Log(
+            prefix + mUrl + " (" + std::to_string(fields) + " fields; OrnConfig.isDebugNetWorkFieldValues logs them)",
+            kNetwork);
+        return;
+    }
+    if (OrnPlatform::isEditorMode) OrnLog::Log(prefix + mUrl + "?" + DecryptPostData(body, mIsDes, true), kNetwork);
+    OrnLog::Log(prefix + mUrl + "?" + body, kNetwork);
 }
 
 void OrnNetwork_Http::setConnectTimeout(float time) {
@@ -97,6 +109,15 @@ std::string OrnNetwork_Http::getDataAsError() { return hasTransfer(kNoTransfer) 
 void OrnNetwork_Http::onUpdate(float, float) {
     if (!mIsDataSend || !mHttpData) return;
     mHttpData->poll();
+    if (!mHttpData->isDone() && !mIsSetTimeout) {
+        mWaited += engine::Time::unscaledDeltaTime();
+        if (mWaited >= sDefaultTimeout) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", double(sDefaultTimeout));
+            mHttpData->abandon(std::string("no answer within ") + seconds +
+                               " seconds (OrnNetwork_Http.sDefaultTimeout)");
+        }
+    }
     if (mHttpData->isDone() && mCallback) {
         // Detached before the call: a callback that raises must not run again next frame,
         // and one that sends this request again keeps its new transfer.

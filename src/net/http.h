@@ -31,6 +31,10 @@ public:
     void get();
     // Abandons the request (no callback) after `time` seconds of real time; only once sent.
     void setConnectTimeout(float time);
+    // Without setConnectTimeout, a request unanswered after this many seconds of real time
+    // fails, and its callback sees the error: no request waits forever.
+    static constexpr float kDefaultTimeout = 60;
+    static inline float sDefaultTimeout = kDefaultTimeout;
     bool isHasError();
     std::string getDataAsText();
     std::string getDataAsError();
@@ -57,6 +61,8 @@ private:
     static std::string DecryptPostData(std::string_view postData, bool isDes, bool isUrl);
     bool hasTransfer(const char* what);
     void send(bool isPost);
+    // The debug line of a send: the field values only when asked for by their own flag.
+    void logSend(const std::string& prefix, const std::string& body) const;
     void stopWatching();
 
     static inline std::string sDesKeyIv = "73905846";
@@ -68,6 +74,8 @@ private:
     bool mIsDataSend = false;
     bool mIsSetTimeout = false;
     float mTimeout = 0;
+    // Real time since the send, for the default time-out.
+    float mWaited = 0;
     bool mIsDes = true;
     // Counts sends, so the step can tell whether its callback started a new one.
     uint64_t mSends = 0;

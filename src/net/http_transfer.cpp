@@ -86,6 +86,13 @@ bool HttpTransfer::poll() {
     return mDone;
 }
 
+void HttpTransfer::abandon(const std::string& why) {
+    if (mDone) return;
+    mDone = true;
+    mError = why;
+    mBody.clear();
+}
+
 void HttpTransfer::finish(int result) {
     mDone = true;
     auto code = static_cast<CURLcode>(result);

@@ -23,6 +23,8 @@ public:
     // Moves the transfer on without waiting; true once it has finished, well or not.
     bool poll();
     bool isDone() const { return mDone; }
+    // Ends a transfer still running as failed with `why`; the connection goes with the object.
+    void abandon(const std::string& why);
     // Empty when the transfer succeeded with a status below 400; else what went wrong
     // ("Couldn't connect to server: ...", "HTTP/1.1 500 Internal Server Error").
     const std::string& error() const { return mError; }

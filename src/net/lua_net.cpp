@@ -129,6 +129,7 @@ void registerNetClasses(lua_State* L) {
         .staticMethod("EncryptDes", [](const Text& s, bool isUrl) { return OrnNetwork_Http::EncryptDes(s, isUrl); })
         .staticMethod("DecryptDes", [](const Text& s, bool isUrl) { return OrnNetwork_Http::DecryptDes(s, isUrl); })
         // A key that is not 8 bytes raises here and leaves the key in force.
+        .staticField("sDefaultTimeout", &OrnNetwork_Http::sDefaultTimeout)
         .staticProperty(
             "desKeyIv", [] { return OrnNetwork_Http::desKeyIv(); },
             [](const std::string& key) { OrnNetwork_Http::setDesKeyIv(key); });

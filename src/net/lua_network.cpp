@@ -28,6 +28,19 @@ void setMaxFrameSize(int32_t size) {
     OrnNetwork_Socket::sMaxFrameSize = size;
 }
 
+void setConnectTimeout(float seconds) {
+    if (!(seconds > 0))
+        throw std::runtime_error("sConnectTimeout: " + std::to_string(seconds) +
+                                 " is not a positive number of seconds");
+    OrnNetwork_Socket::sConnectTimeout = seconds;
+}
+
+void setMaxQueuedSendBytes(int64_t bytes) {
+    if (bytes < 1)
+        throw std::runtime_error("sMaxQueuedSendBytes: " + std::to_string(bytes) + " is not a positive size");
+    OrnNetwork_Socket::sMaxQueuedSendBytes = bytes;
+}
+
 }  // namespace
 
 void registerNetworkClasses(lua_State* L) {
@@ -41,6 +54,10 @@ void registerNetworkClasses(lua_State* L) {
             "MessageLenthTypeLen", [] { return OrnNetwork_Socket::MessageLenthTypeLen.load(); }, &setPrefixWidth)
         .staticProperty(
             "sMaxFrameSize", [] { return OrnNetwork_Socket::sMaxFrameSize.load(); }, &setMaxFrameSize)
+        .staticProperty(
+            "sConnectTimeout", [] { return OrnNetwork_Socket::sConnectTimeout.load(); }, &setConnectTimeout)
+        .staticProperty(
+            "sMaxQueuedSendBytes", [] { return OrnNetwork_Socket::sMaxQueuedSendBytes.load(); }, &setMaxQueuedSendBytes)
         .field("mUseNagle", &OrnNetwork_Socket::mUseNagle)
         .method("connection", &OrnNetwork_Socket::connection)
         .method("isConnected", &OrnNetwork_Socket::isConnected)
@@ -56,7 +73,12 @@ void registerNetworkClasses(lua_State* L) {
         .field("mIP", &OrnNetwork::mIP)
         .field("mPort", &OrnNetwork::mPort)
         .field("mUseRandomHead", &OrnNetwork::mUseRandomHead)
-        .property("mErrorMsg", [](const OrnNetwork& n) { return n.errorMessage(); })
+        .property(
+            "mErrorMsg", [](const OrnNetwork& n) { return n.errorMessage(); },
+            [](OrnNetwork& n, const std::string& text) { n.setErrorMessage(text); })
+        .property(
+            "mIsConnectLost", [](const OrnNetwork& n) { return n.mIsConnectLost.load(); },
+            [](OrnNetwork& n, bool v) { n.mIsConnectLost = v; })
         .property(
             "mIsError", [](const OrnNetwork& n) { return n.mIsError.load(); },
             [](OrnNetwork& n, bool v) { n.mIsError = v; })

@@ -14,6 +14,7 @@ constexpr auto kNet = OrnLog::LogType::Network;
 constexpr const char* kReceivedFunction = "OnNetworkReceived";
 constexpr const char* kOnConnectOK = "onConnectOK";
 constexpr const char* kOnConnectError = "onConnectError";
+constexpr const char* kOnConnectLost = "onConnectLost";
 constexpr size_t kCheckIdLength = 2;
 constexpr size_t kMaxShortPrefix = 0xFFFF;
 }  // namespace
@@ -29,15 +30,17 @@ void OrnNetwork::resetData() {
     mSocket->setCallbacks([this] { mIsConnectOK = true; }, [this] { reConnectServer(); },
                           [this](IOrnReadStream& stream, int32_t size) { onReceivedFromServer(stream, size); },
                           [this](const std::string& msg) {
-                              {
-                                  std::lock_guard lock(mQueueLock);
-                                  mErrorMsg = msg;
-                              }
+                              setErrorMessage(msg);
                               mIsError = true;
                           },
-                          [this] { publishReceived(); });
+                          [this] { publishReceived(); },
+                          [this](const std::string& reason) {
+                              setErrorMessage(reason);
+                              mIsConnectLost = true;
+                          });
     mSocket->mUseNagle = mUseNagle;
     mIsConnectOK = false;
+    mIsConnectLost = false;
 }
 
 void OrnNetwork::replaceSocket() {
@@ -70,7 +73,13 @@ void OrnNetwork::closeNagle() {
 void OrnNetwork::messageUseIntSize() { OrnNetwork_Socket::MessageLenthTypeLen = 4; }
 
 void OrnNetwork::send(std::span<const uint8_t> msg) {
-    if (!isConnected()) return;
+    if (!isConnected()) {
+        if (!mUnconnectedSendLogged)
+            OrnLog::LogWarning("send: not connected to the server; messages are dropped until a connection is made",
+                               kNet);
+        mUnconnectedSendLogged = true;
+        return;
+    }
     const size_t body = msg.size() + (mUseRandomHead ? kCheckIdLength : 0);
     const bool shortPrefix = OrnNetwork_Socket::MessageLenthTypeLen == 2;
     if (shortPrefix && body > kMaxShortPrefix)
@@ -118,6 +127,11 @@ std::string OrnNetwork::errorMessage() const {
     return mErrorMsg;
 }
 
+void OrnNetwork::setErrorMessage(const std::string& text) {
+    std::lock_guard lock(mQueueLock);
+    mErrorMsg = text;
+}
+
 size_t OrnNetwork::queuedMessages() const { return mQueued; }
 
 void OrnNetwork::deliverQueued() {
@@ -156,11 +170,13 @@ void OrnNetwork::onUpdate(float dtTime, float unscaleDtTime) {
     if (mIsError.exchange(false)) mScriptSlot.callSelf(kOnConnectError);
     if (mIsConnectOK.exchange(false)) {
         const bool first = !mReceiverLearned;
+        mUnconnectedSendLogged = false;
         learnReceivedFunction();
         mScriptSlot.callSelf(kOnConnectOK);
         // Messages that came before the first report are delivered after it, not lost.
         if (first) deliverQueued();
     }
+    if (mIsConnectLost.exchange(false)) mScriptSlot.callSelf(kOnConnectLost);
 }
 
 void OrnNetwork::onReset() {

@@ -3,7 +3,7 @@
 // byte strings scripts send (optionally with a 16-bit check id), queues every received
 // frame as a pooled message on the I/O thread, and once a frame, on the main thread, hands
 // the queued messages to the script global "OnNetworkReceived" and the connection events
-// to its table's "onConnectError" and "onConnectOK".
+// to its table's "onConnectError", "onConnectOK" and "onConnectLost".
 
 #include <atomic>
 #include <cstdint>
@@ -52,8 +52,9 @@ public:
     void onReset() override;
     void onUnregister() override;
 
-    // The text of the last connect or receive error.
+    // The text of the last connect or receive error, or of why the server's end went away.
     std::string errorMessage() const;
+    void setErrorMessage(const std::string& text);
     // Messages waiting for the next frame.
     size_t queuedMessages() const;
 
@@ -62,6 +63,8 @@ public:
     // Set on the I/O thread, consumed by the per-frame step.
     std::atomic<bool> mIsError{false};
     std::atomic<bool> mIsConnectOK{false};
+    // Set on the I/O thread when the server closed or reset the connection.
+    std::atomic<bool> mIsConnectLost{false};
     bool mUseRandomHead = false;
 
 private:
@@ -93,6 +96,8 @@ private:
     // The I/O thread's frames of the current receive.
     std::vector<MessagePtr> mStaged;
     std::string mErrorMsg;
+    // A send while not connected is logged once until the next connection.
+    bool mUnconnectedSendLogged = false;
     OrnPseudoRandom mRandom;
 };
 

@@ -21,17 +21,15 @@ constexpr auto kSocketLog = OrnLog::LogType::Network;
 // generation of the connection they belong to; a handler of an older generation ends
 // quietly. The receive side, the asio socket and the send queue are the I/O thread's alone.
 struct OrnNetwork_Socket::Link {
-    struct Send {
-        std::shared_ptr<const std::vector<uint8_t>> bytes;
-        std::shared_ptr<std::promise<void>> done;
-    };
-
     asio::io_context io;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
     std::thread thread;
     std::atomic<std::thread::id> ioThread{};
     std::atomic<uint64_t> generation{0};
     std::atomic<bool> connected{false};
+    // Bytes handed to the I/O thread and not yet written or dropped: the main thread adds,
+    // the I/O thread subtracts.
+    std::atomic<size_t> queuedBytes{0};
 
     // Held while a callback runs, and while the main thread retires a generation, so that
     // no callback of a closed connection runs after disconnect() returns.
@@ -41,6 +39,7 @@ struct OrnNetwork_Socket::Link {
     ReceivedCall received;
     ErrorCall error;
     ReceiveDoneCall receiveDone;
+    ClosedCall closed;
 
     // I/O thread only.
     asio::ip::tcp::socket socket{io};
@@ -48,7 +47,11 @@ struct OrnNetwork_Socket::Link {
     OrnFrameCutter cutter;
     OrnFrameCutter::Settings settings;
     IOrnReadStream* frame = nullptr;
-    std::deque<Send> sends;
+    asio::steady_timer connectTimer{io};
+    // The generation whose connect the timer abandoned: its completion reports the time-out.
+    uint64_t timedOut = 0;
+    std::chrono::milliseconds connectTimeout{0};
+    std::deque<std::shared_ptr<const std::vector<uint8_t>>> sends;
 
     bool current(uint64_t gen) const { return gen == generation.load(); }
 
@@ -72,12 +75,18 @@ struct OrnNetwork_Socket::Link {
     }
 
     void closeSocket() {
+        connectTimer.cancel();
         asio::error_code ignored;
         if (socket.is_open()) {
             socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
             socket.close(ignored);
         }
         cutter.reset();
+        dropSends();
+    }
+
+    void dropSends() {
+        for (const auto& bytes : sends) queuedBytes -= bytes->size();
         sends.clear();
     }
 
@@ -93,16 +102,29 @@ struct OrnNetwork_Socket::Link {
         }
         socket.async_connect(endpoint,
                              [self = selfRef(), gen](const asio::error_code& ec) { self->onConnected(gen, ec); });
+        connectTimer.expires_after(connectTimeout);
+        connectTimer.async_wait([self = selfRef(), gen](const asio::error_code& ec) {
+            if (ec || !self->current(gen) || self->connected) return;
+            self->timedOut = gen;
+            asio::error_code ignored;
+            self->socket.close(ignored);  // the connect completes, aborted
+        });
     }
 
     void onConnected(uint64_t gen, const asio::error_code& ec) {
         if (!current(gen)) return;
-        if (ec) {
+        connectTimer.cancel();
+        // A connect that completed just as the timer closed its socket counts as timed out.
+        if (ec || timedOut == gen) {
             if (settings.debug) OrnLog::LogError("服务器连接失败!!", kSocketLog);
             asio::error_code ignored;
             socket.close(ignored);
-            if (settings.debug) OrnLog::LogError(ec.message(), kSocketLog);
-            reportError(gen, ec.message());
+            const std::string text = timedOut == gen
+                                         ? "no connection within " + std::to_string(connectTimeout.count()) +
+                                               " ms (OrnNetwork_Socket.sConnectTimeout)"
+                                         : ec.message();
+            if (settings.debug) OrnLog::LogError(text, kSocketLog);
+            reportError(gen, text);
             return;
         }
         if (settings.debug) OrnLog::Log("连接服务器成功!!", kSocketLog);
@@ -142,6 +164,9 @@ struct OrnNetwork_Socket::Link {
             if (ec && ec != asio::error::eof) OrnLog::LogError("connect error!!" + ec.message(), kSocketLog);
             connected = false;
             closeSocket();
+            callBack(gen, [&] {
+                if (closed) closed(ec && ec != asio::error::eof ? ec.message() : "the server closed the connection");
+            });
             return;
         }
         if (settings.deepDebug) traceChunk(n);
@@ -150,6 +175,10 @@ struct OrnNetwork_Socket::Link {
         {
             std::lock_guard lock(callMutex);
             if (!current(gen)) return;
+            // Read on each pass, as the sending side reads the width on each send: a script
+            // that changes it mid-connection changes both directions.
+            settings.prefixLength = MessageLenthTypeLen.load();
+            settings.maxFrameSize = sMaxFrameSize.load();
             ok = cutter.receive({receiveBuffer.data(), n}, settings, frameHandler(), failure);
             if (receiveDone) receiveDone();
         }
@@ -184,14 +213,17 @@ struct OrnNetwork_Socket::Link {
                     kSocketLog);
     }
 
-    void queue(uint64_t gen, Send send) {
-        if (!current(gen) || !socket.is_open()) return;  // `done` is released: the waiter wakes
-        sends.push_back(std::move(send));
+    void queue(uint64_t gen, std::shared_ptr<const std::vector<uint8_t>> bytes) {
+        if (!current(gen) || !socket.is_open()) {
+            queuedBytes -= bytes->size();
+            return;
+        }
+        sends.push_back(std::move(bytes));
         if (sends.size() == 1) writeNext(gen);
     }
 
     void writeNext(uint64_t gen) {
-        auto bytes = sends.front().bytes;
+        auto bytes = sends.front();
         asio::async_write(
             socket, asio::buffer(*bytes),
             [self = selfRef(), gen, bytes](const asio::error_code& ec, size_t) { self->written(gen, ec); });
@@ -199,11 +231,11 @@ struct OrnNetwork_Socket::Link {
 
     void written(uint64_t gen, const asio::error_code& ec) {
         if (!current(gen) || sends.empty()) return;
-        if (auto done = sends.front().done) done->set_value();
+        queuedBytes -= sends.front()->size();
         sends.pop_front();
         if (ec) {
             OrnLog::LogError("send failed: " + ec.message(), kSocketLog);
-            sends.clear();
+            dropSends();
             return;
         }
         if (!sends.empty()) writeNext(gen);
@@ -229,7 +261,7 @@ IOrnReadStream& OrnNetwork_Socket::reader() {
 }
 
 void OrnNetwork_Socket::setCallbacks(ConnectOKCall connectOK, DisconnectCall disconnected, ReceivedCall received,
-                                     ErrorCall error, ReceiveDoneCall receiveDone) {
+                                     ErrorCall error, ReceiveDoneCall receiveDone, ClosedCall closed) {
     if (!mLink) return;
     std::lock_guard lock(mLink->callMutex);
     mLink->connectOK = std::move(connectOK);
@@ -237,6 +269,7 @@ void OrnNetwork_Socket::setCallbacks(ConnectOKCall connectOK, DisconnectCall dis
     mLink->received = std::move(received);
     mLink->error = std::move(error);
     mLink->receiveDone = std::move(receiveDone);
+    mLink->closed = std::move(closed);
 }
 
 void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
@@ -245,13 +278,14 @@ void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
         return;
     }
     Link& link = *mLink;
-    if (OrnConfig::isDebugNetWork) OrnLog::Log("连接服务器....ip: " + ip + "  port: " + std::to_string(port), kSocketLog);
+    if (OrnConfig::isDebugNetWork)
+        OrnLog::Log("连接服务器....ip: " + ip + "  port: " + std::to_string(port), kSocketLog);
     uint64_t gen;
     {
         std::lock_guard lock(link.callMutex);
         gen = ++link.generation;
+        link.connected = false;
     }
-    link.connected = false;
     if (!link.thread.joinable()) {
         link.work.emplace(link.io.get_executor());
         link.thread = std::thread([&link] {
@@ -262,15 +296,22 @@ void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
     // The address is parsed here; a host name or a bad port is a connect error like any other.
     asio::error_code ec;
     asio::ip::address address = asio::ip::make_address(ip, ec);
-    if (!ec && (port < 0 || port > 65535)) ec = asio::error::invalid_argument;
+    std::string refused;
+    if (ec)
+        refused =
+            "'" + ip + "' is not a numeric address: host names are not resolved; give a numeric IPv4 or IPv6 address";
+    else if (port < 0 || port > 65535)
+        refused = "port " + std::to_string(port) + " is outside 0 to 65535";
     OrnFrameCutter::Settings settings{MessageLenthTypeLen.load(), sMaxFrameSize.load(), OrnConfig::isDebugNetWork,
                                       OrnConfig::isDebugNetWorkInDeep};
-    asio::post(link.io, [self = mLink, gen, ec, endpoint = asio::ip::tcp::endpoint(address, uint16_t(port)),
-                         noDelay = !mUseNagle, settings] {
+    const auto timeout = std::chrono::milliseconds(int64_t(double(sConnectTimeout.load()) * 1000));
+    asio::post(link.io, [self = mLink, gen, refused, endpoint = asio::ip::tcp::endpoint(address, uint16_t(port)),
+                         noDelay = !mUseNagle, settings, timeout] {
         self->settings = settings;
-        if (ec) {
+        self->connectTimeout = timeout;
+        if (!refused.empty()) {
             self->closeSocket();
-            self->reportError(gen, "connection to an invalid address: " + ec.message());
+            self->reportError(gen, refused);
             return;
         }
         self->startConnect(gen, endpoint, noDelay);
@@ -279,35 +320,49 @@ void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
 
 bool OrnNetwork_Socket::isConnected() const { return mLink && mLink->connected.load(); }
 
-void OrnNetwork_Socket::queueSend(std::shared_ptr<std::promise<void>> done) {
-    auto content = mSendStream.content();
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(content.begin(), content.end());
+size_t OrnNetwork_Socket::queuedSendBytes() const { return mLink ? mLink->queuedBytes.load() : 0; }
+
+bool OrnNetwork_Socket::withinSendBound() {
+    const size_t pending = mSendStream.contentLength() + (mLink ? mLink->queuedBytes.load() : 0);
+    const auto bound = size_t(sMaxQueuedSendBytes.load());
+    if (pending <= bound) {
+        mSendBoundReported = false;
+        return true;
+    }
+    // One report per overflow: a peer that stops reading would otherwise get one per send.
+    if (!mSendBoundReported && mLink) {
+        mSendBoundReported = true;
+        const std::string text = "send refused: " + std::to_string(pending) + " bytes would be waiting, more than " +
+                                 "sMaxQueuedSendBytes (" + std::to_string(bound) +
+                                 "); the server is not reading, sends are dropped until it catches up";
+        OrnLog::LogError(text, kSocketLog);
+        asio::post(mLink->io, [self = mLink, gen = mLink->generation.load(), text] { self->reportError(gen, text); });
+    }
     mSendStream.truncate();
-    asio::post(mLink->io, [self = mLink, gen = mLink->generation.load(), send = Link::Send{bytes, std::move(done)}] {
-        self->queue(gen, send);
-    });
+    return false;
 }
 
 void OrnNetwork_Socket::needSend() {
-    if (!isConnected() || mSendStream.contentLength() == 0) return;
-    queueSend(nullptr);
+    if (mSendStream.contentLength() == 0 || !withinSendBound() || !isConnected()) return;
+    auto content = mSendStream.content();
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(content.begin(), content.end());
+    mSendStream.truncate();
+    mLink->queuedBytes += bytes->size();
+    asio::post(mLink->io, [self = mLink, gen = mLink->generation.load(), bytes] { self->queue(gen, bytes); });
 }
 
-void OrnNetwork_Socket::onSend() {
-    if (!isConnected() || mSendStream.contentLength() == 0) return;
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> written = done->get_future();
-    queueSend(std::move(done));
-    written.wait();
-}
+void OrnNetwork_Socket::onSend() { needSend(); }
 
 void OrnNetwork_Socket::disconnect() {
     if (!mLink) return;
     Link& link = *mLink;
-    bool was = link.connected.exchange(false);
+    bool was;
     {
+        // Under the lock that a connect completion takes to set the flag: once the
+        // generation is retired here, nothing can set it again.
         std::lock_guard lock(link.callMutex);
         ++link.generation;
+        was = link.connected.exchange(false);
     }
     if (link.thread.joinable()) asio::post(link.io, [self = mLink] { self->closeSocket(); });
     if (was && OrnConfig::isDebugNetWork) OrnLog::Log("断开与服务器连接!!", kSocketLog);

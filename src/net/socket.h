@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,6 +34,9 @@ public:
     // On the I/O thread after the frames of one receive were handed over, so that an owner
     // can publish them together.
     using ReceiveDoneCall = std::function<void()>;
+    // On the I/O thread when the server closed or reset a live connection, with the reason;
+    // never after the client's own disconnect().
+    using ClosedCall = std::function<void(const std::string& reason)>;
 
     OrnNetwork_Socket();
     ~OrnNetwork_Socket() override;
@@ -43,16 +45,19 @@ public:
 
     // Binds the callbacks (main thread). The disconnect callback is kept, never called.
     void setCallbacks(ConnectOKCall connectOK, DisconnectCall disconnected, ReceivedCall received, ErrorCall error,
-                      ReceiveDoneCall receiveDone = nullptr);
+                      ReceiveDoneCall receiveDone = nullptr, ClosedCall closed = nullptr);
 
     // Starts an asynchronous connect to a numeric IPv4 or IPv6 address. A connect still
-    // pending, or a live connection, is closed first and its completions are ignored.
+    // pending, or a live connection, is closed first and its completions are ignored. A
+    // connect not done within sConnectTimeout seconds is abandoned with an error report.
     void connection(const std::string& ip, int32_t port);
     bool isConnected() const;
     // Hands everything in the send stream to one asynchronous send; sends queue up in
-    // order, one in flight. Not connected: the bytes stay for a later send.
+    // order, one in flight. Not connected: the bytes stay for a later send. When the bytes
+    // waiting (queued and in the stream) would exceed sMaxQueuedSendBytes, the stream's
+    // bytes are dropped instead, with one error log and one error report per overflow.
     void needSend();
-    // The same, waiting until the bytes have been written.
+    // The same; it returns at once, so a server that stops reading cannot stall the caller.
     void onSend();
     // Closes the connection (torn down on the I/O thread); the socket may connect again.
     void disconnect();
@@ -62,8 +67,14 @@ public:
 
     // Frame prefix width for every socket: 4 (signed) or 2 (unsigned).
     static inline std::atomic<int32_t> MessageLenthTypeLen{4};
+    // Seconds a connect may take (read when it starts).
+    static constexpr float kDefaultConnectTimeout = 10;
+    static inline std::atomic<float> sConnectTimeout{kDefaultConnectTimeout};
     // A longer announced frame drops the connection with an error report.
     static inline std::atomic<int32_t> sMaxFrameSize{kDefaultMaxFrameSize};
+    // Bytes a socket keeps waiting for a server that reads slower than the game sends.
+    static constexpr int64_t kDefaultMaxQueuedSendBytes = 64 * 1024 * 1024;
+    static inline std::atomic<int64_t> sMaxQueuedSendBytes{kDefaultMaxQueuedSendBytes};
     // False: new connections set TCP no-delay.
     bool mUseNagle = false;
 
@@ -86,6 +97,8 @@ public:
     int32_t getLength() const override { return 0; }
     // Bytes written and not yet handed to a send.
     size_t pendingSendBytes() const { return mSendStream.contentLength(); }
+    // Bytes handed to sends and not yet written.
+    size_t queuedSendBytes() const;
 
     // --- IOrnReadStream: the frame being handled, on the I/O thread inside the received
     // callback; from any other thread, or between frames, an empty stream ---
@@ -107,12 +120,13 @@ public:
 private:
     struct Link;
     IOrnReadStream& reader();
-    // Hands the send stream's bytes to the I/O thread's send queue and empties it; `done`
-    // is set once they are written (or released when the connection drops them).
-    void queueSend(std::shared_ptr<std::promise<void>> done);
+    // False, with the stream emptied and the overflow reported once, when the waiting bytes
+    // would pass the bound.
+    bool withinSendBound();
 
     std::shared_ptr<Link> mLink;
     OrnByteStream mSendStream;
+    bool mSendBoundReported = false;
 };
 
 }  // namespace orn

@@ -7,6 +7,8 @@ orn=$1
 src=$2
 shift 2
 work=$(mktemp -d)
+# Made before the server starts: the loop below may read it before the server has written.
+: >"$work/devserver.log"
 "$orn" devserver "$@" >"$work/devserver.log" 2>&1 &
 devserver=$!
 trap 'kill $devserver 2>/dev/null || true; wait $devserver 2>/dev/null || true; rm -rf "$work"' EXIT

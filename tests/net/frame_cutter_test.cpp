@@ -70,18 +70,22 @@ TEST(FrameCutterTest, ReceivesOfEveryShapeGiveTheSameFrames) {
     }
 }
 
-TEST(FrameCutterTest, AFrameSplitOverReceivesComesFromTheOtherAccumulator) {
+TEST(FrameCutterTest, APartialFrameMovesOnlyWhenFramesBeforeItWereCut) {
     OrnFrameCutter cutter;
     std::string error;
     int frames = 0;
     auto count = [&](IOrnReadStream&, int32_t) { ++frames; };
-    const Bytes wire = frame(bytes({0, 0, 9, 1, 2, 3}));
-    ASSERT_TRUE(cutter.receive(Bytes(wire.begin(), wire.begin() + 3), {}, count, error));
-    EXPECT_EQ(frames, 0);
-    EXPECT_EQ(cutter.pendingBytes(), 3u) << "3 bytes of a prefix wait";
-    EXPECT_EQ(cutter.currentIndex(), 1);
-    ASSERT_TRUE(cutter.receive(Bytes(wire.begin() + 3, wire.end()), {}, count, error));
+    const Bytes first = frame(bytes({0, 0, 1})), wire = frame(bytes({0, 0, 9, 1, 2, 3}));
+    ASSERT_TRUE(cutter.receive(concat(first, Bytes(wire.begin(), wire.begin() + 3)), {}, count, error));
     EXPECT_EQ(frames, 1);
+    EXPECT_EQ(cutter.pendingBytes(), 3u) << "3 bytes of a prefix wait";
+    EXPECT_EQ(cutter.currentIndex(), 1) << "moved to the start of the other accumulator";
+    ASSERT_TRUE(cutter.receive(Bytes(wire.begin() + 3, wire.end() - 1), {}, count, error));
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(cutter.pendingBytes(), wire.size() - 1);
+    EXPECT_EQ(cutter.currentIndex(), 1) << "nothing cut, nothing moved";
+    ASSERT_TRUE(cutter.receive(Bytes(wire.end() - 1, wire.end()), {}, count, error));
+    EXPECT_EQ(frames, 2);
     EXPECT_EQ(cutter.pendingBytes(), 0u);
 }
 

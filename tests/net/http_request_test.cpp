@@ -33,10 +33,12 @@ class HttpRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::instance().reset();
-        saved = {OrnConfig::isDebug, OrnConfig::isDebugNetWork, OrnPlatform::isEditorMode};
+        saved = {OrnConfig::isDebug, OrnConfig::isDebugNetWork, OrnConfig::isDebugNetWorkFieldValues,
+                 OrnPlatform::isEditorMode};
     }
     void TearDown() override {
-        std::tie(OrnConfig::isDebug, OrnConfig::isDebugNetWork, OrnPlatform::isEditorMode) = saved;
+        std::tie(OrnConfig::isDebug, OrnConfig::isDebugNetWork, OrnConfig::isDebugNetWorkFieldValues,
+                 OrnPlatform::isEditorMode) = saved;
         engine::Engine::instance().reset();
     }
 
@@ -79,7 +81,7 @@ protected:
 
     test::LoopbackHttpServer server;
     test::LogCapture log;
-    std::tuple<bool, bool, bool> saved;
+    std::tuple<bool, bool, bool, bool> saved;
     int calls = 0;
     bool hadError = false;
     std::string text, error;
@@ -243,6 +245,22 @@ TEST_F(HttpRequestTest, TimeOutCountsRealTimeWhileTheGameIsPaused) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(HttpRequestTest, ARequestWithoutATimeOutFailsAfterTheDefaultOne) {
+    server.holdAnswers();
+    OrnNetwork_Http::sDefaultTimeout = 0.1f;
+    auto r = request("/unanswered");
+    r->post();
+    auto& e = engine::Engine::instance();
+    for (int frames = 0; frames < 30 && calls == 0; ++frames) {
+        e.step(1.0f / 30);
+        r->onUpdate(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+    }
+    OrnNetwork_Http::sDefaultTimeout = OrnNetwork_Http::kDefaultTimeout;
+    EXPECT_EQ(calls, 1) << "the callback hears of it";
+    EXPECT_TRUE(hadError);
+    EXPECT_NE(error.find("no answer within 0.1 seconds"), std::string::npos) << error;
+}
+
 TEST_F(HttpRequestTest, ARaisingCallbackIsNotCalledAgain) {
     auto r = request("/raise", [](OrnNetwork_Http&) { throw std::runtime_error("script error"); });
     r->post();
@@ -285,8 +303,17 @@ TEST_F(HttpRequestTest, MisuseWritesTheDebugTextsWhenDebugIsOn) {
     }
 }
 
-TEST_F(HttpRequestTest, OnlyTheEditorLogsTheFieldsReadably) {
+TEST_F(HttpRequestTest, FieldsAreLoggedOnlyWhenAskedForAndReadablyOnlyInTheEditor) {
     OrnConfig::isDebugNetWork = true;
+    OrnPlatform::isEditorMode = true;
+    auto plain = request("/log");
+    plain->addField("12345678", "1");
+    plain->post();
+    EXPECT_TRUE(log.contains("post -> " + server.url("/log") + " (2 fields"));
+    EXPECT_FALSE(log.contains("12345678")) << "a field logged without its own switch";
+    EXPECT_FALSE(log.contains("2S6TuS5vwppOjQtYPxK")) << "an enciphered field logged without its own switch";
+    ASSERT_TRUE(pumpUntilCalled(*plain));
+    OrnConfig::isDebugNetWorkFieldValues = true;
     for (bool editor : {true, false}) {
         for (const char* verb : {"post", "get"}) {
             SCOPED_TRACE(std::string(verb) + (editor ? " in the editor" : ""));

@@ -92,6 +92,25 @@ private:
     std::optional<asio::ip::tcp::socket> mClient;
 };
 
+// A listener whose accept queue is full: the kernel drops further connection attempts, so
+// a connect to it stays pending (for as long as the test needs) instead of completing.
+class StalledListener {
+public:
+    StalledListener() : mAcceptor(mIo) {
+        asio::ip::tcp::endpoint any(asio::ip::address_v4::loopback(), 0);
+        mAcceptor.open(any.protocol());
+        mAcceptor.bind(any);
+        mAcceptor.listen(0);  // room for one connection that is never accepted
+        mFiller.connect(mAcceptor.local_endpoint());
+    }
+    uint16_t port() const { return mAcceptor.local_endpoint().port(); }
+
+private:
+    asio::io_context mIo;
+    asio::ip::tcp::acceptor mAcceptor;
+    asio::ip::tcp::socket mFiller{mIo};
+};
+
 // A frame as the wire carries it: the big-endian prefix of `width` bytes, then `body`.
 inline Bytes frame(const Bytes& body, int width = 4, std::optional<int64_t> announced = std::nullopt) {
     int64_t size = announced.value_or(int64_t(body.size()));

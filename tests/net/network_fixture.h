@@ -1,6 +1,6 @@
 #pragma once
 // A booted host whose Main.lua makes the network module "net" and records, in one ordered
-// list `events`, every connection report ("ok", "error:<text>") and every message handed to
+// list `events`, every connection report ("ok", "error:<text>", "lost:<text>") and every message handed to
 // "OnNetworkReceived" ("msg"), with the messages' bytes in `received`.
 
 #include <chrono>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "../script/host_fixture.h"
-#include "core/config.h"
 #include "loopback_peer.h"
 #include "net/socket.h"
 
@@ -23,12 +22,12 @@ function OnNetworkReceived(bytes)
     if onReceive then onReceive(bytes) end
 end
 function Main()
-    F.OrnConfig.isDebugNetWorkInDeep = false
     net = F.OrnNetwork()
     assert(net:register("net"))
     net:attachScript({
         onConnectOK = function(self) events[#events + 1] = "ok" end,
         onConnectError = function(self) events[#events + 1] = "error:" .. net.mErrorMsg end,
+        onConnectLost = function(self) events[#events + 1] = "lost:" .. net.mErrorMsg end,
     }, false)
 end
 )";
@@ -44,7 +43,8 @@ protected:
         HostFixture::TearDown();
         OrnNetwork_Socket::MessageLenthTypeLen = 4;
         OrnNetwork_Socket::sMaxFrameSize = OrnNetwork_Socket::kDefaultMaxFrameSize;
-        OrnConfig::isDebugNetWorkInDeep = true;
+        OrnNetwork_Socket::sMaxQueuedSendBytes = OrnNetwork_Socket::kDefaultMaxQueuedSendBytes;
+        OrnNetwork_Socket::sConnectTimeout = OrnNetwork_Socket::kDefaultConnectTimeout;
     }
 
     // Steps frames until `done` holds (at most ~5 s).

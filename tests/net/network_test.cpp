@@ -36,6 +36,78 @@ TEST_F(NetworkFixture, SendFramesTheScriptBytes) {
     }
 }
 
+TEST_F(NetworkFixture, AWidthChangedMidConnectionHoldsForBothDirections) {
+    connect();
+    peer.send(frame({0, 0, 1}));
+    ASSERT_TRUE(pump([&] { return count("received") == 1; }));
+    run("OrnFramework.OrnNetwork_Socket.MessageLenthTypeLen = 2 net:send('\\0\\0\\2')");
+    EXPECT_EQ(peer.receive(5), (Bytes{0, 3, 0, 0, 2}));
+    peer.send(frame({0, 0, 3, 0xCC}, 2));
+    ASSERT_TRUE(pump([&] { return count("received") == 2; }));
+    EXPECT_EQ(run("return received[2]")[0].asString(), std::string("\0\3\xCC", 3));
+    EXPECT_TRUE(connected());
+    run("net:messageUseIntSize() net:send('\\0\\0\\4')");
+    EXPECT_EQ(peer.receive(7), (Bytes{0, 0, 0, 3, 0, 0, 4}));
+    peer.send(frame({0, 0, 5}));
+    ASSERT_TRUE(pump([&] { return count("received") == 3; }));
+}
+
+TEST_F(NetworkFixture, AServerThatStopsReadingLosesWholeMessagesWithOneReportPerOverflow) {
+    connect();
+    constexpr int kFlood = 200, kBody = 65536;
+    // 13 MB for a peer that reads nothing: far more than the bound and the kernel's buffers.
+    run("OrnFramework.OrnNetwork_Socket.sMaxQueuedSendBytes = 1048576 "
+        "for i = 1, " +
+        std::to_string(kFlood) +
+        " do "
+        "net:send('\\0' .. string.char(math.floor(i / 256), i % 256) .. string.rep('m', " +
+        std::to_string(kBody - 3) +
+        ")) end "
+        // A bound nothing reaches: the last message is certainly queued behind the others.
+        "OrnFramework.OrnNetwork_Socket.sMaxQueuedSendBytes = 1073741824 net:send('\\0\\255\\255')");
+    std::vector<int> ids;
+    for (;;) {
+        Bytes prefix = peer.receive(4);
+        ASSERT_EQ(prefix.size(), 4u);
+        size_t size = size_t(prefix[0]) << 24 | size_t(prefix[1]) << 16 | size_t(prefix[2]) << 8 | prefix[3];
+        Bytes body = peer.receive(size);
+        ASSERT_EQ(body.size(), size) << "frames arrive whole";
+        int id = body[1] << 8 | body[2];
+        if (id == 0xFFFF) break;
+        ASSERT_EQ(size, size_t(kBody));
+        ASSERT_TRUE(ids.empty() || id > ids.back()) << "in order";
+        ids.push_back(id);
+    }
+    int refusedRuns = 0, expected = 1;
+    for (int id : ids) {
+        if (id != expected) ++refusedRuns;
+        expected = id + 1;
+    }
+    if (expected != kFlood + 1) ++refusedRuns;
+    ASSERT_GE(refusedRuns, 1) << ids.size() << " of " << kFlood << " messages went out";
+    EXPECT_EQ(log.count("send refused"), size_t(refusedRuns)) << "one log line for each run of refused messages";
+    ASSERT_TRUE(pump([&] { return count("events") >= 2; }));
+    EXPECT_NE(event(2).find("sMaxQueuedSendBytes"), std::string::npos) << "reported as an error: " << event(2);
+    EXPECT_TRUE(connected());
+}
+
+TEST_F(NetworkFixture, TheDefaultLogOfTenThousandMessagesIsAFewLines) {
+    constexpr int kMessages = 10000;
+    connect();
+    log.reset();
+    run("for i = 1, " + std::to_string(kMessages) + " do net:send('\\0\\0\\1\\2') end");
+    EXPECT_EQ(peer.receive(size_t(kMessages) * 8).size(), size_t(kMessages) * 8);
+    Bytes replies;
+    for (int i = 0; i < kMessages; ++i) {
+        Bytes one = frame({0, 0, 1, 2});
+        replies.insert(replies.end(), one.begin(), one.end());
+    }
+    peer.send(replies);
+    ASSERT_TRUE(pump([&] { return count("received") == kMessages; }));
+    const auto lines = log.lines();
+    EXPECT_LT(lines.size(), 5u) << lines.size() << " lines, the first: " << (lines.empty() ? "" : lines[0].text);
+}
+
 TEST_F(NetworkFixture, TheCheckIdSequenceRestartsWithItsSeed) {
     Values ids =
         run("net:SetCheckIdSeed(7) local a, b = net.NextCheckID, net.NextCheckID "
@@ -149,16 +221,43 @@ TEST_F(NetworkFixture, AScriptMayDisconnectFromInsideTheDelivery) {
     EXPECT_TRUE(peer.clientClosed());
 }
 
-TEST_F(NetworkFixture, AServerCloseLetsTheScriptReconnect) {
+TEST_F(NetworkFixture, AServerCloseIsReportedAsOnConnectLostAndTheScriptMayReconnect) {
     connect();
     peer.close();
-    ASSERT_TRUE(pump([&] { return !connected(); }));
+    ASSERT_TRUE(pump([&] { return count("events") == 2; }));
+    EXPECT_EQ(event(2), "lost:the server closed the connection");
+    EXPECT_FALSE(connected());
     run("net:reConnectServer()");
     ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(pump([&] { return count("events") == 2; }));
-    EXPECT_EQ(event(2), "ok");
+    ASSERT_TRUE(pump([&] { return count("events") == 3; }));
+    EXPECT_EQ(event(3), "ok");
     peer.send(frame({0, 0, 4}));
     ASSERT_TRUE(pump([&] { return count("received") == 1; }));
+}
+
+TEST_F(NetworkFixture, AConnectThatTakesTooLongIsAbandonedWithOneError) {
+    StalledListener stalled;
+    run("OrnFramework.OrnNetwork_Socket.sConnectTimeout = 0.2 net:connectServer('127.0.0.1', " +
+        std::to_string(stalled.port()) + ")");
+    ASSERT_TRUE(pump([&] { return count("events") >= 1; }));
+    frames(20);
+    EXPECT_EQ(count("events"), 1);
+    EXPECT_EQ(event(1), "error:no connection within 200 ms (OrnNetwork_Socket.sConnectTimeout)");
+    EXPECT_FALSE(connected());
+    run("events = {}");
+    connect();  // the same module connects elsewhere afterwards
+}
+
+TEST_F(NetworkFixture, SendingWhileNotConnectedIsLoggedOncePerConnection) {
+    run("net:send('\\0\\0\\1') net:send('\\0\\0\\1')");
+    EXPECT_EQ(log.count("send: not connected"), 1u);
+    connect();
+    run("net:disconnectServer() net:send('\\0\\0\\1')");
+    EXPECT_EQ(log.count("send: not connected"), 2u) << "logged again after a connection";
+}
+
+TEST_F(NetworkFixture, ScriptsMayWriteTheErrorText) {
+    EXPECT_EQ(run("net.mErrorMsg = 'seen' return net.mErrorMsg")[0].asString(), "seen");
 }
 
 TEST_F(NetworkFixture, CloseResetAndUnregisterLeaveAFreshSocket) {

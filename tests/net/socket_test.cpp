@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config.h"
 #include "loopback_peer.h"
 
 namespace orn::test {
@@ -52,15 +51,13 @@ struct Recorder {
 
 class SocketTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        OrnConfig::isDebugNetWorkInDeep = false;
-        recorder.bind(*socket);
-    }
+    void SetUp() override { recorder.bind(*socket); }
     void TearDown() override {
         socket->closeNet();
         OrnNetwork_Socket::MessageLenthTypeLen = 4;
         OrnNetwork_Socket::sMaxFrameSize = OrnNetwork_Socket::kDefaultMaxFrameSize;
-        OrnConfig::isDebugNetWorkInDeep = true;
+        OrnNetwork_Socket::sMaxQueuedSendBytes = OrnNetwork_Socket::kDefaultMaxQueuedSendBytes;
+        OrnNetwork_Socket::sConnectTimeout = OrnNetwork_Socket::kDefaultConnectTimeout;
     }
     void connect() {
         socket->connection("127.0.0.1", peer.port());
@@ -110,10 +107,24 @@ TEST_F(SocketTest, ARefusedConnectIsReportedOnce) {
     EXPECT_FALSE(socket->isConnected());
 }
 
-TEST_F(SocketTest, AnAddressThatIsNotNumericIsAConnectError) {
-    socket->connection("localhost", peer.port());
-    ASSERT_TRUE(eventually([&] { return recorder.errorCount() == 1; }));
-    EXPECT_FALSE(socket->isConnected());
+TEST_F(SocketTest, AnAddressThatIsNotNumericOrABadPortIsAConnectErrorThatSaysSo) {
+    struct Case {
+        std::string ip;
+        int32_t port;
+        std::string says;
+    } cases[] = {
+        {"localhost", peer.port(),
+         "'localhost' is not a numeric address: host names are not resolved; give a numeric IPv4 or IPv6 address"},
+        {"127.0.0.1", 70000, "port 70000 is outside 0 to 65535"},
+    };
+    for (const auto& c : cases) {
+        socket->connection(c.ip, c.port);
+        ASSERT_TRUE(eventually([&] { return recorder.errorCount() == 1; }));
+        EXPECT_FALSE(socket->isConnected());
+        std::lock_guard l(recorder.mutex);
+        EXPECT_EQ(recorder.errors[0], c.says);
+        recorder.errors.clear();
+    }
 }
 
 TEST_F(SocketTest, IPv6LiteralsConnect) {
@@ -177,6 +188,17 @@ TEST_F(SocketTest, SendsQueueInOrderWithOneWriteInFlight) {
     EXPECT_EQ(peer.receive(expected.size()), expected);
 }
 
+TEST_F(SocketTest, OnSendReturnsWhileTheServerIsNotReading) {
+    connect();
+    Bytes big(20 * 1024 * 1024);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7);
+    socket->write(std::span<const uint8_t>(big), int32_t(big.size()));
+    socket->onSend();  // more than the kernel buffers: waiting for the write would never end
+    EXPECT_EQ(socket->pendingSendBytes(), 0u);
+    EXPECT_EQ(peer.receive(big.size(), 30s), big);
+    EXPECT_TRUE(eventually([&] { return socket->queuedSendBytes() == 0; }));
+}
+
 TEST_F(SocketTest, BytesWrittenBeforeTheConnectionWaitForIt) {
     socket->write(uint8_t{9});
     socket->needSend();
@@ -187,16 +209,64 @@ TEST_F(SocketTest, BytesWrittenBeforeTheConnectionWaitForIt) {
 }
 
 TEST_F(SocketTest, AConnectWhileOneIsPendingSupersedesIt) {
-    socket->connection("127.0.0.1", peer.port());
+    StalledListener stalled;
+    socket->connection("127.0.0.1", stalled.port());
+    std::this_thread::sleep_for(20ms);  // usually under way by now; superseded either way
     socket->connection("127.0.0.1", peer.port());
     ASSERT_TRUE(peer.accept());
-    peer.accept(300ms);  // the second connection, when the first had reached the listener
-    ASSERT_TRUE(eventually([&] { return socket->isConnected(); }));
+    ASSERT_TRUE(eventually([&] { return socket->isConnected() && recorder.connectCount() == 1; }));
     peer.send(frame({0, 0, 5}));
     ASSERT_TRUE(eventually([&] { return recorder.frameCount() == 1; }));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(recorder.connectCount(), 1) << "one connection report, one receive loop";
     EXPECT_EQ(recorder.frameCount(), 1u);
+    EXPECT_EQ(recorder.errorCount(), 0u) << "the abandoned connect is not an error";
+}
+
+// Accepts every connection on its own thread, for as many rounds as a test makes. The
+// newest stays open; an older one closes when the next arrives, which the client has
+// given up on by then.
+class AcceptingListener {
+public:
+    AcceptingListener() {
+        mAcceptor.non_blocking(true);
+        mThread = std::thread([this] {
+            asio::ip::tcp::socket newest(mIo);
+            while (!mStop) {
+                asio::ip::tcp::socket next(mIo);
+                asio::error_code ec;
+                if (mAcceptor.accept(next, ec))
+                    std::this_thread::sleep_for(100us);
+                else
+                    newest = std::move(next);
+            }
+        });
+    }
+    ~AcceptingListener() {
+        mStop = true;
+        mThread.join();
+    }
+    uint16_t port() const { return mAcceptor.local_endpoint().port(); }
+
+private:
+    asio::io_context mIo;
+    asio::ip::tcp::acceptor mAcceptor{mIo, {asio::ip::address_v4::loopback(), 0}};
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+TEST_F(SocketTest, DisconnectLeavesTheSocketDisconnectedWhereverTheConnectIs) {
+    AcceptingListener listener;
+    for (int round = 0; round < 1000; ++round) {
+        socket->connection("127.0.0.1", listener.port());
+        // Spread the disconnects over the connect: before it, during its completion, after.
+        for (int spin = 0; spin < round % 64 * 200; ++spin) std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (round % 8 == 0) eventually([&] { return socket->isConnected(); }, 200ms);
+        socket->disconnect();
+        ASSERT_FALSE(socket->isConnected()) << "round " << round;
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(socket->isConnected()) << "no late completion sets the flag again";
 }
 
 TEST_F(SocketTest, DisconnectAndCloseNetAreSafeInEveryState) {
