@@ -11,6 +11,7 @@
 #include "app/exit_code.h"
 #include "app/host_setup.h"
 #include "app/parse_number.h"
+#include "app/snapshot_taker.h"
 #include "app/terminal_console.h"
 #include "app/terminal_log.h"
 #include "core/log.h"
@@ -50,6 +51,9 @@ const char* const kRunHelp =
                              in-game console does ("OrnTriggerScript" to OnHostMessage, trimmed
                              and lower-cased; an empty line posts nothing); frames run in real
                              time; the end of the input leaves the game running
+      --snapshot FRAME:FILE.png
+                             at the end of frame FRAME (1 is the first), draw the UI as it
+                             stands into FILE.png (repeatable; docs/dev_loop.md)
       --repl                 run each line typed on standard input as Lua in the game's state
                              between frames and print its results (errors with their traceback);
                              for development; frames run in real time
@@ -123,6 +127,14 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             options.micFile = *v;
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--snapshot") {
+            const std::string* v = value("FRAME:FILE.png");
+            std::pair<int64_t, std::string> shot;
+            if (!v || !SnapshotTaker::parse(*v, shot)) {
+                error = "--snapshot needs FRAME:FILE.png with a frame of 1 or more";
+                return std::nullopt;
+            }
+            options.snapshots.push_back(std::move(shot));
         } else if (arg == "--console" || arg == "--repl") {
             if (options.console || options.repl) {
                 error = "--console and --repl read the same input: give one of them";
@@ -218,6 +230,7 @@ int runHost(const RunOptions& given) {
         engine::Engine::instance().reset();
         return kExitBootFailed;
     }
+    if (!options.snapshots.empty()) app->addComponent<SnapshotTaker>(options.snapshots);
     if (options.console || options.repl)
         app->addComponent<TerminalConsole>(
             options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);

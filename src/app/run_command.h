@@ -24,6 +24,7 @@ struct RunOptions {
     bool strict = false;                          // an error logged fails the run
     bool console = false;  // lines on standard input are posted to the scripts as console commands
     bool repl = false;     // lines on standard input run as Lua in the game's state
+    std::vector<std::pair<int64_t, std::string>> snapshots;  // frame, PNG file
     bool help = false;
 };
 

@@ -23,6 +23,9 @@ public:
     bool setFontPath(const std::string& path);
     const std::string& fontPath() const { return path_; }
     bool loaded() const { return face_ != nullptr; }
+    // The FreeType face (FT_Face) the measures come from, for drawing text with the same glyphs; null
+    // when no font could be read.
+    void* face() const { return face_; }
 
     // Pixels the pen moves for the character at a size; 0 for a size of 0 or less.
     float advance(char32_t character, int size);

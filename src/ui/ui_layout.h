@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec4.hpp>
+
+namespace orn::engine {
+class Texture;
+}
 
 namespace orn::ui {
 
@@ -25,12 +30,15 @@ struct WidgetLayout {
     std::string atlas;
     std::string sprite;
     std::string texture;
+    std::shared_ptr<const engine::Texture> textureObject;  // a texture widget's texture
     glm::vec4 uvRect{0, 0, 1, 1};
     std::string spriteType;  // "Simple", "Sliced", "Tiled", "Filled"
     float fillAmount = 1;
     // Labels.
     std::string text;
     int fontSize = 0;
+    // Where the lines sit across the rectangle: -1 left, 0 centred, 1 right.
+    int textAlignment = 0;
 };
 
 // Every visible widget of every panel, in draw order (panels by depth, then each panel's

@@ -1,0 +1,146 @@
+#include "ui/ui_snapshot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <cairo.h>
+
+#include <cairo-ft.h>
+
+#include "engine/render/texture_2d.h"
+#include "engine/screen.h"
+#include "ui/font_metrics.h"
+#include "ui/ui_layout.h"
+
+namespace orn::ui {
+
+namespace {
+
+constexpr double kBackdrop = 0.12;  // an empty screen is this grey
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+// Screen rectangles count from the bottom-left corner; the picture's rows from the top.
+void pathRect(cairo_t* cr, const glm::vec4& r, int screenHeight) {
+    cairo_rectangle(cr, r.x, screenHeight - (r.y + r.w), r.z, r.w);
+}
+
+void setColor(cairo_t* cr, const WidgetLayout& w) {
+    cairo_set_source_rgba(cr, w.color.r, w.color.g, w.color.b, w.finalAlpha);
+}
+
+void drawPicture(cairo_t* cr, const WidgetLayout& w, int screenHeight) {
+    pathRect(cr, w.screenRect, screenHeight);
+    setColor(cr, w);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, w.color.r * 0.6, w.color.g * 0.6, w.color.b * 0.6, w.finalAlpha);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// A texture widget: the part of its texture's pixels its UV rectangle names, scaled to its rectangle.
+void drawTexture(cairo_t* cr, const WidgetLayout& w, int screenHeight) {
+    auto texture = std::dynamic_pointer_cast<const engine::Texture2D>(w.textureObject);
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return drawPicture(cr, w, screenHeight);
+    const int tw = texture->width(), th = texture->height();
+    Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th));
+    const auto pixels = texture->getPixels32();
+    unsigned char* data = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const auto& p = pixels[static_cast<std::size_t>((th - 1 - y) * tw + x)];  // texture rows go up
+            const unsigned a = p.a;
+            auto* out = reinterpret_cast<uint32_t*>(data + y * stride) + x;
+            *out = (a << 24) | ((p.r * a / 255) << 16) | ((p.g * a / 255) << 8) | (p.b * a / 255);
+        }
+    cairo_surface_mark_dirty(image.get());
+    cairo_save(cr);
+    pathRect(cr, w.screenRect, screenHeight);
+    cairo_clip(cr);
+    const double sx = w.screenRect.z / (w.uvRect.z * tw), sy = w.screenRect.w / (w.uvRect.w * th);
+    cairo_translate(cr, w.screenRect.x, screenHeight - (w.screenRect.y + w.screenRect.w));
+    cairo_scale(cr, sx, sy);
+    cairo_set_source_surface(cr, image.get(), -w.uvRect.x * tw, -(1 - w.uvRect.y - w.uvRect.w) * th);
+    cairo_paint_with_alpha(cr, w.finalAlpha);
+    cairo_restore(cr);
+}
+
+void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int screenHeight) {
+    if (!font || w.text.empty() || w.fontSize <= 0) return;
+    cairo_set_font_face(cr, font);
+    cairo_set_font_size(cr, w.fontSize);
+    setColor(cr, w);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    const double top = screenHeight - (w.screenRect.y + w.screenRect.w);
+    double baseline = top + extents.ascent;
+    std::size_t start = 0;
+    while (start <= w.text.size()) {
+        const std::size_t end = std::min(w.text.find('\n', start), w.text.size());
+        const std::string line = w.text.substr(start, end - start);
+        cairo_text_extents_t size;
+        cairo_text_extents(cr, line.c_str(), &size);
+        double x = w.screenRect.x;
+        if (w.textAlignment == 0) x += (w.screenRect.z - size.x_advance) / 2;
+        if (w.textAlignment > 0) x += w.screenRect.z - size.x_advance;
+        cairo_move_to(cr, x, baseline);
+        cairo_show_text(cr, line.c_str());
+        baseline += extents.height;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+bool drawSnapshot(const std::string& pngPath, std::string& error) {
+    const int width = std::max(engine::Screen::width(), 1), height = std::max(engine::Screen::height(), 1);
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    Context cr(cairo_create(surface.get()));
+    cairo_set_source_rgb(cr.get(), kBackdrop, kBackdrop, kBackdrop);
+    cairo_paint(cr.get());
+    auto* face = static_cast<FT_Face>(FontMetrics::shared().face());
+    cairo_font_face_t* font = face ? cairo_ft_font_face_create_for_ft_face(face, 0) : nullptr;
+    for (const WidgetLayout& w : layoutOfScreen()) {
+        cairo_save(cr.get());
+        if (w.clipRect) {
+            pathRect(cr.get(), *w.clipRect, height);
+            cairo_clip(cr.get());
+        }
+        if (w.kind == "UILabel")
+            drawText(cr.get(), font, w, height);
+        else if (w.kind == "UITexture")
+            drawTexture(cr.get(), w, height);
+        else if (w.kind == "UISprite")
+            drawPicture(cr.get(), w, height);
+        cairo_restore(cr.get());
+    }
+    if (font) cairo_font_face_destroy(font);
+    cairo_surface_flush(surface.get());
+    const std::string partial = pngPath + ".orn-part";
+    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), partial.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::remove(partial.c_str());
+        error = std::string("cannot write ") + pngPath + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, pngPath, ec);
+    if (ec) {
+        std::remove(partial.c_str());
+        error = "cannot write " + pngPath + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orn::ui
