@@ -16,7 +16,10 @@ struct RunOptions {
     std::string streamingDir;  // streaming-assets path; empty: <dataDir>/streaming
     int frames = -1;           // -1: until a script quits
     float fps = 30.0f;
-    bool realtime = false;
+    bool fast = false;  // frames as fast as possible instead of paced in real time
+    // Seconds a frame may take before its script is interrupted; 0: no watchdog; unset:
+    // kDefaultWatchdogSeconds when paced, none with --fast.
+    std::optional<double> watchdogSeconds;
     std::string micFile;  // a WAV file the headless microphone hears; empty: no microphone
     OrnPlatform::PlatformName platform = OrnPlatform::PlatformName::Android;
     std::optional<std::string> desKey;            // --des-key; nullopt: ORN_DES_KEY or the default
@@ -24,6 +27,8 @@ struct RunOptions {
     bool strict = false;                          // an error logged fails the run
     bool help = false;
 };
+
+inline constexpr double kDefaultWatchdogSeconds = 30;
 
 // The options of `orn run`, for `orn --help` and `orn run --help`.
 extern const char* const kRunHelp;

@@ -30,7 +30,7 @@ for form in plain folder-table --separate --loose; do
         extra=(); [[ $form == --* ]] && extra=("$form")
         "$orn" pack-scripts "$work/game" "$dir" "${extra[@]}" >/dev/null || check "pack $form" 0 $?
     fi
-    out=$(NO_COLOR=1 "$orn" run "$dir" 2>&1); code=$?
+    out=$(NO_COLOR=1 "$orn" run "$dir" --fast 2>&1); code=$?
     check "$form: quit code" 7 "$code"
     check "$form: greeting" 1 "$(grep -c 'Game : hello, world!' <<<"$out")"
     check "$form: development mode line" "$([[ $form == plain ]] && echo 1 || echo 0)" \
@@ -39,7 +39,7 @@ done
 
 "$orn" run "$work/absent" >/dev/null 2>&1; check "missing DATA_DIR" 3 $?
 mkdir "$work/empty"
-out=$("$orn" run "$work/empty" 2>&1); check "no Main.lua" 1 $?
+out=$("$orn" run "$work/empty" --fast 2>&1); check "no Main.lua" 1 $?
 check "no Main.lua names the places" 1 "$(grep -c "Main.lua not found; looked in $work/empty/Scripts/Main.lua" <<<"$out")"
 "$orn" run --frames x >/dev/null 2>&1; check "usage mistake" 2 $?
 "$orn" pack-scripts "$work/absent" "$work/o" >/dev/null 2>&1; check "pack-scripts missing SRC_DIR" 3 $?
@@ -51,11 +51,11 @@ done
 mkdir -p "$work/faulty"
 printf 'function Main() OrnFramework.OrnLog.LogError("bad", 4) end\nfunction Update() Engine.Application.quit(0) end\n' \
     > "$work/faulty/Main.lua"
-"$orn" run "$work/faulty" >/dev/null 2>&1; check "an error without --strict" 0 $?
-"$orn" run "$work/faulty" --strict >/dev/null 2>&1; check "an error with --strict" 4 $?
-out=$(ORN_LOG_LEVEL=error "$orn" run "$work/faulty" 2>&1)
+"$orn" run "$work/faulty" --fast >/dev/null 2>&1; check "an error without --strict" 0 $?
+"$orn" run "$work/faulty" --fast --strict >/dev/null 2>&1; check "an error with --strict" 4 $?
+out=$(ORN_LOG_LEVEL=error "$orn" run "$work/faulty" --fast 2>&1)
 check "ORN_LOG_LEVEL=error keeps errors only" "0 1" "$(grep -c '^Game\|^Object' <<<"$out") $(grep -c '^error: Script : bad' <<<"$out")"
-out=$("$orn" run "$work/faulty" --log-level warning 2>&1)
+out=$("$orn" run "$work/faulty" --fast --log-level warning 2>&1)
 check "--log-level warning drops information" 0 "$(grep -c '^Object' <<<"$out")"
 
 echo "run_forms: $failures failure(s)"
