@@ -215,6 +215,9 @@ int runHost(const RunOptions& given) {
     installHostSeams();
     auto& settings = engine::Application::settings();
     settings.persistentDataPath = options.dataDir;
+    // The installed package of an Android target is unpacked in DATA_DIR/assets/, never in
+    // the folder orn was started from.
+    settings.dataPath = options.dataDir;
     settings.streamingAssetsPath = options.streamingDir.empty() ? options.dataDir + "/streaming" : options.streamingDir;
     OrnStart::bootPlatform = options.platform;
     // As fast as possible, the device clock follows the frames, so that recordings and

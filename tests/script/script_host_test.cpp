@@ -371,8 +371,8 @@ TEST_F(HostFixture, PlainScriptsUnderTheScriptFolderRunPlainAndAMissingMainSaysW
     OrnScripts::plainScriptDir.clear();
     fs::remove_all(dataDir / "Scripts");
     EXPECT_FALSE(boot());
-    const std::string looked = "Main.lua not found; looked in " + (dataDir / "Scripts/Main.lua").string() +
-                               ", the asset scripts_Main.lua.bytes of " +
+    const std::string looked = "Main.lua not found; looked in " + (dataDir / "Main.lua").string() + ", " +
+                               (dataDir / "Scripts/Main.lua").string() + ", the asset scripts_Main.lua.bytes of " +
                                (dataDir / "Assets/Scripts/scripts.data").string() + " or " +
                                (streamingDir / "Assets/Scripts/scripts.data").string();
     EXPECT_TRUE(log.contains(looked)) << looked;
