@@ -63,6 +63,11 @@ const char* const kRunHelp =
       --platform P           target platform announced at boot: android (default), ios, win, mac
       --log-level L          print only lines of level L and above: info (default), warning,
                              error; ORN_LOG_LEVEL=L does the same
+      --log-category C,...   print only the lines of these categories (None, Assets,
+                             Network, Object, Script, UI, World, Sound, Game, Download,
+                             Other; None: lines without one), and every error
+      --debug-net            switch on the network's logs and byte-level traces
+                             (OrnConfig.isDebugNetWork and isDebugNetWorkInDeep)
       --strict               exit 4 instead of 0 when an error was logged
       --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
                              the built-in key); prefer the variable, which others cannot
@@ -154,6 +159,14 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 error = "--log-level must be info, warning or error, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--log-category") {
+            auto v = value("a list of categories, such as Game,Network");
+            if (!v) return std::nullopt;
+            auto categories = parseLogCategories(*v, error);
+            if (!categories) return std::nullopt;
+            options.logCategories = std::move(*categories);
+        } else if (arg == "--debug-net") {
+            options.debugNet = true;
         } else if (arg == "--platform") {
             auto v = value("android, ios, win or mac");
             if (!v) return std::nullopt;
@@ -207,7 +220,8 @@ int runHost(const RunOptions& given) {
         return kExitNoInput;
     }
     if (options.desKey) OrnNetwork_Http::setDesKeyIv(*options.desKey);
-    TerminalLog log(stdout, *options.logLevel);
+    TerminalLog log(stdout, *options.logLevel, options.logCategories);
+    if (options.debugNet) OrnConfig::isDebugNetWork = OrnConfig::isDebugNetWorkInDeep = true;
     PlainScripts plain(OrnScripts::findPlainScripts(options.dataDir));
     if (!OrnScripts::plainScriptDir.empty())
         OrnLog::Log("development mode: running the plain scripts of " + OrnScripts::plainScriptDir,

@@ -3,6 +3,7 @@
 // script quits.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct RunOptions {
     std::optional<std::string> desKey;            // --des-key; nullopt: ORN_DES_KEY or the default
     std::optional<engine::LogSeverity> logLevel;  // unset: $ORN_LOG_LEVEL, else everything
     bool strict = false;                          // an error logged fails the run
+    std::set<std::string> logCategories;          // --log-category; empty: every category
+    bool debugNet = false;                        // --debug-net: the network's byte-level traces
     bool help = false;
 };
 

@@ -42,6 +42,9 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
     EXPECT_TRUE(options->fast);
     EXPECT_FALSE(options->watchdogSeconds);
     EXPECT_EQ(parseRunOptions({"--watchdog", "2.5"}, error)->watchdogSeconds, 2.5);
+    EXPECT_EQ(parseRunOptions({"--log-category", "game,Network,NONE"}, error)->logCategories,
+              (std::set<std::string>{"Game", "Network", "None"}));
+    EXPECT_TRUE(parseRunOptions({"--debug-net"}, error)->debugNet);
     // Paced in real time unless asked otherwise; --realtime, the old switch, names the default.
     EXPECT_FALSE(parseRunOptions({}, error)->fast);
     EXPECT_FALSE(parseRunOptions({"--fast", "--realtime"}, error)->fast);
@@ -51,9 +54,23 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
     EXPECT_EQ(options->logLevel, engine::LogSeverity::Error);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},    {"--frames", "-1"},   {"--frames", "x"},   {"--fps", "0"},        {"--platform", "dos"},
-        {"--what"},      {"a", "b"},           {"--streaming"},     {"--fps", "nan"},      {"--log-level", "loud"},
-        {"--log-level"}, {"--watchdog", "-1"}, {"--watchdog", "x"}, {"--watchdog", "inf"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "x"},
+        {"--fps", "0"},
+        {"--platform", "dos"},
+        {"--what"},
+        {"a", "b"},
+        {"--streaming"},
+        {"--fps", "nan"},
+        {"--log-level", "loud"},
+        {"--log-level"},
+        {"--watchdog", "-1"},
+        {"--watchdog", "x"},
+        {"--watchdog", "inf"},
+        {"--log-category", "Gaem"},
+        {"--log-category", "Game,"},
+        {"--log-category"},
     };
     for (const auto& args : bad) {
         error.clear();

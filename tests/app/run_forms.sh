@@ -77,6 +77,15 @@ out=$(ORN_LOG_LEVEL=error "$orn" run "$work/faulty" --fast 2>&1)
 check "ORN_LOG_LEVEL=error keeps errors only" "0 1" "$(grep -c '^Game\|^Object' <<<"$out") $(grep -c '^error: Script : bad' <<<"$out")"
 out=$("$orn" run "$work/faulty" --fast --log-level warning 2>&1)
 check "--log-level warning drops information" 0 "$(grep -c '^Object' <<<"$out")"
+out=$(NO_COLOR=1 "$orn" run "$work/faulty" --fast --log-category game,Network 2>&1)
+check "--log-category keeps its categories and every error" "0 1 1" \
+    "$(grep -c '^Object\|^Script' <<<"$out") $(grep -c '^Game : ANDROID!!' <<<"$out") $(grep -c '^error: Script : bad' <<<"$out")"
+"$orn" run "$work/faulty" --log-category Sounds >/dev/null 2>&1; check "--log-category refuses an unknown one" 2 $?
+printf 'function Update()\n OrnFramework.OrnLog.Log("net debug " .. tostring(OrnFramework.OrnConfig.isDebugNetWork and OrnFramework.OrnConfig.isDebugNetWorkInDeep), OrnFramework.OrnLog.LogType.Game)\n Engine.Application.quit(0)\nend\n' > "$work/faulty/Main.lua"
+out=$(NO_COLOR=1 "$orn" run "$work/faulty" --fast --debug-net 2>&1)
+check "--debug-net switches the network traces on" 1 "$(grep -c 'Game : net debug true' <<<"$out")"
+out=$(NO_COLOR=1 "$orn" run "$work/faulty" --fast 2>&1)
+check "the exit line prints once" 1 "$(grep -c '卸载游戏!!' <<<"$out")"
 
 echo "run_forms: $failures failure(s)"
 exit $((failures > 0))
