@@ -87,5 +87,11 @@ check "--debug-net switches the network traces on" 1 "$(grep -c 'Game : net debu
 out=$(NO_COLOR=1 "$orn" run "$work/faulty" --fast 2>&1)
 check "the exit line prints once" 1 "$(grep -c '卸载游戏!!' <<<"$out")"
 
+out=$("$orn" api transformex); check "orn api PATTERN" "1 0" \
+    "$(grep -c 'Find  *function (inObjID: integer, n: string) -> integer' <<<"$out") $(grep -c '^OrnFramework' <<<"$out")"
+"$orn" api TransformEx --json | python3 -c 'import json, sys; print(json.load(sys.stdin)["LuaUtils.TransformEx"]["members"]["Find"]["signature"])' \
+    > "$work/api"; check "orn api --json" "(inObjID: integer, n: string) -> integer" "$(cat "$work/api")"
+"$orn" api nothing-matches-this >/dev/null 2>&1; check "orn api with no match" 3 $?
+
 echo "run_forms: $failures failure(s)"
 exit $((failures > 0))
