@@ -14,6 +14,7 @@
 #include "engine/bundles/text_asset.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
+#include "lua/file_loader.h"
 #include "lua/module_path.h"
 #include "script/script_component.h"
 #include "script/script_file_coding.h"
@@ -227,9 +228,14 @@ void OrnScripts::clear() {
     mBundleMap.clear();
 }
 
+// The scripts as they are now on disk: packages reopen, every module loads again when next
+// required, and Main.lua runs again with `Main` on the same state (globals stay).
 bool OrnScripts::reload() {
     clear();
-    return true;
+    lua_State* L = mScript ? mScript->state() : nullptr;
+    if (!L) return false;
+    lua::forgetLoadedScripts(L);
+    return mScript->reset();
 }
 
 }  // namespace orn
