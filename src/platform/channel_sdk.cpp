@@ -9,7 +9,6 @@ namespace orn::platform {
 bool ChannelSDK::raise(const std::string& callback, const Value& arg) {
     IChannelSDKListener* l = sListener;
     if (!l) return false;
-    using L = IChannelSDKListener;
     auto user = arg.objectAs<ChannelSDKUser>();
     auto error = arg.objectAs<ChannelSDKError>();
     auto pay = arg.objectAs<ChannelSDKPayResult>();
