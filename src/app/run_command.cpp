@@ -39,7 +39,11 @@ const char* const kRunHelp =
                              DATA_DIR is the persistent data folder: when its Main.lua (or
                              that of DATA_DIR/Scripts) is plain Lua, the plain tree runs as
                              it is (development mode); otherwise the scrambled loose files
-                             of DATA_DIR/Scripts/ and the packages of DATA_DIR/Assets/Scripts/.
+                             of DATA_DIR/Scripts/ and the packages of DATA_DIR/Assets/Scripts/
+                             (and, for android, of the installed package DATA_DIR/assets/).
+                             Ctrl-C (SIGINT) or SIGTERM stops the game cleanly after the
+                             frame (the scripts hear the shutdown, preferences are saved)
+                             and exits 130 or 143; a second one exits at once.
                              The log goes to standard output, in colour on a terminal
                              (NO_COLOR=1: plain)
       --streaming DIR        read-only streaming-assets folder (default DATA_DIR/streaming)
