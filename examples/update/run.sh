@@ -18,4 +18,4 @@ server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$out/port" ] && break; sleep 0.1; done
 echo "http://127.0.0.1:$(cat "$out/port")/" > "$out/game/server.txt"
-"$orn" run "$out/game"
+"$orn" run "$out/game" --fast

@@ -1,8 +1,11 @@
 #include "app/api_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/exit_code.h"
 #include "app/lua_host.h"
@@ -10,9 +13,57 @@
 
 namespace orn::app {
 
-const char* const kApiHelp = R"(  api                        list every class, module and member scripts can reach, as
-                             registered by this build (the reference of docs/scripting.md)
+const char* const kApiHelp = R"(  api [PATTERN] [--json]     list every class, module and member scripts can reach, as
+                             registered by this build (the reference of docs/scripting.md):
+                             each function with its parameter types (and names, for the
+                             facades) and what it returns. PATTERN (any case) keeps the
+                             classes whose path holds it and the members whose name does;
+                             --json prints the same as JSON, for editors and language servers
 )";
+
+namespace {
+
+bool containsIgnoringCase(std::string_view text, std::string_view pattern) {
+    return std::search(text.begin(), text.end(), pattern.begin(), pattern.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           }) != text.end();
+}
+
+// One member's record text ("function (string) -> boolean", "static property (read-only)",
+// "= 3") as JSON fields.
+nlohmann::ordered_json memberJson(const std::string& what) {
+    nlohmann::ordered_json member;
+    if (what.starts_with("= ")) {
+        member["kind"] = "value";
+        member["value"] = std::stoll(what.substr(2));
+    } else if (what.starts_with("function")) {
+        member["kind"] = "function";
+        if (what.size() > 9) member["signature"] = what.substr(9);
+    } else {
+        const bool readOnly = what.ends_with(" (read-only)");
+        member["kind"] = readOnly ? what.substr(0, what.size() - 12) : what;
+        member["readOnly"] = readOnly;
+    }
+    return member;
+}
+
+}  // namespace
+
+lua::ApiRecord filterApi(const lua::ApiRecord& record, std::string_view pattern) {
+    if (pattern.empty()) return record;
+    lua::ApiRecord kept;
+    for (const auto& [path, table] : record) {
+        if (containsIgnoringCase(path, pattern)) {
+            kept.emplace(path, table);
+            continue;
+        }
+        lua::ApiTable matching{table.kind, table.bases, {}};
+        for (const auto& [name, what] : table.members)
+            if (containsIgnoringCase(name, pattern)) matching.members.emplace(name, what);
+        if (!matching.members.empty()) kept.emplace(path, std::move(matching));
+    }
+    return kept;
+}
 
 std::string formatApi(const lua::ApiRecord& record) {
     std::string out;
@@ -25,18 +76,45 @@ std::string formatApi(const lua::ApiRecord& record) {
     return out;
 }
 
-int printApi(const std::vector<std::string>& args) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(kApiHelp, stdout);
-        return kExitOk;
+std::string formatApiJson(const lua::ApiRecord& record) {
+    nlohmann::ordered_json tables = nlohmann::ordered_json::object();
+    for (const auto& [path, table] : record) {
+        nlohmann::ordered_json entry;
+        entry["kind"] = table.kind;
+        entry["bases"] = nlohmann::ordered_json::array();
+        for (const auto* base : table.bases) entry["bases"].push_back(base->name());
+        entry["members"] = nlohmann::ordered_json::object();
+        for (const auto& [name, what] : table.members) entry["members"][name] = memberJson(what);
+        tables[path] = std::move(entry);
     }
-    if (!args.empty()) {
-        std::fprintf(stderr, "orn api: takes no arguments\n");
-        return kExitUsage;
+    return tables.dump(2) + "\n";
+}
+
+int printApi(const std::vector<std::string>& args) {
+    std::string pattern;
+    bool json = false;
+    for (const auto& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kApiHelp, stdout);
+            return kExitOk;
+        }
+        if (arg == "--json") {
+            json = true;
+        } else if (arg.starts_with("-") || !pattern.empty()) {
+            std::fprintf(stderr, "orn api: usage: orn api [PATTERN] [--json] (not '%s')\n", arg.c_str());
+            return kExitUsage;
+        } else {
+            pattern = arg;
+        }
     }
     lua::State state;
     bindHostClasses(state.get());
-    std::fputs(formatApi(lua::apiRecord(state.get())).c_str(), stdout);
+    const lua::ApiRecord kept = filterApi(lua::apiRecord(state.get()), pattern);
+    if (kept.empty()) {
+        std::fprintf(stderr, "orn api: nothing scripts can reach matches '%s'\n", pattern.c_str());
+        return kExitNoInput;
+    }
+    std::fputs((json ? formatApiJson(kept) : formatApi(kept)).c_str(), stdout);
     return kExitOk;
 }
 

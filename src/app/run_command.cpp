@@ -1,7 +1,9 @@
 #include "app/run_command.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <unistd.h>
@@ -12,9 +14,13 @@
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/snapshot_taker.h"
+#include "app/stop_signals.h"
 #include "app/terminal_console.h"
 #include "app/terminal_log.h"
+#include "app/watchdog.h"
+#include "core/config.h"
 #include "core/log.h"
+#include "core/object.h"
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/audio/microphone.h"
@@ -22,8 +28,10 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
+#include "lua/interrupt.h"
 #include "net/http.h"
 #include "platform/java_stand_in.h"
+#include "script/script_component.h"
 #include "script/scripts.h"
 
 namespace orn::app {
@@ -35,17 +43,39 @@ const char* const kRunHelp =
                              DATA_DIR is the persistent data folder: when its Main.lua (or
                              that of DATA_DIR/Scripts) is plain Lua, the plain tree runs as
                              it is (development mode); otherwise the scrambled loose files
-                             of DATA_DIR/Scripts/ and the packages of DATA_DIR/Assets/Scripts/.
+                             of DATA_DIR/Scripts/ and the packages of DATA_DIR/Assets/Scripts/
+                             (and, for android, of the installed package DATA_DIR/assets/).
+                             Ctrl-C (SIGINT) or SIGTERM stops the game cleanly after the
+                             frame (the scripts hear the shutdown, preferences are saved)
+                             and exits 130 or 143; a second one exits at once.
                              The log goes to standard output, in colour on a terminal
                              (NO_COLOR=1: plain)
       --streaming DIR        read-only streaming-assets folder (default DATA_DIR/streaming)
       --frames N             stop after N frames (default: run until a script quits)
       --fps N                frame rate of the fixed step (default 30)
-      --realtime             step in real time instead of as fast as possible
+      --realtime             (the default) pace the frames in wall time, as a device does:
+                             every frame advances Time by the fixed step 1/fps, and one
+                             frame starts every 1/fps seconds of wall time, so engine-time
+                             timers and timeouts last what they say while sockets, web
+                             requests, downloads and worker jobs take their real time;
+                             Engine.Time.realtimeSinceStartup reads the wall clock
+      --fast                 step the frames as fast as possible (bots, tests): Time still
+                             advances by 1/fps a frame and realtimeSinceStartup reads the
+                             sum of the frame times, but I/O takes wall time, so a game
+                             that counts frames or seconds may end before its I/O does
+      --watchdog S           interrupt a script that keeps one frame busy for more than S
+                             seconds (an endless loop in Update): it fails with an error
+                             naming the callback, with its traceback, and the game goes on;
+                             0 turns it off (default: 30 when paced, off with --fast)
       --mic FILE             feed the headless microphone from a WAV file (and grant its permission)
       --platform P           target platform announced at boot: android (default), ios, win, mac
       --log-level L          print only lines of level L and above: info (default), warning,
                              error; ORN_LOG_LEVEL=L does the same
+      --log-category C,...   print only the lines of these categories (None, Assets,
+                             Network, Object, Script, UI, World, Sound, Game, Download,
+                             Other; None: lines without one), and every error
+      --debug-net            switch on the network's logs and byte-level traces
+                             (OrnConfig.isDebugNetWork and isDebugNetWorkInDeep)
       --strict               exit 4 instead of 0 when an error was logged
       --console              post each line typed on standard input to the scripts as the
                              in-game console does ("OrnTriggerScript" to OnHostMessage, trimmed
@@ -121,12 +151,20 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 if (error.empty()) error = "--fps needs a number > 0, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--watchdog") {
+            auto v = value("a number of seconds");
+            double seconds = 0;
+            if (!v || !parseNumber(*v, seconds) || !(seconds >= 0) || !std::isfinite(seconds)) {
+                if (error.empty()) error = "--watchdog needs a number of seconds >= 0, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.watchdogSeconds = seconds;
         } else if (arg == "--mic") {
             auto v = value("a WAV file");
             if (!v) return std::nullopt;
             options.micFile = *v;
-        } else if (arg == "--realtime") {
-            options.realtime = true;
+        } else if (arg == "--realtime" || arg == "--fast") {
+            options.fast = arg == "--fast";
         } else if (arg == "--snapshot") {
             const std::string* v = value("FRAME:FILE.png");
             std::pair<int64_t, std::string> shot;
@@ -141,7 +179,6 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             (arg == "--console" ? options.console : options.repl) = true;
-            options.realtime = true;
         } else if (arg == "--strict") {
             options.strict = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -154,6 +191,14 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 error = "--log-level must be info, warning or error, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--log-category") {
+            auto v = value("a list of categories, such as Game,Network");
+            if (!v) return std::nullopt;
+            auto categories = parseLogCategories(*v, error);
+            if (!categories) return std::nullopt;
+            options.logCategories = std::move(*categories);
+        } else if (arg == "--debug-net") {
+            options.debugNet = true;
         } else if (arg == "--platform") {
             auto v = value("android, ios, win or mac");
             if (!v) return std::nullopt;
@@ -177,6 +222,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
+    if (options.console || options.repl) options.fast = false;  // a person types at it: frames in real time
     options.desKey = chosenDesKey(options.desKey, error);
     if (!error.empty()) return std::nullopt;
     return options;
@@ -207,7 +253,8 @@ int runHost(const RunOptions& given) {
         return kExitNoInput;
     }
     if (options.desKey) OrnNetwork_Http::setDesKeyIv(*options.desKey);
-    TerminalLog log(stdout, *options.logLevel);
+    TerminalLog log(stdout, *options.logLevel, options.logCategories);
+    if (options.debugNet) OrnConfig::isDebugNetWork = OrnConfig::isDebugNetWorkInDeep = true;
     PlainScripts plain(OrnScripts::findPlainScripts(options.dataDir));
     if (!OrnScripts::plainScriptDir.empty())
         OrnLog::Log("development mode: running the plain scripts of " + OrnScripts::plainScriptDir,
@@ -215,11 +262,19 @@ int runHost(const RunOptions& given) {
     installHostSeams();
     auto& settings = engine::Application::settings();
     settings.persistentDataPath = options.dataDir;
+    // The installed package of an Android target is unpacked in DATA_DIR/assets/, never in
+    // the folder orn was started from.
+    settings.dataPath = options.dataDir;
     settings.streamingAssetsPath = options.streamingDir.empty() ? options.dataDir + "/streaming" : options.streamingDir;
     OrnStart::bootPlatform = options.platform;
-    // At a fixed step the device clock follows the frames, so that recordings and timers
-    // last as long as the frames say.
-    engine::Time::setSimulatedRealtime(!options.realtime);
+    // As fast as possible, the device clock follows the frames, so that recordings and
+    // timers last as long as the frames say; paced, it is the wall clock.
+    engine::Time::setSimulatedRealtime(options.fast);
+    if (options.fast)
+        OrnLog::Log(
+            "fast mode (--fast): frames run as fast as possible; sockets, web requests, downloads and "
+            "worker jobs still take wall time",
+            OrnLog::LogType::Game);
     if (!options.micFile.empty() && !plugMicrophone(options.micFile)) return kExitNoInput;
 
     // The first scene: an "App" object carrying the boot component, which boots on creation.
@@ -234,12 +289,31 @@ int runHost(const RunOptions& given) {
     if (options.console || options.repl)
         app->addComponent<TerminalConsole>(
             options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);
+    StopSignals stopSignals;
+    std::optional<Watchdog> watchdog;
+    const double watchdogSeconds = options.watchdogSeconds.value_or(options.fast ? 0 : kDefaultWatchdogSeconds);
+    if (watchdogSeconds > 0) {
+        if (auto scripts = OrnObject::sGetObject<OrnScripts>(OrnConfig_Module::MODULE_SCTIPT);
+            scripts && scripts->script() && scripts->script()->state()) {
+            lua::enableInterrupts(scripts->script()->state());
+            watchdog.emplace(watchdogSeconds);
+        }
+    }
     engine::RunOptions frames;
     frames.frames = options.frames;
     frames.fps = options.fps;
-    frames.realtime = options.realtime;
+    frames.realtime = !options.fast;
+    frames.beforeFrame = [&watchdog] {
+        if (watchdog) watchdog->beat();
+        if (!StopSignals::received()) return true;
+        OrnLog::LogWarning(std::string("stopping on ") + strsignal(StopSignals::received()) +
+                               ": the game shuts down as at a quit (send it again to end at once)",
+                           OrnLog::LogType::Game);
+        return false;
+    };
     int code = engine::Engine::instance().run(frames);
     engine::Engine::instance().reset();  // destroys the boot scene, which releases the framework
+    if (StopSignals::received()) return StopSignals::exitCode();
     if (code == kExitOk && options.strict && log.errorCount() > 0) {
         std::fprintf(stderr, "orn: %d error(s) logged (--strict)\n", log.errorCount());
         return kExitScriptError;

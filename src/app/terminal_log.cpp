@@ -1,6 +1,7 @@
 #include "app/terminal_log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+
+#include "core/log.h"
 
 namespace orn::app {
 
@@ -87,18 +90,53 @@ std::string terminalLine(engine::LogSeverity severity, std::string_view text, bo
     return line + richTextToTerminal(text, colour) + "\n";
 }
 
-TerminalLog::TerminalLog(std::FILE* out, engine::LogSeverity minimum) {
+std::string_view lineCategory(std::string_view text) {
+    constexpr std::string_view open = "<b>", close = " : </b>";
+    if (!text.starts_with("<color=")) return "None";
+    const size_t start = text.find(open);
+    const size_t end = text.find(close);
+    if (start == std::string_view::npos || end == std::string_view::npos || end < start) return "None";
+    return text.substr(start + open.size(), end - start - open.size());
+}
+
+std::optional<std::set<std::string>> parseLogCategories(std::string_view list, std::string& error) {
+    std::set<std::string> names;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = std::min(list.find(',', start), list.size());
+        std::string_view wanted = list.substr(start, end - start);
+        bool known = false;
+        for (int32_t t = 0; t <= static_cast<int32_t>(OrnLog::LogType::Other) && !known; ++t) {
+            std::string_view name = OrnLog::typeName(static_cast<OrnLog::LogType>(t));
+            known = std::equal(name.begin(), name.end(), wanted.begin(), wanted.end(),
+                               [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+            if (known) names.emplace(name);
+        }
+        if (!known) {
+            error = "unknown log category '" + std::string(wanted) +
+                    "' (None, Assets, Network, Object, Script, UI, World, Sound, Game, Download, Other)";
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
+TerminalLog::TerminalLog(std::FILE* out, engine::LogSeverity minimum, std::set<std::string> categories) {
     // Colour on a terminal, unless the user asks for none (the NO_COLOR convention).
     const char* noColour = std::getenv("NO_COLOR");
     bool colour = isatty(fileno(out)) != 0 && !(noColour && *noColour);
-    mListener =
-        engine::Log::addListener([this, out, colour, minimum](engine::LogSeverity severity, const std::string& text) {
-            if (severity == engine::LogSeverity::Error) ++mErrors;
-            if (severity < minimum) return;
-            std::string line = terminalLine(severity, text, colour);
-            std::fwrite(line.data(), 1, line.size(), out);
-            std::fflush(out);
-        });
+    mListener = engine::Log::addListener([this, out, colour, minimum, categories = std::move(categories)](
+                                             engine::LogSeverity severity, const std::string& text) {
+        if (severity == engine::LogSeverity::Error) ++mErrors;
+        if (severity < minimum) return;
+        if (!categories.empty() && severity != engine::LogSeverity::Error &&
+            !categories.contains(std::string(lineCategory(text))))
+            return;
+        std::string line = terminalLine(severity, text, colour);
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fflush(out);
+    });
 }
 
 TerminalLog::~TerminalLog() { engine::Log::removeListener(mListener); }

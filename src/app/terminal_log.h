@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,19 @@ std::optional<engine::LogSeverity> parseLogLevel(std::string_view name);
 // The line as printed: "error: " / "warning: " (coloured when colour is on), then the text.
 std::string terminalLine(engine::LogSeverity severity, std::string_view text, bool colour);
 
+// The category a log line was written with: the name in its "<color=...><b>NAME : </b>"
+// prefix (OrnLog), "None" for a line without one (print, the engine's own lines).
+std::string_view lineCategory(std::string_view text);
+
+// A comma-separated list of log categories ("Game,Network"; any case) as their names;
+// nullopt (and `error` set) when one is not a category.
+std::optional<std::set<std::string>> parseLogCategories(std::string_view list, std::string& error);
+
 // Subscribes to the engine log for its lifetime and writes every line of at least `minimum`
-// severity to `out`.
+// severity to `out`; with categories, only their lines and every error.
 class TerminalLog {
 public:
-    TerminalLog(std::FILE* out, engine::LogSeverity minimum);
+    TerminalLog(std::FILE* out, engine::LogSeverity minimum, std::set<std::string> categories = {});
     ~TerminalLog();
     TerminalLog(const TerminalLog&) = delete;
     TerminalLog& operator=(const TerminalLog&) = delete;

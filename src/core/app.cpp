@@ -60,7 +60,9 @@ void OrnApp::gameInput() { post("input"); }
 void OrnApp::gameResume() { post("resume"); }
 
 void OrnApp::gameRelease() {
-    if (OrnConfig::isDebug) OrnLog::LogWarning("卸载游戏!!", LogType::Game);
+    // Release runs on quit and again when the boot component is destroyed; the line marks the
+    // one that releases a booted game.
+    if (OrnConfig::isDebug && (appSceneObject || behaviour)) OrnLog::LogWarning("卸载游戏!!", LogType::Game);
     if (auto manager = scripts()) {
         // The Lua state may already be gone (the engine does not order the quit
         // notifications); whatever the scripts do here, the manager and the registry must

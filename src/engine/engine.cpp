@@ -174,19 +174,16 @@ int Engine::run(const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     playing_ = true;
-    auto frameStart = Clock::now();
-    auto deadline = frameStart;
+    auto deadline = Clock::now();
     for (int64_t done = 0; (options.frames < 0 || done < options.frames) && !Application::quitRequested(); ++done) {
-        float dt = 1.0f / fps;
         if (options.realtime && done > 0) {
             deadline += frameLength;
             std::this_thread::sleep_until(deadline);
             const auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - frameStart).count();
-            frameStart = now;
             if (now - deadline > frameLength) deadline = now;  // after a stall, no burst of catch-up frames
         }
-        step(dt);
+        if (options.beforeFrame && !options.beforeFrame()) break;
+        step(1.0f / fps);
     }
     quitApplication();
     return Application::quitRequested() ? Application::quitCode() : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,11 @@ class SceneObject;
 struct RunOptions {
     int frames = -1;  // negative: until Application::quit
     float fps = 30;   // frames per second; <= 0 falls back to 30 (logged)
+    // Paces the frames in wall time at the rate (sleeping between them); the frame time
+    // stays the fixed step either way.
     bool realtime = false;
+    // Asked before each frame; false ends the run as a quit does (for a stop request).
+    std::function<bool()> beforeFrame = nullptr;
 };
 
 // The process-wide engine: the object table, the frame loop and the broadcasts.
@@ -40,10 +45,11 @@ public:
     // (logged); a call from inside a frame is refused (logged).
     void step(float dtSeconds);
 
-    // Steps frames until options.frames have run or Application::quit was called, at a
-    // fixed dt of 1/fps or, with realtime, sleeping to the rate and measuring dt. Either
-    // way it ends with quitApplication(). Returns the quit code, 0 when the frames ran out;
-    // a call from inside a frame is refused (logged, returns 1).
+    // Steps frames until options.frames have run, Application::quit was called or
+    // beforeFrame said stop, at a fixed dt of 1/fps, with realtime sleeping to the rate
+    // in between. Either way it ends with quitApplication(). Returns the quit code, 0 when
+    // the frames ran out or the run was stopped; a call from inside a frame is refused
+    // (logged, returns 1).
     int run(const RunOptions& options);
 
     // Broadcasts onApplicationPause / onApplicationFocus to every live behaviour

@@ -39,6 +39,23 @@ bool Binding::accepts(lua_State*) const { return true; }
 
 std::string Binding::signature() const { return "(...)"; }
 
+std::string Binding::apiForm() const {
+    std::string returned = results();
+    return signature() + (returned.empty() ? "" : " -> " + returned);
+}
+
+const Binding* bindingOf(lua_State* L, int idx) {
+    if (!lua_iscfunction(L, idx) || !lua_getupvalue(L, idx, 1)) return nullptr;
+    const Binding* binding = nullptr;
+    if (lua_type(L, -1) == LUA_TUSERDATA && lua_getmetatable(L, -1)) {
+        luaL_getmetatable(L, kBindingMetatable);
+        if (lua_rawequal(L, -1, -2)) binding = toBinding(L, -3);
+        lua_pop(L, 2);
+    }
+    lua_pop(L, 1);
+    return binding;
+}
+
 namespace detail {
 
 void* newBindingStorage(lua_State* L, std::size_t size) {

@@ -25,7 +25,14 @@ public:
     virtual std::string signature() const;
     // Stack slot of the first argument the binding reads: 2 for __call, where slot 1 is the table.
     virtual int firstArgument() const { return 1; }
+    // What a call returns, as `orn api` shows it ("boolean", "string, integer"); empty for nothing.
+    virtual std::string results() const { return ""; }
+    // The function as `orn api` shows it: "(string, number) -> boolean".
+    virtual std::string apiForm() const;
 };
+
+// The binding behind a function the host bound (the value at idx); null for any other value.
+const Binding* bindingOf(lua_State* L, int idx);
 
 namespace detail {
 

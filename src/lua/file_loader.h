@@ -16,8 +16,14 @@ using FileLoader = std::function<std::optional<std::vector<std::uint8_t>>(const 
 
 // Routes require, loadfile and dofile through loader. require("a.b") asks for "a/b", then "a/b/init" (after
 // package.preload, which stays; the file-system searchers go); loadfile and dofile pass their
-// name unchanged. Chunks are named "@" + name so tracebacks show it. A module the loader lacks
-// fails with Lua's usual "module 'a.b' not found" error; loadfile returns nil and a message.
+// name unchanged. Chunks are named "@" + the file's path ("@a/b.lua"), so that error locations
+// open in an editor. A module the loader lacks fails with Lua's usual "module 'a.b' not found"
+// error (saying that package.path is not searched, once a script has set it); loadfile returns
+// nil and a message.
 void setFileLoader(lua_State* L, FileLoader loader);
+
+// Makes require load every script module again: drops from package.loaded each module that
+// came through the loader.
+void forgetLoadedScripts(lua_State* L);
 
 }  // namespace orn::lua

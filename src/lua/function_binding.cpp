@@ -22,4 +22,10 @@ std::string OverloadBinding::signature() const {
     return text;
 }
 
+std::string OverloadBinding::apiForm() const {
+    std::string text;
+    for (const auto& candidate : candidates_) text += (text.empty() ? "" : " | ") + candidate->apiForm();
+    return text;
+}
+
 }  // namespace orn::lua

@@ -138,6 +138,33 @@ std::string signatureOf() {
     return text + ")";
 }
 
+// What a callable returning R gives scripts, for `orn api`: "" for void, each element of a tuple.
+template <class R>
+std::string resultsOf() {
+    using Value = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<Value>) {
+        return "";
+    } else if constexpr (requires { std::tuple_size<Value>::value; }) {
+        return []<std::size_t... I>(std::index_sequence<I...>) {
+            std::string text;
+            ((text += (I ? ", " : "") + typeName<std::remove_cvref_t<std::tuple_element_t<I, Value>>>()), ...);
+            return text;
+        }
+        (std::make_index_sequence<std::tuple_size_v<Value>>{});
+    } else {
+        return typeName<Value>();
+    }
+}
+
+// "(params) -> results" of a callable, as Binding::apiForm gives it for bound ones.
+template <class F>
+std::string apiFormOf() {
+    return []<class... A>(TypeList<A...>) {
+        std::string returned = resultsOf<typename Signature<F>::Result>();
+        return signatureOf<A...>() + (returned.empty() ? "" : " -> " + returned);
+    }(typename Signature<F>::Params{});
+}
+
 template <class F, class R, class Params>
 class FunctionBinding;
 
@@ -149,6 +176,7 @@ public:
     int call(lua_State* L) override { return invoke<R, A...>(L, fn_, first_, std::index_sequence_for<A...>{}); }
     bool accepts(lua_State* L) const override { return acceptsAll<A...>(L, first_, std::index_sequence_for<A...>{}); }
     std::string signature() const override { return signatureOf<A...>(); }
+    std::string results() const override { return resultsOf<R>(); }
     int firstArgument() const override { return first_; }
 
 private:
@@ -206,6 +234,7 @@ public:
     OverloadBinding(std::string name, std::vector<std::unique_ptr<Binding>> candidates);
     int call(lua_State* L) override;
     std::string signature() const override;
+    std::string apiForm() const override;
 
 private:
     std::string name_;

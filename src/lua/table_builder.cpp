@@ -14,7 +14,11 @@ std::string TableBuilder::qualified(std::string_view member) const {
 }
 
 void TableBuilder::setField(std::string_view name) {
-    if (lua_isfunction(L_, -1)) api_.members[std::string(name)] = "function";
+    if (lua_isfunction(L_, -1)) {
+        const Binding* binding = bindingOf(L_, -1);
+        const std::string form = binding ? binding->apiForm() : "";
+        api_.members[std::string(name)] = form.empty() || form == "(...)" ? "function" : "function " + form;
+    }
     table_.push(L_);
     lua_pushlstring(L_, name.data(), name.size());
     lua_pushvalue(L_, -3);

@@ -80,6 +80,7 @@ public:
     Self& staticMethod(std::string_view name) {
         pushFixedFunction<Fn>(L_, qualified(name));
         setField(name);
+        api_.members[std::string(name)] = "function " + detail::apiFormOf<decltype(Fn)>();
         return self();
     }
 

@@ -14,9 +14,11 @@
 #include "engine/bundles/text_asset.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
+#include "lua/file_loader.h"
 #include "lua/module_path.h"
 #include "script/script_component.h"
 #include "script/script_file_coding.h"
+#include "script/script_text_form.h"
 #include "script/table.h"
 
 namespace orn {
@@ -44,24 +46,6 @@ bool isSafeScriptName(const std::string& name) {
         if (end == std::string::npos) end = name.size();
         if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
         start = end + 1;
-    }
-    return true;
-}
-
-// Plain script text is UTF-8 without control bytes other than white space; the scrambled
-// form of any real script is not, and neither is compiled bytecode.
-bool isPlainText(const std::vector<uint8_t>& bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-        const uint8_t b = bytes[i++];
-        if (b < 0x80) {
-            const bool space = b == '\t' || b == '\n' || b == '\r' || b == '\f';
-            if ((b < 0x20 && !space) || b == 0x7f) return false;
-            continue;
-        }
-        const int more = (b & 0xe0) == 0xc0 ? 1 : (b & 0xf0) == 0xe0 ? 2 : (b & 0xf8) == 0xf0 ? 3 : 0;
-        if (more == 0 || b < 0xc2 || i + more > bytes.size()) return false;
-        for (int k = 0; k < more; ++k)
-            if ((bytes[i++] & 0xc0) != 0x80) return false;
     }
     return true;
 }
@@ -97,7 +81,10 @@ OrnScripts::PackageEntry OrnScripts::packageFor(const std::string& fileName, boo
 std::string OrnScripts::findPlainScripts(const std::string& dataDir) {
     for (const std::string& dir : {dataDir, dataDir + "/" + SCRIPT_DIRNAME}) {
         auto main = readWholeFile(dir + "/" + kMainScript);
-        if (!main || !isPlainText(*main)) continue;
+        if (!main) continue;
+        ScriptTextForm form = judgeScriptText(*main, dir + "/" + kMainScript);
+        if (!form.note.empty()) OrnLog::LogWarning(form.note, OrnLog::LogType::Script);
+        if (!form.plain) continue;
         auto path = std::filesystem::path(dir).lexically_normal();
         return (path.filename().empty() ? path.parent_path() : path).string();
     }
@@ -106,7 +93,8 @@ std::string OrnScripts::findPlainScripts(const std::string& dataDir) {
 
 std::string OrnScripts::searchedPlaces(const std::string& fileName) const {
     if (!plainScriptDir.empty()) return plainScriptDir + "/" + fileName;
-    std::string places;
+    // The boot looked for a plain main script in the data folder itself first.
+    std::string places = fileName == kMainScript ? OrnPath::persistentDataPath + "/" + kMainScript + ", " : "";
     for (const auto& path : looseCopies(fileName)) places += path + ", ";
     PackageEntry where = packageFor(fileName, IsAllFileInOnePackage);
     places +=
@@ -165,8 +153,11 @@ std::shared_ptr<engine::AssetBundle> OrnScripts::openPackage(const std::string& 
         const std::string streaming = OrnPath::streamingAssetsPath + "/" + ASSETS_DIRNAME + package;
         if (OrnFile::exists(streaming)) bundle = engine::AssetBundle::loadFromFile(streaming);
     } else {
-        // Inside the installed package: no existence test is possible there.
-        bundle = engine::AssetBundle::loadFromFile(OrnPath::dataPath + "!assets/" + ASSETS_DIRNAME + package);
+        // Inside the installed package, which this engine has unpacked: a package that is not
+        // there is a script that is not there (an optional module), not an error.
+        const std::string inPackage = OrnPath::dataPath + "!assets/" + ASSETS_DIRNAME + package;
+        if (OrnFile::exists(engine::AssetBundle::resolvePath(inPackage)))
+            bundle = engine::AssetBundle::loadFromFile(inPackage);
     }
     if (bundle) mBundleMap.emplace(package, bundle);
     return bundle;
@@ -237,9 +228,14 @@ void OrnScripts::clear() {
     mBundleMap.clear();
 }
 
+// The scripts as they are now on disk: packages reopen, every module loads again when next
+// required, and Main.lua runs again with `Main` on the same state (globals stay).
 bool OrnScripts::reload() {
     clear();
-    return true;
+    lua_State* L = mScript ? mScript->state() : nullptr;
+    if (!L) return false;
+    lua::forgetLoadedScripts(L);
+    return mScript->reset();
 }
 
 }  // namespace orn

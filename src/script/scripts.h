@@ -59,6 +59,8 @@ public:
     // Adds the Lua component to the app's scene object, which runs "Main.lua" and `Main`
     // before this returns. False when the main script could not run.
     bool init() override;
+    // clear(), then the scripts as they are now: every module loads again when next required
+    // and "Main.lua" and `Main` run again on the same state. False when Main.lua fails.
     bool reload() override;
     void clear() override;
     std::optional<std::vector<uint8_t>> readFile(const std::string& fileName) override;

@@ -1,6 +1,7 @@
 #include "scriptapi/common.h"
 
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 
 #include <fmt/format.h>
@@ -25,7 +26,10 @@ struct TypeRow {
 
 template <class T>
 TypeRow row(Common::ObjectType code) {
-    return {code, typeid(T), [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }};
+    if constexpr (std::is_same_v<T, engine::Object>)
+        return {code, typeid(T), [](const engine::Object&) { return true; }};  // every object is one
+    else
+        return {code, typeid(T), [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }};
 }
 
 const std::vector<TypeRow>& rows() {

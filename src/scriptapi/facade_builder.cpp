@@ -13,6 +13,7 @@ public:
     explicit SingleForm(std::unique_ptr<lua::Binding> form) : form_(std::move(form)) {}
     int call(lua_State* L) override { return form_->call(L); }
     std::string signature() const override { return form_->signature(); }
+    std::string apiForm() const override { return form_->apiForm(); }
 
 private:
     std::unique_ptr<lua::Binding> form_;
@@ -47,7 +48,7 @@ FacadeTable::FacadeTable(lua_State* L, std::string_view name, std::string_view b
 FacadeTable::~FacadeTable() {
     for (auto& [name, forms] : forms_) {
         std::string signatures;
-        for (const auto& form : forms) signatures += (signatures.empty() ? "" : " | ") + form->signature();
+        for (const auto& form : forms) signatures += (signatures.empty() ? "" : " | ") + form->apiForm();
         if (forms.size() == 1) {
             lua::newBinding<SingleForm>(L_, std::move(forms.front()));
             lua::pushClosure<SingleForm>(L_, qualified(name));

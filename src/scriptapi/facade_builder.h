@@ -76,6 +76,7 @@ public:
     }
     bool accepts(lua_State* L) const override { return acceptsAt(L, std::index_sequence_for<A...>{}); }
     std::string signature() const override { return params_; }
+    std::string results() const override { return facadeResultName<R>(); }
 
 private:
     static constexpr auto kSlots = argumentSlots<A...>();
@@ -115,7 +116,7 @@ std::string parameterList(const std::vector<std::string>& names, lua::detail::Ty
     if (!names.empty() && names.size() != sizeof...(A))
         throw std::logic_error("a facade member lists " + std::to_string(names.size()) + " parameter names for " +
                                std::to_string(sizeof...(A)) + " parameters");
-    std::string out = "(inObjID";
+    std::string out = "(inObjID: integer";
     std::size_t i = 0;
     [[maybe_unused]] auto add = [&](std::string text) {
         if (!text.empty()) out += ", " + text;

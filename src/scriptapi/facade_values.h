@@ -211,23 +211,43 @@ struct FacadeArg {
             return (value);
         }
     }
-    // The script parameter names for the wrapped parameter `name`.
+    // The script parameters for the wrapped parameter `name`, each with its type
+    // ("pos_x: number, pos_y: number").
     static std::string names(const std::string& name) {
         if constexpr (std::is_same_v<Value, Owner>) {
             return "";
         } else if constexpr (split) {
             std::string out;
-            for (int i = 0; i < width; ++i) out += (i ? ", " : "") + name + "_" + detail::Split<Value>::names[i];
+            for (int i = 0; i < width; ++i)
+                out += (i ? ", " : "") + name + "_" + detail::Split<Value>::names[i] + ": number";
             return out;
         } else if constexpr (std::is_same_v<Value, ConfusedObject>) {
-            return "confusedObjID";
+            return "confusedObjID: integer";
         } else if constexpr (detail::ObjectRef<Value>) {
-            return name + "_obj";
+            return name + "_obj: integer";
+        } else if constexpr (detail::ObjectList<Value>) {
+            return name + ": {integer}";
         } else {
-            return name;
+            return name + ": " + lua::detail::Arg<Value>::name();
         }
     }
 };
+
+// What pushFacadeResult gives scripts for an R, for `orn api`.
+template <class R>
+std::string facadeResultName() {
+    using Value = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<Value>) {
+        return "";
+    } else if constexpr ((std::is_pointer_v<Value> && EngineObject<std::remove_cv_t<std::remove_pointer_t<Value>>>) ||
+                         detail::ObjectRef<Value>) {
+        return "integer";
+    } else if constexpr (detail::ObjectList<Value>) {
+        return "{integer}";
+    } else {
+        return lua::detail::resultsOf<R>();
+    }
+}
 
 // Pushes a member's result; engine objects become ids registered under owner.
 template <class R>

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/api_command.h"
 #include "app/lua_host.h"
@@ -67,6 +68,48 @@ TEST(ApiListing, NamesEveryRegisteredTableAndMember) {
     EXPECT_GT(checked, 50u) << "the walk saw the host's classes";
     EXPECT_NE(listing.find("Engine.Behaviour (class; bases Component)"), std::string::npos) << listing;
     EXPECT_NE(listing.find("    enabled                              property\n"), std::string::npos);
+}
+
+// A reference one can search: each function with its parameter types and results, the listing
+// narrowed by a pattern, and JSON for editors.
+TEST(ApiListing, FunctionsShowTheirTypesAndTheListingFiltersAndPrintsJson) {
+    lua::State state;
+    bindHostClasses(state.get());
+    const lua::ApiRecord& record = lua::apiRecord(state.get());
+    for (const auto& [path, table] : record)
+        for (const auto& [name, what] : table.members) EXPECT_NE(what, "function") << path << "." << name;
+    struct Case {
+        const char* table;
+        const char* member;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{"OrnFramework.OrnModule", "hasScript", "function (OrnModule) -> boolean"},
+             Case{"OrnFramework.OrnModule", "attachScript", "function (OrnModule, OrnTable, boolean)"},
+             Case{"LuaUtils.TransformEx", "Find", "function (inObjID: integer, n: string) -> integer"},
+             Case{"LuaUtils.TransformEx", "GetSiblingIndex", "function (inObjID: integer) -> int32"},
+         }) {
+        ASSERT_TRUE(record.count(c.table)) << c.table;
+        EXPECT_EQ(record.at(c.table).members.at(c.member), c.shown) << c.table << "." << c.member;
+    }
+
+    const lua::ApiRecord byClass = filterApi(record, "transformex");
+    ASSERT_EQ(byClass.size(), 1u);
+    EXPECT_EQ(byClass.begin()->second.members.size(), record.at("LuaUtils.TransformEx").members.size())
+        << "a matching class is listed whole";
+    const lua::ApiRecord byMember = filterApi(record, "realtimeSinceStartup");
+    ASSERT_TRUE(byMember.count("Engine.Time"));
+    EXPECT_EQ(byMember.at("Engine.Time").members.size(), 1u) << "of other classes, only the matching members";
+    EXPECT_TRUE(filterApi(record, "no such member anywhere").empty());
+
+    auto json = nlohmann::json::parse(formatApiJson(byClass));
+    EXPECT_EQ(json["LuaUtils.TransformEx"]["kind"], "facade, base LuaUtils.ComponentEx");
+    EXPECT_EQ(json["LuaUtils.TransformEx"]["members"]["Find"]["signature"], "(inObjID: integer, n: string) -> integer");
+    json = nlohmann::json::parse(formatApiJson(filterApi(record, "Engine.Time")));
+    EXPECT_EQ(json["Engine.Time"]["members"]["timeScale"]["readOnly"], false);
+    EXPECT_EQ(json["Engine.Time"]["members"]["frameCount"]["readOnly"], true);
+    json = nlohmann::json::parse(formatApiJson(filterApi(record, "OrnLog.LogType")));
+    EXPECT_EQ(json["OrnFramework.OrnLog.LogType"]["members"]["Game"]["value"], 8);
 }
 
 }  // namespace

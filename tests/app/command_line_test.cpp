@@ -32,22 +32,45 @@ TEST(TerminalLine, SeverityPrefixesAreColouredOnATerminal) {
 
 TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
     std::string error;
-    auto options = parseRunOptions({"data", "--frames", "12", "--fps", "60", "--realtime", "--platform", "ios",
+    auto options = parseRunOptions({"data", "--frames", "12", "--fps", "60", "--fast", "--platform", "ios",
                                     "--streaming", "s", "--strict", "--log-level", "error"},
                                    error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->dataDir, "data");
     EXPECT_EQ(options->frames, 12);
     EXPECT_FLOAT_EQ(options->fps, 60);
-    EXPECT_TRUE(options->realtime);
+    EXPECT_TRUE(options->fast);
+    EXPECT_FALSE(options->watchdogSeconds);
+    EXPECT_EQ(parseRunOptions({"--watchdog", "2.5"}, error)->watchdogSeconds, 2.5);
+    EXPECT_EQ(parseRunOptions({"--log-category", "game,Network,NONE"}, error)->logCategories,
+              (std::set<std::string>{"Game", "Network", "None"}));
+    EXPECT_TRUE(parseRunOptions({"--debug-net"}, error)->debugNet);
+    // Paced in real time unless asked otherwise; --realtime, the old switch, names the default.
+    EXPECT_FALSE(parseRunOptions({}, error)->fast);
+    EXPECT_FALSE(parseRunOptions({"--fast", "--realtime"}, error)->fast);
     EXPECT_EQ(options->platform, OrnPlatform::PlatformName::Ios);
     EXPECT_EQ(options->streamingDir, "s");
     EXPECT_TRUE(options->strict);
     EXPECT_EQ(options->logLevel, engine::LogSeverity::Error);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "-1"}, {"--frames", "x"}, {"--fps", "0"},          {"--platform", "dos"}, {"--what"},
-        {"a", "b"},   {"--streaming"},    {"--fps", "nan"},  {"--log-level", "loud"}, {"--log-level"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "x"},
+        {"--fps", "0"},
+        {"--platform", "dos"},
+        {"--what"},
+        {"a", "b"},
+        {"--streaming"},
+        {"--fps", "nan"},
+        {"--log-level", "loud"},
+        {"--log-level"},
+        {"--watchdog", "-1"},
+        {"--watchdog", "x"},
+        {"--watchdog", "inf"},
+        {"--log-category", "Gaem"},
+        {"--log-category", "Game,"},
+        {"--log-category"},
     };
     for (const auto& args : bad) {
         error.clear();

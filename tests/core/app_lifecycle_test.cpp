@@ -95,6 +95,7 @@ TEST_F(AppLifecycleTest, LifecycleMessagesReachTheRegisteredScriptManager) {
     OrnApp::gameRelease();
     OrnApp::gamePause();
     EXPECT_EQ(scripts->posted.size(), 6u) << "after release nothing is posted";
+    EXPECT_EQ(log.count("卸载游戏!!"), 1u) << "the second release has no game to announce";
 }
 
 TEST_F(AppLifecycleTest, PauseBeforeBootPostsNothing) {

@@ -44,22 +44,22 @@ TEST_F(FileLoaderTest, MissingAndBrokenModulesFailClearly) {
     EXPECT_NE(missing.find("no script 'no/such'"), std::string::npos) << missing;
     std::string broken = errorOf("require('broken')");
     EXPECT_NE(broken.find("error loading module 'broken'"), std::string::npos) << broken;
-    EXPECT_NE(broken.find("broken:1:"), std::string::npos) << broken;
+    EXPECT_NE(broken.find("broken.lua:1:"), std::string::npos) << broken;
 }
 
 TEST_F(FileLoaderTest, DofileAndLoadfileUseTheLoaderAndNameChunksAfterFiles) {
     EXPECT_EQ(eval<std::string>("dofile('config.lua')"), "configured");
     EXPECT_EQ(eval<std::string>("loadfile('config.lua')(5) .. ''"), "configured");
     EXPECT_EQ(eval<std::string>("select(2, loadfile('absent.lua'))"), "cannot open absent.lua");
-    EXPECT_NE(eval<std::string>("select(2, loadfile('broken'))").find("broken:1:"), std::string::npos);
+    EXPECT_NE(eval<std::string>("select(2, loadfile('broken'))").find("broken.lua:1:"), std::string::npos);
     EXPECT_NE(errorOf("dofile('absent.lua')").find("cannot open absent.lua"), std::string::npos);
     EXPECT_NE(errorOf("dofile()").find("bad argument #1 to 'loadfile'"), std::string::npos);
     try {
         run("require('fails')");
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message().rfind("fails:2:", 0), 0u) << e.message();
-        EXPECT_NE(e.traceback().find("fails:2: in main chunk"), std::string::npos) << e.traceback();
+        EXPECT_EQ(e.message().rfind("fails.lua:2:", 0), 0u) << e.message();
+        EXPECT_NE(e.traceback().find("fails.lua:2: in main chunk"), std::string::npos) << e.traceback();
     }
 }
 

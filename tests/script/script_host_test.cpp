@@ -124,6 +124,41 @@ TEST_F(ScriptHostTest, AScriptQuitsTheRunWithItsCode) {
     EXPECT_EQ(engine::Time::frameCount(), 5);
 }
 
+// What a script sees of OrnScripts:reload: the scripts as they are now on disk, required
+// modules included, on the same state.
+TEST_F(ScriptHostTest, ReloadRunsTheScriptsAsTheyAreNowOnDisk) {
+    writeLoose("Main.lua", "runs = (runs or 0) + 1\nversion = require('game.rules').version");
+    writeLoose("game/rules.lua", "return { version = 1 }");
+    ASSERT_TRUE(boot());
+    writeLoose("game/rules.lua", "return { version = 2 }");
+    writePackage(dataDir / OrnScripts::ASSETS_DIRNAME / "scripts_7.data",
+                 {{"scripts_game_packed.lua.bytes", "return 'v1'"}});
+    EXPECT_EQ(run("return require('game.packed')")[0], Value("v1"));
+    writePackage(dataDir / OrnScripts::ASSETS_DIRNAME / "scripts_7.data",
+                 {{"scripts_game_packed.lua.bytes", "return 'v2'"}});
+    EXPECT_EQ(run("local god = OrnFramework.OrnObject.sGetObject('GAME_GOD') return god:reload(), runs, version")[0],
+              Value(true));
+    EXPECT_EQ(run("return runs, version, require('game.packed')"), (Values{Value(2), Value(2), Value("v2")}));
+
+    writeLoose("Main.lua", "error('broken now')");
+    EXPECT_FALSE(scripts()->reload()) << "a Main.lua that fails is a failed reload";
+    EXPECT_TRUE(log.contains("broken now"));
+}
+
+// Error locations name the file as it opens ("game/hero.lua:2:"), and a require that fails
+// after a script set package.path says that it is not searched.
+TEST_F(ScriptHostTest, ErrorsNameTheScriptFileAndAFailedRequireExplainsPackagePath) {
+    writeLoose("Main.lua", "");
+    writeLoose("game/hero.lua", "local x = 1\nerror('hero fails')");
+    ASSERT_TRUE(boot());
+    EXPECT_EQ(run("local ok, e = pcall(require, 'game.hero') return e")[0], Value("game/hero.lua:2: hero fails"));
+    EXPECT_EQ(run("local ok, e = pcall(dofile, 'game/hero') return e")[0], Value("game/hero.lua:2: hero fails"));
+    const char* missing = "local ok, e = pcall(require, 'game.absent') return e";
+    EXPECT_EQ(run(missing)[0].toString().find("package.path"), std::string::npos) << "no word of it while unset";
+    run("package.path = './?.lua;' .. package.path");
+    EXPECT_NE(run(missing)[0].toString().find("package.path is not searched"), std::string::npos);
+}
+
 TEST_F(ScriptHostTest, ResetRunsTheMainScriptAgainOnTheSameState) {
     writeLoose("Main.lua", "runs = (runs or 0) + 1");
     ASSERT_TRUE(boot());
@@ -371,8 +406,8 @@ TEST_F(HostFixture, PlainScriptsUnderTheScriptFolderRunPlainAndAMissingMainSaysW
     OrnScripts::plainScriptDir.clear();
     fs::remove_all(dataDir / "Scripts");
     EXPECT_FALSE(boot());
-    const std::string looked = "Main.lua not found; looked in " + (dataDir / "Scripts/Main.lua").string() +
-                               ", the asset scripts_Main.lua.bytes of " +
+    const std::string looked = "Main.lua not found; looked in " + (dataDir / "Main.lua").string() + ", " +
+                               (dataDir / "Scripts/Main.lua").string() + ", the asset scripts_Main.lua.bytes of " +
                                (dataDir / "Assets/Scripts/scripts.data").string() + " or " +
                                (streamingDir / "Assets/Scripts/scripts.data").string();
     EXPECT_TRUE(log.contains(looked)) << looked;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "host_fixture.h"
+#include "script/script_file_coding.h"
+#include "script/script_text_form.h"
 
 namespace orn::test {
 namespace {
@@ -121,6 +123,11 @@ TEST_F(ScriptLookupTest, AndroidReadsPackagesFromInsideTheInstalledPackage) {
     writePackage(appDir / "assets" / OrnScripts::ASSETS_DIRNAME / "scripts_2.data",
                  {{"scripts_game_ui_x.lua.bytes", "apk"}});
     EXPECT_EQ(read("game/ui/x"), "apk") << "on Android the streaming folder is not searched";
+    // How optional modules are probed (pcall(require, "lfs")): a script that is not there
+    // is no error of the host.
+    EXPECT_EQ(read("lfs"), "<none>");
+    EXPECT_EQ(read("lib/absent/init"), "<none>");
+    EXPECT_FALSE(log.contains("cannot open"));
 }
 
 TEST_F(ScriptLookupTest, MalformedPackageIsRefusedWithoutCrashing) {
@@ -137,6 +144,43 @@ TEST_F(ScriptLookupTest, NamesThatLeaveTheScriptFoldersAreRefused) {
         EXPECT_EQ(read(name), "<none>") << name;
     EXPECT_TRUE(log.contains("leaves the script folders"));
     EXPECT_EQ(read("game/ok..fine"), "dots inside a name are fine");
+}
+
+TEST(ScriptTextForm, TheTextDecidesPlainOrScrambled) {
+    auto bytes = [](std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool plain;
+        const char* note;  // part of the note; empty: none
+    };
+    const std::string latin1 = "-- caf\xe9 au lait\nx = 1\n";
+    const std::string gbk = "name = \"\xc4\xe3\xba\xc3\"\n";
+    const std::string utf8 = "title = \"勇者\" -- ü\n";
+    const std::vector<Case> cases = {
+        {"ASCII", bytes("x = 1\n"), true, ""},
+        {"a Latin-1 byte in a comment", bytes(latin1), true, ""},
+        {"a GBK literal", bytes(gbk), true, ""},
+        {"UTF-8", bytes(utf8), true, ""},
+        {"scrambled", *OrnUtils::Encode(bytes(latin1)), false, ""},
+        {"scrambled UTF-8", *OrnUtils::Encode(bytes(utf8)), false, ""},
+        {"empty: both compile", {}, true, "compiles both as it stands and decoded; taken as plain"},
+        {"UTF-16",
+         {0xff, 0xfe, 'x', 0, ' ', 0, '=', 0, ' ', 0, '1', 0},
+         true,
+         "not UTF-8 or Latin text: UTF-16 byte-order mark"},
+        {"a plain syntax error", bytes("x = = 1\n"), true, "compiles neither as it stands nor decoded; taken as plain"},
+        {"a scrambled syntax error", *OrnUtils::Encode(bytes("x = = 1\n")), false,
+         "compiles neither as it stands nor decoded; taken as scrambled"},
+    };
+    for (const Case& c : cases) {
+        ScriptTextForm form = judgeScriptText(c.bytes, "Main.lua");
+        EXPECT_EQ(form.plain, c.plain) << c.name;
+        if (*c.note)
+            EXPECT_NE(form.note.find(c.note), std::string::npos) << c.name << ": " << form.note;
+        else
+            EXPECT_EQ(form.note, "") << c.name;
+    }
 }
 
 TEST(ScriptFileCoding, RoundTripsEveryLengthWithOneRotationPerArray) {

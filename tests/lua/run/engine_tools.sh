@@ -9,5 +9,5 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 "$orn" pack-scripts "$2" "$data" --loose
 printf 'not a store\000\001\n' >"$data/preferences.txt"
-"$orn" run "$data" --frames 10
-"$orn" run "$data" --frames 10 --platform ios
+"$orn" run "$data" --fast --frames 10
+"$orn" run "$data" --fast --frames 10 --platform ios

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# How `orn run` keeps time and stops, driven as a user does: frames paced in wall time by
+# default and as fast as possible with --fast; SIGINT and SIGTERM shut the game down cleanly
+# (the scripts hear "release" and "onRemove", preferences are saved) and a second one ends it at
+# once; the watchdog interrupts a script stuck in an endless loop. Usage: run_stops.sh path/to/orn
+set -uo pipefail
+orn=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # what, expected, actual
+    if [[ "$2" == "$3" ]]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
+}
+log() { grep -c -- "$1" "$work/out" ; }
+
+# Time: frame 10 at 30 fps is a third of a second of engine time in either mode; paced, at
+# least nine frame lengths of wall time have passed since frame 1 (sleeping never ends early).
+mkdir -p "$work/clock"
+cat > "$work/clock/Main.lua" <<'LUA'
+local function print(text) OrnFramework.OrnLog.Log(text, OrnFramework.OrnLog.LogType.Game) end
+local first
+function Update()
+    local T = Engine.Time
+    first = first or T.realtimeSinceStartup
+    if T.frameCount == 10 then
+        print(string.format("time %.4f waited %s", T.time, tostring(T.realtimeSinceStartup - first >= 0.3)))
+        print(string.format("realtime %.4f", T.realtimeSinceStartup))
+        Engine.Application.quit(0)
+    end
+end
+LUA
+NO_COLOR=1 "$orn" run "$work/clock" > "$work/out" 2>&1; check "paced: exit" 0 $?
+check "paced: fixed-step engine time, wall time waited" 1 "$(log 'time 0.3333 waited true')"
+check "paced: no fast-mode note" 0 "$(log 'fast mode')"
+NO_COLOR=1 "$orn" run "$work/clock" --fast > "$work/out" 2>&1; check "fast: exit" 0 $?
+check "fast: the device clock is the frames' sum" "1 1" "$(log 'time 0.3333 waited') $(log 'realtime 0.3333')"
+check "fast: the note says I/O keeps wall time" 1 "$(log 'fast mode (--fast).*wall time')"
+
+# Stops: the game counts its runs in the preferences without saving them itself.
+mkdir -p "$work/stop"
+cat > "$work/stop/Main.lua" <<'LUA'
+local function print(text) OrnFramework.OrnLog.Log(text, OrnFramework.OrnLog.LogType.Game) end
+local T = OrnFramework.OrnEngineTools
+local module
+function Main()
+    module = OrnFramework.OrnModule()
+    module:register("Keeper")
+    module:attachScript(OrnFramework.OrnTable({ onRemove = function() print("keeper heard onRemove") end }), true)
+end
+function Update()
+    if Engine.Time.frameCount == 1 then
+        T.setDataInt("runs", T.getDataInt("runs") + 1)
+        print("ready after " .. T.getDataInt("runs") .. " run(s)")
+    end
+    if HANG then while true do end end
+end
+function OnHostMessage(sender, verb)
+    if verb == "release" then print("heard release") end
+    if verb == "start" then HANG = Engine.Application.persistentDataPath:find("hang") ~= nil end
+end
+LUA
+cp -r "$work/stop" "$work/hang"
+
+# Starts `orn run DIR ARGS...` in the background and waits for its first frame.
+start() {
+    NO_COLOR=1 "$orn" run "$@" --fast > "$work/out" 2>&1 &
+    pid=$!
+    for _ in $(seq 300); do grep -q "ready after" "$work/out" && return; sleep 0.05; done
+    echo "FAIL: $1 never reached its first frame"; cat "$work/out"; failures=$((failures + 1))
+}
+# Waits for the run to end (a run that ignores the signal is killed after 20 s and fails).
+finish() {
+    for _ in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+    kill -9 $pid 2>/dev/null && echo "FAIL: the run ignored the signal"
+    wait $pid
+}
+for signal in INT TERM; do
+    start "$work/stop"
+    kill -s $signal $pid; finish; code=$?
+    check "SIG$signal: exit code" $((128 + $(kill -l $signal))) $code
+    check "SIG$signal: the scripts hear the shutdown" "1 1" "$(log 'heard release') $(log 'keeper heard onRemove')"
+    check "SIG$signal: the stop is logged" 1 "$(log 'stopping on ')"
+done
+NO_COLOR=1 "$orn" run "$work/stop" --fast --frames 1 > "$work/out" 2>&1
+check "preferences saved by both stops" 1 "$(log 'ready after 3 run(s)')"
+
+# A second signal ends a run whose script never returns (the watchdog is off).
+start "$work/hang" --watchdog 0
+kill -s INT $pid
+sleep 0.2
+kill -s INT $pid; finish; code=$?
+check "second SIGINT: exits at once" 130 $code
+check "second SIGINT: no shutdown reached the scripts" 0 "$(log 'heard release')"
+
+# The watchdog: an endless loop (compiled, on LuaJIT) in one frame's Update is interrupted with
+# an error naming the callback and the loop's place; the game goes on and quits.
+mkdir -p "$work/loop"
+cat > "$work/loop/Main.lua" <<'LUA'
+local function spin()
+    local n = 0
+    while true do n = n + 1 end
+end
+function Update()
+    local frame = Engine.Time.frameCount
+    if frame == 2 then spin() end
+    if frame == 3 then
+        OrnFramework.OrnLog.Log("went on after the loop", OrnFramework.OrnLog.LogType.Game)
+        Engine.Application.quit(0)
+    end
+end
+LUA
+NO_COLOR=1 timeout 60 "$orn" run "$work/loop" --fast --watchdog 0.5 > "$work/out" 2>&1; check "watchdog: exit" 0 $?
+check "watchdog: the error names the callback and the limit" 1 "$(log '^error: Script : Update: .*watchdog: the script ran for more than 0.5 s')"
+check "watchdog: the traceback shows the loop" 1 "$(log "Main.lua:3: in function 'spin'\|Main.lua:3: in upvalue 'spin'\|in function <.*Main.lua:1>")"
+check "watchdog: the game goes on" 1 "$(log 'went on after the loop')"
+"$orn" run "$work/loop" --watchdog -1 > /dev/null 2>&1; check "watchdog: a negative limit is a usage mistake" 2 $?
+
+echo "run_stops: $failures failure(s)"
+exit $((failures > 0))
