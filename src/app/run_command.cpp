@@ -13,6 +13,7 @@
 #include "app/exit_code.h"
 #include "app/host_setup.h"
 #include "app/parse_number.h"
+#include "app/plain_scripts.h"
 #include "app/snapshot_taker.h"
 #include "app/stop_signals.h"
 #include "app/terminal_console.h"
@@ -93,12 +94,6 @@ const char* const kRunHelp =
 )";
 
 namespace {
-
-// Development mode lasts as long as one run.
-struct PlainScripts {
-    explicit PlainScripts(std::string dir) { OrnScripts::plainScriptDir = std::move(dir); }
-    ~PlainScripts() { OrnScripts::plainScriptDir.clear(); }
-};
 
 std::optional<OrnPlatform::PlatformName> parsePlatform(const std::string& name) {
     using P = OrnPlatform::PlatformName;

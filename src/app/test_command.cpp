@@ -12,6 +12,7 @@
 
 #include "app/exit_code.h"
 #include "app/host_setup.h"
+#include "app/plain_scripts.h"
 #include "app/terminal_log.h"
 #include "app/test_library.h"
 #include "core/config.h"
@@ -59,12 +60,6 @@ struct TestOptions {
     std::vector<std::string> files;
     std::string junit;
     engine::LogSeverity logLevel = engine::LogSeverity::Warning;
-};
-
-// Development mode lasts as long as one file's boot.
-struct PlainScripts {
-    explicit PlainScripts(std::string dir) { OrnScripts::plainScriptDir = std::move(dir); }
-    ~PlainScripts() { OrnScripts::plainScriptDir.clear(); }
 };
 
 // A scratch persistent-data folder, removed with its contents.
