@@ -1,8 +1,5 @@
 #include "assets/zip_archiver.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -10,8 +7,7 @@
 
 #include <archive_entry.h>
 
-#include "assets/entry_name.h"
-#include "core/directory.h"
+#include "assets/unpack_target.h"
 #include "core/log.h"
 #include "core/thread.h"
 
@@ -36,46 +32,27 @@ struct Copy {
     int64_t total;
 };
 
-// Writes the current entry to `dest` through a temporary file; false when cancelled.
-bool copyEntry(ArchiveReader& reader, const std::string& dest, OrnThreadData& job) {
-    const std::string partial = partialNameFor(dest);
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    if (!out) throw std::runtime_error("cannot create " + partial + ": " + std::strerror(errno));
-    try {
-        char block[kCopyBlock];
-        while (size_t n = reader.read(block, sizeof block)) {
-            if (job.isCancelled()) {
-                std::fclose(out);
-                std::remove(partial.c_str());
-                return false;
-            }
-            if (std::fwrite(block, 1, n, out) != n)
-                throw std::runtime_error("cannot write " + partial + ": " + std::strerror(errno));
-        }
-    } catch (...) {
-        std::fclose(out);
-        std::remove(partial.c_str());
-        throw;
+// Writes the current entry into the target; false when cancelled.
+bool copyEntry(ArchiveReader& reader, UnpackTarget& target, const ZipEntryInfo& info, OrnThreadData& job) {
+    auto file = target.open(info.name, info.sized ? info.size : -1, 0666);
+    char block[kCopyBlock];
+    while (size_t n = reader.read(block, sizeof block)) {
+        if (job.isCancelled()) return false;
+        file.write(block, n);
     }
-    if (std::fclose(out) != 0) {
-        std::remove(partial.c_str());
-        throw std::runtime_error("cannot write " + partial + ": " + std::strerror(errno));
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, dest, ec);
-    if (ec) {
-        std::remove(partial.c_str());
-        throw std::runtime_error("cannot rename " + partial + " to " + dest + ": " + ec.message());
-    }
+    target.close(file);
+    target.commit();
     return true;
 }
 
 // The worker's body: every listed file, in archive order.
 void runCopy(const Copy& c, OrnThreadData& job) {
+    std::error_code ec;
+    const auto archiveSize = static_cast<int64_t>(std::filesystem::file_size(c.archive, ec));
     ArchiveReader reader(ArchiveReader::Format::Zip, c.archive, c.password);
+    UnpackTarget target(c.dir, archiveSize);
     std::unordered_map<int64_t, const ZipEntryInfo*> byIndex;
     for (const auto& f : c.files) byIndex[f.index] = &f;
-    const std::string dir = c.dir.ends_with('/') ? c.dir : c.dir + "/";
     int64_t copied = 0;
     int64_t index = 0;
     size_t left = c.files.size();
@@ -83,10 +60,7 @@ void runCopy(const Copy& c, OrnThreadData& job) {
         auto it = byIndex.find(index);
         if (it == byIndex.end()) continue;
         const ZipEntryInfo& file = *it->second;
-        const std::string dest = dir + file.name;
-        OrnDirectory::create(dest, false);
-        if (!resolvesInside(dir, dest)) throw std::runtime_error("the entry '" + file.name + "' leads outside " + dir);
-        if (!copyEntry(reader, dest, job)) return;
+        if (!copyEntry(reader, target, file, job)) return;
         copied += file.size;
         --left;
         if (c.total > 0) job.process = static_cast<float>(static_cast<double>(copied) / static_cast<double>(c.total));
@@ -160,7 +134,7 @@ ThreadDataPtr OrnZipArchiver::asyncCopyTo(const std::string& dir) {
         copy->archive = mZipfile->path;
         copy->password = mZipfile->password;
     }
-    for (const auto& f : entries()) copy->files.push_back({f->name, f->size, f->offset});
+    for (const auto& f : entries()) copy->files.push_back({f->name, f->size, f->offset, f->sizeDeclared});
     const bool listed = hasEntries();
     auto work = std::make_shared<OrnThreadFunction>([outcome, copy, listed](const Values& p) {
         auto& job = *p.at(0).objectAs<OrnThreadData>();

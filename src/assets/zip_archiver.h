@@ -32,7 +32,11 @@ public:
     class OrnZipFile : public HostObject {
     public:
         OrnZipFile(std::shared_ptr<ZipArchiveFile> zip, ZipEntryInfo info)
-            : zipFile(std::move(zip)), name(std::move(info.name)), size(info.size), offset(info.index) {}
+            : zipFile(std::move(zip)),
+              name(std::move(info.name)),
+              size(info.size),
+              offset(info.index),
+              sizeDeclared(info.sized) {}
         // The file's decompressed content (read from the archive by its entry index).
         std::vector<uint8_t> getStream() const;
 
@@ -40,6 +44,7 @@ public:
         std::string name;
         int64_t size;
         int64_t offset;
+        bool sizeDeclared;
     };
     using ZipFilePtr = std::shared_ptr<OrnZipFile>;
 

@@ -9,6 +9,7 @@
 #include "../core/log_capture.h"
 #include "archive_tools.h"
 #include "host_delegate.h"
+#include "small_disk.h"
 #include "temp_folder.h"
 
 namespace orn {
@@ -47,6 +48,16 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         for (int i = 0; i < 3; ++i) OrnObject::sUpdate(0.0f, 0.0f);
+    }
+
+    // Every file below `dir`, relative, sorted (no folders).
+    std::vector<std::string> filesBelow(const std::string& dir) {
+        std::vector<std::string> names;
+        if (!fs::exists(dir)) return names;
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            if (!e.is_directory()) names.push_back(fs::relative(e.path(), dir).generic_string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     test::TempFolder folder;
@@ -137,6 +148,57 @@ TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
     EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) &&
                  fs::file_size(folder.at("out/huge.bin")) != static_cast<uintmax_t>(16 << 20))
         << "never a truncated file under the final name";
+}
+
+// A failed write, a damaged stream and a cut stream each fail the archive and leave no file
+// of it behind: the files take their names only after the stream's own check passed.
+TEST_F(GzipArchiverTest, BrokenWritesAndStreamsFailAndLeaveNothing) {
+    writeFile(folder.at("big/first.txt"), "first");
+    writeFile(folder.at("big/huge.bin"), test::randomBytes(3 << 20, 12));
+    ASSERT_TRUE(test::shell(folder.at("big"), "tar -czf ../big.tar.gz first.txt huge.bin"));
+    {
+        test::FileSizeLimit limit(1 << 20);  // the write of huge.bin fails with EFBIG
+        unpack("big.tar.gz", "limited");
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(log.contains("cannot write")) << "the write error is named";
+    EXPECT_EQ(filesBelow(folder.at("limited")), std::vector<std::string>{});
+
+    // A gzip stream of stored blocks with 50 bytes zeroed inside: only the CRC-32 can tell.
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import gzip
+data = open("big.tar.gz", "rb").read()
+raw = gzip.decompress(data)
+stored = bytearray(gzip.compress(raw, compresslevel=0))
+stored[len(stored) // 2 : len(stored) // 2 + 50] = bytes(50)
+open("zeroed.tar.gz", "wb").write(stored)
+open("cut.tar.gz", "wb").write(data[: len(data) - 20])
+)"));
+    ASSERT_FALSE(test::shell(folder.path().string(), "mkdir -p tarcheck && tar -xzf zeroed.tar.gz -C tarcheck"))
+        << "tar itself refuses the damaged stream";
+    for (auto archive : {"zeroed.tar.gz", "cut.tar.gz"}) {
+        SCOPED_TRACE(archive);
+        log.reset();
+        const std::string out = std::string("out-") + archive;
+        unpack(archive, out);
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(finished, 0);
+        EXPECT_EQ(filesBelow(folder.at(out)), std::vector<std::string>{}) << "no file, whole or partial, stays";
+    }
+    EXPECT_TRUE(log.contains("damaged") || log.contains("truncated"));
+}
+
+// Entry names that look like the archiver's own temporary names are ordinary files.
+TEST_F(GzipArchiverTest, EntriesNamedLikeTemporaryFilesAreKept) {
+    writeFile(folder.at("clash/x.orn-part"), "temporary-looking");
+    writeFile(folder.at("clash/x"), "the file");
+    ASSERT_TRUE(test::shell(folder.at("clash"), "tar -czf ../clash.tar.gz x.orn-part x"));
+    unpack("clash.tar.gz", "out");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(filesBelow(folder.at("out")), (std::vector<std::string>{"x", "x.orn-part"}));
+    EXPECT_EQ(readFile(folder.at("out/x")), "the file");
+    EXPECT_EQ(readFile(folder.at("out/x.orn-part")), "temporary-looking");
 }
 
 }  // namespace

@@ -195,5 +195,64 @@ TEST_F(ZipArchiverTest, ReleasingCancelsAndJoinsARunningCopy) {
     EXPECT_EQ(finished + failed, 0) << "a released archiver reports nothing";
 }
 
+// Non-ASCII names in UTF-8, as Python, bsdtar and the zip tool write them, open whatever the
+// process locale (the host sets none) and land under the same names.
+TEST_F(ZipArchiverTest, Utf8NamesOpenAndCopyUnderTheirNames) {
+    const std::string name = "资源/中文名字.txt";
+    writeFile(folder.at("cn/") + name, "内容");
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import zipfile
+with zipfile.ZipFile("python.zip", "w") as z:
+    z.writestr("资源/中文名字.txt", "内容")
+)"));
+    ASSERT_TRUE(test::shell(folder.at("cn"), "LC_ALL=C.UTF-8 bsdtar --format zip -cf ../bsdtar.zip 资源"));
+    ASSERT_TRUE(test::shell(folder.at("cn"), "LC_ALL=C.UTF-8 zip -q -r ../infozip.zip 资源"));
+    for (auto archive : {"python.zip", "bsdtar.zip", "infozip.zip"}) {
+        SCOPED_TRACE(archive);
+        finished = failed = 0;
+        auto z = std::make_shared<OrnZipArchiver>();
+        ASSERT_TRUE(z->register_(archive));
+        z->mFinishCallback = counter(finished);
+        z->mFailCallback = counter(failed);
+        z->init(folder.at(archive), "", "资源");
+        ASSERT_TRUE(z->hasEntries()) << (log.lines().empty() ? "" : log.lines().back().text);
+        ASSERT_NE(z->findFile("中文名字.txt"), nullptr);
+        const std::string out = folder.at(std::string("out-") + archive);
+        z->asyncCopyTo(out);
+        frameUntilReported();
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(readFile(out + "/中文名字.txt"), "内容");
+        z->unregister();
+    }
+}
+
+// A link already in the target is not a way out: the entry is refused before any folder
+// is made through it.
+TEST_F(ZipArchiverTest, AnExistingLinkInTheTargetLeadsNowhere) {
+    fs::create_directories(folder.at("outside"));
+    fs::create_directories(folder.at("out"));
+    fs::create_directory_symlink(folder.at("outside"), folder.at("out/res"));
+    zip->init(folder.at("plain.zip"), "", "");
+    zip->asyncCopyTo(folder.at("out"));
+    frameUntilReported();
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.contains("leads outside"));
+    EXPECT_TRUE(filesBelow(folder.at("outside")).empty());
+    EXPECT_FALSE(fs::exists(folder.at("outside/sub"))) << "no folder was made outside";
+}
+
+// Entry names that look like temporary names are ordinary files.
+TEST_F(ZipArchiverTest, EntriesNamedLikeTemporaryFilesAreKept) {
+    writeFile(folder.at("clash/x.orn-part"), "temporary-looking");
+    writeFile(folder.at("clash/x"), "the file");
+    ASSERT_TRUE(test::shell(folder.at("clash"), "zip -q ../clash.zip x.orn-part x"));
+    zip->init(folder.at("clash.zip"), "", "");
+    zip->asyncCopyTo(folder.at("out"));
+    frameUntilReported();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(filesBelow(folder.at("out")), (std::vector<std::string>{"x", "x.orn-part"}));
+    EXPECT_EQ(readFile(folder.at("out/x")), "the file");
+}
+
 }  // namespace
 }  // namespace orn
