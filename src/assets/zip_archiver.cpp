@@ -20,12 +20,6 @@ namespace {
 // libarchive's zip reader costs a third more time with 10 KB reads than with 64 KB ones.
 constexpr size_t kCopyBlock = 65536;
 
-// Moves to the entry with that index.
-void seekEntry(ArchiveReader& reader, int64_t index) {
-    for (int64_t i = 0; i <= index; ++i)
-        if (!reader.next()) throw std::runtime_error("the archive has no entry " + std::to_string(index));
-}
-
 struct Copy {
     std::string archive, password, dir;
     std::vector<ZipEntryInfo> files;
@@ -71,14 +65,23 @@ void runCopy(const Copy& c, OrnThreadData& job) {
 
 }  // namespace
 
-std::vector<uint8_t> OrnZipArchiver::OrnZipFile::getStream() const {
+std::unique_ptr<ZipEntryStream> OrnZipArchiver::OrnZipFile::openStream() const {
     if (!zipFile) throw std::runtime_error("the archive is closed");
-    ArchiveReader reader(ArchiveReader::Format::Zip, zipFile->path, zipFile->password);
-    seekEntry(reader, offset);
+    return std::make_unique<ZipEntryStream>(zipFile->path, zipFile->password, offset);
+}
+
+std::vector<uint8_t> OrnZipArchiver::OrnZipFile::getStream() const {
+    auto stream = openStream();
     std::vector<uint8_t> bytes;
     uint8_t block[kCopyBlock];
-    while (size_t n = reader.read(block, sizeof block)) bytes.insert(bytes.end(), block, block + n);
+    while (size_t n = stream->read(block, sizeof block)) bytes.insert(bytes.end(), block, block + n);
     return bytes;
+}
+
+std::optional<std::string> OrnZipArchiver::error() const {
+    if (!mOutcome || !mOutcome->failed.load(std::memory_order_acquire)) return std::nullopt;
+    std::lock_guard lock(mOutcome->mutex);
+    return mOutcome->error;
 }
 
 OrnZipArchiver::~OrnZipArchiver() { stopCopy(); }
@@ -88,7 +91,7 @@ void OrnZipArchiver::init(const std::string& fileName, const std::string& passwo
     try {
         ArchiveReader reader(ArchiveReader::Format::Zip, fileName, password);
         // Open from here on, even when the listing fails: release() closes it.
-        mZipfile = std::make_shared<ZipArchiveFile>(ZipArchiveFile{fileName, password});
+        mZipfile = std::make_shared<ZipArchiveFile>(fileName, password);
         std::vector<ZipFilePtr> order;
         std::unordered_map<std::string, ZipFilePtr> table;
         int64_t added = 0;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assets/zip_entry_stream.h"
 #include "assets/zip_listing.h"
 #include "core/delegate.h"
 #include "core/object.h"
@@ -24,7 +25,8 @@ namespace orn {
 class OrnZipArchiver : public OrnObject {
 public:
     // The open archive: where it is and the password for its entries.
-    struct ZipArchiveFile {
+    struct ZipArchiveFile : HostObject {
+        ZipArchiveFile(std::string p, std::string pw) : path(std::move(p)), password(std::move(pw)) {}
         std::string path;
         std::string password;
     };
@@ -37,7 +39,9 @@ public:
               size(info.size),
               offset(info.index),
               sizeDeclared(info.sized) {}
-        // The file's decompressed content (read from the archive by its entry index).
+        // The file's decompressed content, read on demand from the archive by its entry index.
+        std::unique_ptr<ZipEntryStream> openStream() const;
+        // All of it at once (what scripts get).
         std::vector<uint8_t> getStream() const;
 
         std::shared_ptr<ZipArchiveFile> zipFile;
@@ -63,6 +67,10 @@ public:
     // The listed files in archive order (empty without a table).
     std::vector<ZipFilePtr> entries() const;
     bool hasEntries() const { return mEntryOrder.has_value(); }
+    // The listed files by name (empty without a table).
+    const std::unordered_map<std::string, ZipFilePtr>& table() const { return mZipEntrys; }
+    // The copy job's error while it waits to be reported.
+    std::optional<std::string> error() const;
 
     std::shared_ptr<ZipArchiveFile> mZipfile;
     int64_t totalFileSize = 0;
