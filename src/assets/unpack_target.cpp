@@ -81,10 +81,16 @@ void UnpackTarget::createFolders(const std::string& name, size_t end) {
 UnpackTarget::File UnpackTarget::open(const std::string& name, int64_t declared, unsigned mode) {
     const size_t slash = name.rfind('/');
     createFolders(name, slash == std::string::npos ? 0 : slash);
+    if (declared > mBound - mTotal) throw std::runtime_error(tooMuch(name + " declares " + std::to_string(declared)));
     std::string staged = mStaging + "/" + std::to_string(mNextStaged++);
     int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
     if (fd < 0) failWith("cannot create " + staged);
     return File(*this, name, std::move(staged), fd, declared);
+}
+
+std::string UnpackTarget::tooMuch(const std::string& why) const {
+    return "the archive would write more than " + std::to_string(mBound) + " bytes into " + mRoot +
+           " (the bound for its size, or the free space): " + why;
 }
 
 void UnpackTarget::charge(const File& file, size_t size) {
@@ -92,9 +98,7 @@ void UnpackTarget::charge(const File& file, size_t size) {
     if (file.mDeclared >= 0 && file.mWritten + n > file.mDeclared)
         throw std::runtime_error("the entry '" + file.mName + "' holds more than the " +
                                  std::to_string(file.mDeclared) + " bytes it declared");
-    if (mTotal + n > mBound)
-        throw std::runtime_error("the archive would write more than " + std::to_string(mBound) + " bytes into " +
-                                 mRoot + " (the bound for its size, or the free space)");
+    if (mTotal + n > mBound) throw std::runtime_error(tooMuch(file.mName + " grows past it"));
     mTotal += n;
 }
 

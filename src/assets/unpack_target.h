@@ -64,6 +64,7 @@ public:
 private:
     void createFolders(const std::string& name, size_t end);
     void charge(const File& file, size_t size);
+    std::string tooMuch(const std::string& why) const;
 
     std::string mRoot;     // resolved, without a trailing "/"
     std::string mStaging;  // the staging folder's full path

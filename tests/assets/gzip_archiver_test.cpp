@@ -8,6 +8,7 @@
 
 #include "../core/log_capture.h"
 #include "archive_tools.h"
+#include "assets/unpack_target.h"
 #include "host_delegate.h"
 #include "small_disk.h"
 #include "temp_folder.h"
@@ -187,6 +188,46 @@ open("cut.tar.gz", "wb").write(data[: len(data) - 20])
         EXPECT_EQ(filesBelow(folder.at(out)), std::vector<std::string>{}) << "no file, whole or partial, stays";
     }
     EXPECT_TRUE(log.contains("damaged") || log.contains("truncated"));
+}
+
+// An archive may write neither more than a bound for its size (by default a generous
+// multiple) nor more than the target's file system has free; what it wrote is removed.
+TEST_F(GzipArchiverTest, AnArchiveWritesNoMoreThanItsBoundAndTheFreeSpace) {
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import io, os, tarfile
+def make(name, size, data):
+    with tarfile.open(name, "w:gz") as t:
+        info = tarfile.TarInfo("first.txt")
+        info.size = 5
+        t.addfile(info, io.BytesIO(b"first"))
+        info = tarfile.TarInfo("payload.bin")
+        info.size = size
+        t.addfile(info, io.BytesIO(data))
+make("zeros.tar.gz", 64 << 20, bytes(64 << 20))
+make("noise.tar.gz", 3 << 20, os.urandom(3 << 20))
+)"));
+    unpack("zeros.tar.gz", "zeros");
+    EXPECT_EQ(failed, 1) << "64 MiB from a 64 KiB archive is past the default bound";
+    EXPECT_TRUE(log.contains("would write more than"));
+    EXPECT_EQ(filesBelow(folder.at("zeros")), std::vector<std::string>{});
+
+    log.reset();
+    UnpackTarget::sMaxTotalBytes = 1 << 20;
+    unpack("noise.tar.gz", "configured");
+    UnpackTarget::sMaxTotalBytes = 0;
+    EXPECT_EQ(failed, 1) << "a configured bound";
+    EXPECT_TRUE(log.contains("would write more than 1048576 bytes"));
+    EXPECT_EQ(filesBelow(folder.at("configured")), std::vector<std::string>{});
+
+    fs::create_directories(folder.at("small"));
+    test::SmallTmpfs disk(folder.at("small"), "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    log.reset();
+    unpack("noise.tar.gz", "small/out");
+    EXPECT_EQ(failed, 1) << "3 MiB into a 1 MiB file system";
+    EXPECT_TRUE(log.contains("would write more than"))
+        << "refused by the free space: " << (log.lines().empty() ? "" : log.lines().back().text);
+    EXPECT_EQ(filesBelow(folder.at("small")), std::vector<std::string>{});
 }
 
 // Entry names that look like the archiver's own temporary names are ordinary files.

@@ -241,6 +241,44 @@ TEST_F(ZipArchiverTest, AnExistingLinkInTheTargetLeadsNowhere) {
     EXPECT_FALSE(fs::exists(folder.at("outside/sub"))) << "no folder was made outside";
 }
 
+// An entry writes no more than it declared, and an archive no more than its bound.
+TEST_F(ZipArchiverTest, EntriesAndArchivesWriteNoMoreThanTheirBounds) {
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import struct, zipfile
+with zipfile.ZipFile("over.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("big.txt", b"A" * 100000)
+data = bytearray(open("over.zip", "rb").read())
+struct.pack_into("<I", data, 22, 1000)  # the local header's size
+struct.pack_into("<I", data, data.find(b"PK\x01\x02") + 24, 1000)  # the central directory's
+open("over.zip", "wb").write(data)
+with zipfile.ZipFile("zeros.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("a.txt", "a")
+    z.writestr("zeros.bin", bytes(64 << 20))
+)"));
+    struct Case {
+        const char* archive;
+        const char* error;
+    };
+    for (Case c : {Case{"over.zip", "1000"}, Case{"zeros.zip", "would write more than"}}) {
+        SCOPED_TRACE(c.archive);
+        finished = failed = 0;
+        log.reset();
+        auto z = std::make_shared<OrnZipArchiver>();
+        ASSERT_TRUE(z->register_(c.archive));
+        z->mFinishCallback = counter(finished);
+        z->mFailCallback = counter(failed);
+        z->init(folder.at(c.archive), "", "");
+        const std::string out = folder.at(std::string("out-") + c.archive);
+        z->asyncCopyTo(out);
+        frameUntilReported();
+        EXPECT_EQ(failed, 1);
+        EXPECT_TRUE(log.contains(c.error)) << (log.lines().empty() ? "" : log.lines().back().text);
+        for (auto& name : filesBelow(out))
+            if (name != "a.txt") ADD_FAILURE() << "left behind: " << name;
+        z->unregister();
+    }
+}
+
 // Entry names that look like temporary names are ordinary files.
 TEST_F(ZipArchiverTest, EntriesNamedLikeTemporaryFilesAreKept) {
     writeFile(folder.at("clash/x.orn-part"), "temporary-looking");
