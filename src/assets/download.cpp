@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -34,6 +36,16 @@ std::string escapedUrl(const std::string& url) {
     std::string out;
     for (char c : url) out += c == ' ' ? std::string("%20") : std::string(1, c);
     return out;
+}
+
+// The worker never holds up the frames: as a batch thread it does not preempt them when data
+// arrives, and at nice 5 it weighs a third of them. The kernel's lowest (nice 19) weighs 1/70
+// of every other thread on the machine, and starved the download beside a busy frame loop
+// or other programs.
+void runInBackground() {
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
 }
 
 struct CurlDeleter {
@@ -304,7 +316,7 @@ bool OrnDownload::downloadFile(const std::string& url, const std::string& savePa
 
 void OrnDownload::threadDownload() {
     ignoreFileSizeSignal();
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);  // the lowest: never hold up the frames
+    runInBackground();
     debugLog("开始下载线程~~ ");
     std::string error;
     CurlHandle curl(curl_easy_init());
