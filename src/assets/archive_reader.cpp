@@ -15,6 +15,8 @@ namespace orn {
 namespace {
 
 constexpr size_t kGzipBlock = 65536;
+// A seekable zip reads from each entry's header on: a small block reads little past it.
+constexpr size_t kZipBlock = 10240;
 
 // libarchive converts entry names to the charset of the calling thread's locale, which is
 // plain ASCII in a host that never sets one: while it reads headers, the thread's character
@@ -46,7 +48,7 @@ ArchiveReader::ArchiveReader(Format format, const std::string& fileName, const s
             failToOpen(e.what());
         }
         openGzip();
-    } else if (archive_read_open_filename(mArchive, fileName.c_str(), 65536) != ARCHIVE_OK) {
+    } else if (archive_read_open_filename(mArchive, fileName.c_str(), kZipBlock) != ARCHIVE_OK) {
         failToOpen("cannot open " + fileName);
     }
 }
