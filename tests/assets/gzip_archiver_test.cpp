@@ -75,7 +75,7 @@ TEST_F(GzipArchiverTest, UnpacksATreeAndFinishesOnce) {
     EXPECT_EQ(readFile(folder.at("out/top.txt")), "top");
     EXPECT_TRUE(readFile(folder.at("out/sub/deep/data.bin")) == readFile(folder.at("tree/sub/deep/data.bin")));
     EXPECT_TRUE(fs::is_directory(folder.at("out/empty")));
-    EXPECT_FALSE(fs::exists(folder.at("out/top.txt.orn-part")));
+    EXPECT_FALSE(test::stagingLeft(folder.at("out"))) << "no temporary file is left";
     EXPECT_EQ(gzip->mInfo->state, UnGzipInfo::Idle) << "reported";
     EXPECT_EQ(gzip->mInfo->currentSize, static_cast<int64_t>(fs::file_size(folder.at("plain.tar.gz"))));
     if (progress > 0) {
@@ -146,6 +146,7 @@ TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
     auto info = gzip->mInfo;
     gzip->unregister();
     EXPECT_NE(info->state, UnGzipInfo::Extracting) << "the thread ended before unregister returned";
+    EXPECT_FALSE(test::stagingLeft(folder.at("out"))) << "the cancelled extraction left no temporary file";
     EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) &&
                  fs::file_size(folder.at("out/huge.bin")) != static_cast<uintmax_t>(16 << 20))
         << "never a truncated file under the final name";
@@ -186,6 +187,7 @@ open("cut.tar.gz", "wb").write(data[: len(data) - 20])
         EXPECT_EQ(failed, 1);
         EXPECT_EQ(finished, 0);
         EXPECT_EQ(filesBelow(folder.at(out)), std::vector<std::string>{}) << "no file, whole or partial, stays";
+        EXPECT_FALSE(test::stagingLeft(folder.at(out)));
     }
     EXPECT_TRUE(log.contains("damaged") || log.contains("truncated"));
 }

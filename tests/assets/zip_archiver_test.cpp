@@ -110,6 +110,7 @@ TEST_F(ZipArchiverTest, CopiesEveryListedFileThenFinishesOnce) {
     EXPECT_EQ(job->process, 1.0f);
     EXPECT_EQ(filesBelow(folder.at("out")), (std::vector<std::string>{"a.txt", "sub/b.txt", "sub/c.txt"}))
         << "no temporary file is left";
+    EXPECT_FALSE(test::stagingLeft(folder.at("out")));
     for (auto name : {"a.txt", "sub/b.txt", "sub/c.txt"})
         EXPECT_EQ(readFile(folder.at("out/") + name), readFile(folder.at("src/res/") + name)) << name;
     for (float p : progressValues) EXPECT_TRUE(p > 0.0f && p < 1.0f) << p;
@@ -190,7 +191,7 @@ TEST_F(ZipArchiverTest, ReleasingCancelsAndJoinsARunningCopy) {
     EXPECT_EQ(job->thread(), std::nullopt) << "the worker was joined";
     EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) && readFile(folder.at("out/huge.bin")).size() != (16u << 20))
         << "never a truncated file under the final name";
-    EXPECT_FALSE(fs::exists(folder.at("out/huge.bin.orn-part")));
+    EXPECT_FALSE(test::stagingLeft(folder.at("out"))) << "the cancelled copy left no temporary file";
     for (int i = 0; i < 20; ++i) OrnObject::sUpdate(0.0f, 0.0f);
     EXPECT_EQ(finished + failed, 0) << "a released archiver reports nothing";
 }
