@@ -138,6 +138,14 @@ TEST_F(GzipArchiverTest, EmptyPathsAreRefusedWithoutACallback) {
     EXPECT_EQ(finished + failed, 0);
 }
 
+TEST_F(GzipArchiverTest, AStartErrorIsLoggedWithItsTypeNameAndFailsAtOnce) {
+    writeFile(folder.at("a-file"), "not a folder");
+    gzip->UnGzipAsync(folder.at("plain.tar.gz"), folder.at("a-file/out"));
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.contains("Exception:\n"));
+    EXPECT_TRUE(log.contains("GetType:\nstd::filesystem::")) << "the type as the source names it";
+}
+
 TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
     writeFile(folder.at("big/huge.bin"), test::randomBytes(16 << 20, 8));
     ASSERT_TRUE(test::shell(folder.at("big"), "tar -czf ../big.tar.gz huge.bin"));
