@@ -1,8 +1,9 @@
 #pragma once
 // Opens a zip archive (optionally with a password), lists the files below one folder of
 // it, and copies them into a target folder on a worker-thread job, reporting progress,
-// finish and failure on the main thread. Each file is written under a temporary name and
-// renamed once flushed and closed; "finish" comes only after the last one. Releasing the
+// finish and failure on the main thread. Each file is written through an UnpackTarget
+// (checked writes, a bound on the total) and renamed into place once closed; "finish"
+// comes only after the last one. Releasing the
 // archive (unregistering, destroying) cancels a running copy and waits for it.
 
 #include <atomic>
