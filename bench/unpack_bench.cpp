@@ -1,7 +1,8 @@
-// Unpacking the same archives with the archivers beside bsdtar, in the same run: a zip of
-// 64 files (32 MiB, deflated by the zip tool) and a tar.gz of the same tree. Each
-// iteration unpacks into a fresh folder. Read the time column: the archivers should take
-// at most 1/0.9 of bsdtar's time.
+// Unpacking the same archives with the archivers beside bsdtar, in the same run, for two
+// trees: 64 large files (32 MiB; argument 0) and 20,000 small ones of 10 KB (argument 1),
+// each as a zip (deflated by the zip tool) and a tar.gz (by tar). Each iteration unpacks
+// into a fresh folder. Read the time column: the archivers should take no longer than
+// bsdtar.
 
 #include <chrono>
 #include <cstdlib>
@@ -21,29 +22,38 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kFiles = 64;
-constexpr size_t kFileSize = 512u << 10;
+
+struct Tree {
+    const char* name;
+    int files;
+    size_t fileSize;
+    int folders;
+};
+constexpr Tree kTrees[] = {{"large", 64, 512u << 10, 8}, {"small", 20000, 10u << 10, 100}};
 
 struct Fixture {
     fs::path dir = fs::temp_directory_path() / ("orn-unpack-bench-" + std::to_string(getpid()));
-    std::string zip, tgz;
+    std::string zip[2], tgz[2];
 
     Fixture() {
         std::mt19937 gen(3);
-        for (int i = 0; i < kFiles; ++i) {
-            // Half noise, half text: compressible like game data.
-            std::string bytes(kFileSize, 'a');
-            for (size_t k = 0; k < kFileSize / 2; ++k) bytes[k] = static_cast<char>(gen());
-            fs::create_directories(dir / "tree/res" / std::to_string(i % 8));
-            std::ofstream(dir / "tree/res" / std::to_string(i % 8) / ("f" + std::to_string(i) + ".bin"),
-                          std::ios::binary)
-                << bytes;
+        for (int t = 0; t < 2; ++t) {
+            const Tree& tree = kTrees[t];
+            const fs::path root = dir / tree.name;
+            for (int i = 0; i < tree.files; ++i) {
+                // Half noise, half text: compressible like game data.
+                std::string bytes(tree.fileSize, 'a');
+                for (size_t k = 0; k < tree.fileSize / 2; ++k) bytes[k] = static_cast<char>(gen());
+                const fs::path folder = root / "res" / std::to_string(i % tree.folders);
+                fs::create_directories(folder);
+                std::ofstream(folder / ("f" + std::to_string(i) + ".bin"), std::ios::binary) << bytes;
+            }
+            zip[t] = (dir / (std::string(tree.name) + ".zip")).string();
+            tgz[t] = (dir / (std::string(tree.name) + ".tar.gz")).string();
+            const std::string make =
+                "cd '" + root.string() + "' && zip -q -r '" + zip[t] + "' res && tar -czf '" + tgz[t] + "' res";
+            if (std::system(make.c_str()) != 0) std::abort();
         }
-        zip = (dir / "tree.zip").string();
-        tgz = (dir / "tree.tar.gz").string();
-        const std::string make =
-            "cd '" + (dir / "tree").string() + "' && zip -q -r '" + zip + "' res && tar -czf '" + tgz + "' res";
-        if (std::system(make.c_str()) != 0) std::abort();
     }
     ~Fixture() { fs::remove_all(dir); }
     std::string fresh(const char* kind) {
@@ -78,6 +88,8 @@ orn::DelegatePtr setter(bool& flag) {
 // run until it reports.
 template <class Archiver, class Start>
 void unpackWith(benchmark::State& state, const char* kind, Start start) {
+    fixture();  // made before the clock runs
+    state.SetLabel(kTrees[state.range(0)].name);
     for (auto _ : state) {
         state.PauseTiming();
         const std::string out = fixture().fresh(kind);
@@ -94,19 +106,21 @@ void unpackWith(benchmark::State& state, const char* kind, Start start) {
 }
 
 void BM_ZipArchiver(benchmark::State& state) {
-    unpackWith<orn::OrnZipArchiver>(state, "zip", [](orn::OrnZipArchiver& zip, const std::string& out) {
-        zip.init(fixture().zip, "", "");
+    unpackWith<orn::OrnZipArchiver>(state, "zip", [&state](orn::OrnZipArchiver& zip, const std::string& out) {
+        zip.init(fixture().zip[state.range(0)], "", "");
         zip.asyncCopyTo(out);
     });
 }
 
 void BM_GzipArchiver(benchmark::State& state) {
-    unpackWith<orn::OrnGzipArchiver>(
-        state, "tgz", [](orn::OrnGzipArchiver& gzip, const std::string& out) { gzip.UnGzipAsync(fixture().tgz, out); });
+    unpackWith<orn::OrnGzipArchiver>(state, "tgz", [&state](orn::OrnGzipArchiver& gzip, const std::string& out) {
+        gzip.UnGzipAsync(fixture().tgz[state.range(0)], out);
+    });
 }
 
 // bsdtar unpacks the archive of that kind into a fresh folder.
 void bsdtarBaseline(benchmark::State& state, const std::string& archive, const char* kind) {
+    state.SetLabel(kTrees[state.range(0)].name);
     for (auto _ : state) {
         state.PauseTiming();
         const std::string command = "bsdtar -xf '" + archive + "' -C '" + fixture().fresh(kind) + "'";
@@ -115,13 +129,13 @@ void bsdtarBaseline(benchmark::State& state, const std::string& archive, const c
     }
 }
 
-void BM_ZipBsdtarBaseline(benchmark::State& state) { bsdtarBaseline(state, fixture().zip, "zip"); }
-void BM_GzipBsdtarBaseline(benchmark::State& state) { bsdtarBaseline(state, fixture().tgz, "tgz"); }
+void BM_ZipBsdtarBaseline(benchmark::State& state) { bsdtarBaseline(state, fixture().zip[state.range(0)], "zip"); }
+void BM_GzipBsdtarBaseline(benchmark::State& state) { bsdtarBaseline(state, fixture().tgz[state.range(0)], "tgz"); }
 
-BENCHMARK(BM_ZipArchiver)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZipBsdtarBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GzipArchiver)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GzipBsdtarBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipArchiver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipBsdtarBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GzipArchiver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GzipBsdtarBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,14 +2,19 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include "assets/file_size_signal.h"
 #include "assets/http_range.h"
 #include "core/config.h"
 #include "core/directory.h"
@@ -24,6 +29,23 @@ namespace {
 
 void debugLog(const std::string& text) {
     if (OrnConfig::isDebug) OrnLog::Log(text, LogType::Download);
+}
+
+// A literal space is not allowed in a URL; an address written with one means %20.
+std::string escapedUrl(const std::string& url) {
+    std::string out;
+    for (char c : url) out += c == ' ' ? std::string("%20") : std::string(1, c);
+    return out;
+}
+
+// The worker never holds up the frames: as a batch thread it does not preempt them when data
+// arrives, and at nice 5 it weighs a third of them. The kernel's lowest (nice 19) weighs 1/70
+// of every other thread on the machine, and starved the download beside a busy frame loop
+// or other programs.
+void runInBackground() {
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
 }
 
 struct CurlDeleter {
@@ -45,15 +67,17 @@ public:
     // is nothing to fetch); else `error` says why.
     bool run(CURL* curl, std::string& error) {
         curl_easy_reset(curl);
-        curl_easy_setopt(curl, CURLOPT_URL, mD.mDownLoadUrl.c_str());
+        const std::string url = escapedUrl(mD.mDownLoadUrl);
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        // Update addresses come from outside: no local files or other protocols behind them.
+        // Update addresses come from outside: no local files or other protocols behind them,
+        // and a redirect keeps the scheme (never https to http).
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, url.starts_with("https:") ? "https" : "http");
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, sTimeoutMs);
-        // No byte for that long, waiting for the answer or during the body, ends the transfer.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, (sTimeoutMs + 999) / 1000);
-        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kBlockSize));
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::onHeaderLine);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
@@ -68,6 +92,7 @@ public:
             curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
         }
         mCurl = curl;
+        mLastByte = std::chrono::steady_clock::now();
         CURLcode code = curl_easy_perform(curl);
         if (mD.mCancel.load()) {
             error = "下载已取消 (download cancelled)";
@@ -88,29 +113,46 @@ public:
     // The headers said to read no body: nothing (more) to fetch, or the rest comes with a
     // Range request.
     bool stoppedAfterHeaders() const { return mStoppedAfterHeaders; }
+    bool bodyRead() const { return mBodyRead; }
 
 private:
     static size_t onHeaderLine(char* data, size_t size, size_t n, void* self) {
         auto& t = *static_cast<Transfer*>(self);
+        t.mLastByte = std::chrono::steady_clock::now();
         const std::string_view line(data, size * n);
         if (line == "\r\n" || line == "\n") {
             long status = 0;
             curl_easy_getinfo(t.mCurl, CURLINFO_RESPONSE_CODE, &status);
-            if (status >= 100 && status < 200) return size * n;  // an interim answer; the real one follows
+            if (status >= 100 && status < 200) return size * n;    // an interim answer; the real one follows
+            if (status >= 300 && status < 400 && t.mRedirected) {  // curl follows it; judge the answer there
+                t.mContentRange.clear();
+                t.mRedirected = false;
+                return size * n;
+            }
             if (!t.judge()) return 0;
             return size * n;
         }
         if (auto value = headerValue(line, "content-range")) t.mContentRange = *value;
+        if (headerValue(line, "location")) t.mRedirected = true;
         return size * n;
     }
 
     static size_t onBody(char* data, size_t size, size_t n, void* self) {
         auto& t = *static_cast<Transfer*>(self);
+        t.mLastByte = std::chrono::steady_clock::now();
+        t.mBodyRead = true;
         return t.write(data, size * n) ? size * n : 0;
     }
 
+    // Called at least once a second, also while nothing arrives: the time-out is the longest
+    // wait between two bytes, not an average rate.
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<Transfer*>(self)->mD.mCancel.load() ? 1 : 0;
+        auto& t = *static_cast<Transfer*>(self);
+        if (t.mD.mCancel.load()) return 1;
+        const auto quiet = std::chrono::steady_clock::now() - t.mLastByte;
+        if (quiet <= std::chrono::milliseconds(sTimeoutMs)) return 0;
+        t.fail("no byte arrived for " + std::to_string(sTimeoutMs) + " ms (time-out)");
+        return 1;
     }
 
     // Decides from the complete headers what to do with the body; false stops the transfer.
@@ -121,7 +163,7 @@ private:
         curl_easy_getinfo(mCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         const int64_t position = mD.mCurrentFileStreamPosition.load();
         if (mKind == Kind::Whole) {
-            if (status < 200 || status >= 300) return fail("HTTP error " + std::to_string(status));
+            if (status < 200 || status >= 300) return failStatus(status, "");
             mD.mTotalFileSize = length;
             debugLog("下载文件的长度 -> " + std::to_string(length));
             if (position >= length) {
@@ -159,10 +201,10 @@ private:
                 mStoppedAfterHeaders = true;
                 return false;
             }
-            return fail("HTTP error 416 (Content-Range '" + mContentRange + "', file at " + std::to_string(position) +
-                        " bytes)");
+            return failStatus(
+                status, " (Content-Range '" + mContentRange + "', file at " + std::to_string(position) + " bytes)");
         }
-        return fail("HTTP error " + std::to_string(status));
+        return failStatus(status, "");
     }
 
     bool write(const char* data, size_t size) {
@@ -175,11 +217,12 @@ private:
         for (size_t done = 0; done < keep;) {
             size_t piece = std::min(keep - done, mD.nbytes.size());
             std::memcpy(mD.nbytes.data(), data + done, piece);
-            if (std::fwrite(mD.nbytes.data(), 1, piece, mD.fs) != piece)
-                return fail(std::string("cannot write the file: ") + std::strerror(errno));
+            if (std::fwrite(mD.nbytes.data(), 1, piece, mD.fs) != piece) return failWrite();
             done += piece;
             mD.mCurrentFileStreamPosition += static_cast<int64_t>(piece);
         }
+        // The blocks of one receive go to the disk together; a failure shows here.
+        if (std::fflush(mD.fs) != 0) return failWrite();
         if (keep < size)
             return fail("the server sent more than the declared " + std::to_string(total) +
                         " bytes; the rest was cut off");
@@ -198,12 +241,29 @@ private:
         return false;
     }
 
+    bool failStatus(long status, const std::string& detail) {
+        if (mError.empty()) mD.mFailedStatus = status;
+        return fail("HTTP error " + std::to_string(status) + detail);
+    }
+
+    // The position is what the file really holds: blocks still buffered when the disk
+    // refused them never reached it.
+    bool failWrite() {
+        const int error = errno;
+        struct stat st {};
+        if (::fstat(fileno(mD.fs), &st) == 0) mD.mCurrentFileStreamPosition = static_cast<int64_t>(st.st_size);
+        return fail(std::string("cannot write the file: ") + std::strerror(error));
+    }
+
     OrnDownload& mD;
     Kind mKind;
     CURL* mCurl = nullptr;
     std::string mContentRange;
     std::string mError;
     bool mStoppedAfterHeaders = false;
+    bool mBodyRead = false;
+    bool mRedirected = false;  // the answer so far names another address
+    std::chrono::steady_clock::time_point mLastByte;
     char mCurlError[CURL_ERROR_SIZE] = {};
 };
 
@@ -223,6 +283,7 @@ bool OrnDownload::downloadFile(const std::string& url, const std::string& savePa
     mSaveFilePath = savePath;
     mDownLoadUrl = url;
     mErrorCode.clear();
+    mFailedStatus = 0;
     mIsDownloading = true;
     mIsDownloadOK = false;
     debugLog("开始下载~~ " + url + "  TO: " + savePath);
@@ -238,6 +299,7 @@ bool OrnDownload::downloadFile(const std::string& url, const std::string& savePa
             debugLog(url + (isNeedContinueLoad ? "创建新文件" : "创建新文件, 不需要断点续传~~ ") + savePath);
         }
         if (!fs) throw std::runtime_error("cannot open " + savePath + ": " + std::strerror(errno));
+        std::setvbuf(fs, nullptr, _IOFBF, kReceiveBuffer);
     } catch (const std::exception& e) {
         // Reported like any failed transfer, in the next frame.
         mErrorCode = e.what();
@@ -253,7 +315,8 @@ bool OrnDownload::downloadFile(const std::string& url, const std::string& savePa
 }
 
 void OrnDownload::threadDownload() {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);  // the lowest: never hold up the frames
+    ignoreFileSizeSignal();
+    runInBackground();
     debugLog("开始下载线程~~ ");
     std::string error;
     CurlHandle curl(curl_easy_init());
@@ -262,11 +325,13 @@ void OrnDownload::threadDownload() {
     } else {
         Transfer whole(*this, Transfer::Kind::Whole);
         bool ok = whole.run(curl.get(), error);
+        bool bodyRead = whole.bodyRead();
         if (ok && whole.stoppedAfterHeaders() && mCurrentFileStreamPosition.load() < mTotalFileSize.load()) {
             Transfer rest(*this, Transfer::Kind::FromResumePoint);
             ok = rest.run(curl.get(), error);
+            bodyRead = rest.bodyRead();
         }
-        if (ok) debugLog("下载完成.........2");
+        if (ok && bodyRead) debugLog("下载完成.........2");
     }
     if (std::fclose(fs) != 0 && error.empty()) error = std::string("cannot write the file: ") + std::strerror(errno);
     fs = nullptr;
@@ -300,7 +365,7 @@ void OrnDownload::onUpdate(float dtTime, float unscaleDtTime) {
         code = complete ? 1 : 0;
         text = complete ? "下载成功!!" : "文件校验失败! 重新下载!";
     } else {
-        code = mErrorCode.find("404") != std::string::npos ? -1 : 0;
+        code = mFailedStatus == 404 ? -1 : 0;
         text = mErrorCode;
         mErrorCode.clear();
     }

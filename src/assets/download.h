@@ -2,7 +2,7 @@
 // Downloads one file over HTTP into local storage on a low-priority worker thread, resuming
 // a partial file with a Range request. Registered in the registry, it reports progress each
 // frame and turns the worker's end into exactly one completion: (1, "下载成功!!"),
-// (0, "文件校验失败! 重新下载!" or the error) or (-1, an error naming 404).
+// (0, "文件校验失败! 重新下载!" or the error) or (-1, the error of a 404 answer).
 //
 // The worker shares only atomics with the main thread (the counters and flags; mErrorCode
 // is written before mIsDownloadOK is set and read after it is seen). clear() stops it with
@@ -49,10 +49,15 @@ public:
     std::atomic<bool> mIsDownloading{false};
     std::atomic<bool> mIsDownloadOK{false};
     std::string mErrorCode;
+    // The HTTP status that ended the download, 0 for other errors (published with mErrorCode).
+    long mFailedStatus = 0;
 
-    // The transfer block and the time-outs, in milliseconds, of the connection and of
-    // every read (a read that stalls that long ends the transfer).
+    // The body block; curl's receive buffer (several blocks, written to the disk together);
+    // redirects followed; the time-outs, in milliseconds, of the connection and of the
+    // wait between two bytes.
     static constexpr size_t kBlockSize = 4096;
+    static constexpr long kReceiveBuffer = 256 * 1024;
+    static constexpr long kMaxRedirects = 5;
     static inline long sTimeoutMs = 11000;
 
 private:

@@ -37,6 +37,4 @@ bool resolvesInside(const std::string& folder, const std::string& path) {
     return r == root.end() && t != target.end();
 }
 
-std::string partialNameFor(const std::string& dest) { return dest + ".orn-part"; }
-
 }  // namespace orn

@@ -16,8 +16,4 @@ std::optional<std::string> safeEntryName(std::string_view name);
 // inside `folder`.
 bool resolvesInside(const std::string& folder, const std::string& path);
 
-// Writes through a temporary name beside `dest` and renames it into place, so an
-// interrupted write never leaves a truncated file under the final name.
-std::string partialNameFor(const std::string& dest);
-
 }  // namespace orn

@@ -1,16 +1,19 @@
 #include "assets/gzip_archiver.h"
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <typeinfo>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cxxabi.h>
 
 #include "assets/archive_reader.h"
-#include "assets/entry_name.h"
 #include "assets/tar_entry.h"
+#include "assets/unpack_target.h"
 #include "core/directory.h"
 #include "core/log.h"
 
@@ -20,28 +23,12 @@ using LogType = OrnLog::LogType;
 
 namespace {
 
-// The entry's own name was checked (relative, no ".."); the path handed to the writer is the
-// target folder joined with it, absolute, so only the other two guards apply to it.
-constexpr int kSecureFlags = ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT;
-
-class DiskWriter {
-public:
-    DiskWriter() : mDisk(archive_write_disk_new()) {
-        if (!mDisk) throw std::runtime_error("out of memory for an archive writer");
-        archive_write_disk_set_options(mDisk, kSecureFlags);
-    }
-    ~DiskWriter() { archive_write_free(mDisk); }
-    archive* handle() { return mDisk; }
-    void check(int r, const std::string& what) {
-        if (r < ARCHIVE_WARN) {
-            const char* why = archive_error_string(mDisk);
-            throw std::runtime_error(what + (why ? std::string(": ") + why : std::string()));
-        }
-    }
-
-private:
-    archive* mDisk;
-};
+// The type's name as the source spells it.
+std::string typeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
 
 }  // namespace
 
@@ -49,8 +36,7 @@ void extractTarGz(UnGzipInfo& info) {
     std::error_code ec;
     info.totalSize = static_cast<int64_t>(std::filesystem::file_size(info.inPath, ec));
     ArchiveReader reader(ArchiveReader::Format::TarGz, info.inPath);
-    DiskWriter disk;
-    const std::string root = info.outPath.ends_with('/') ? info.outPath : info.outPath + "/";
+    UnpackTarget target(info.outPath, info.totalSize.load());
     info.state = UnGzipInfo::Extracting;
     while (archive_entry* entry = reader.next()) {
         if (info.cancel.load()) throw std::runtime_error("extraction cancelled");
@@ -58,37 +44,27 @@ void extractTarGz(UnGzipInfo& info) {
         if (action.kind == TarEntryAction::Kind::Skip) continue;
         if (action.kind == TarEntryAction::Kind::Unsafe)
             throw std::runtime_error("unsafe entry name '" + action.name + "' refused");
-        const std::string dest = root + action.name;
-        if (!resolvesInside(root, dest))
-            throw std::runtime_error("the entry '" + action.name + "' leads outside " + root);
-        const bool file = action.kind == TarEntryAction::Kind::File;
-        const std::string written = file ? partialNameFor(dest) : dest;
-        archive_entry_set_pathname(entry, written.c_str());
-        disk.check(archive_write_header(disk.handle(), entry), "cannot create " + written);
-        if (file) {
-            const void* block;
-            size_t size;
-            la_int64_t offset;
-            int r;
-            while ((r = archive_read_data_block(reader.handle(), &block, &size, &offset)) == ARCHIVE_OK) {
-                if (info.cancel.load()) {
-                    archive_write_finish_entry(disk.handle());
-                    std::filesystem::remove(written, ec);
-                    throw std::runtime_error("extraction cancelled");
-                }
-                disk.check(static_cast<int>(archive_write_data_block(disk.handle(), block, size, offset)),
-                           "cannot write " + written);
-                info.currentSize = reader.consumed();
-            }
-            if (r != ARCHIVE_EOF) reader.fail("cannot read " + action.name);
+        if (action.kind == TarEntryAction::Kind::Folder) {
+            target.createFolder(action.name);
+            continue;
         }
-        disk.check(archive_write_finish_entry(disk.handle()), "cannot finish " + written);
-        if (file) {
-            std::filesystem::rename(written, dest, ec);
-            if (ec) throw std::runtime_error("cannot rename " + written + " to " + dest + ": " + ec.message());
+        auto file = target.open(action.name, archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1,
+                                static_cast<unsigned>(archive_entry_perm(entry)) | 0600u);
+        const void* block;
+        size_t size;
+        la_int64_t offset;
+        int r;
+        while ((r = archive_read_data_block(reader.handle(), &block, &size, &offset)) == ARCHIVE_OK) {
+            if (info.cancel.load()) throw std::runtime_error("extraction cancelled");
+            file.write(block, size);
+            info.currentSize = reader.consumed();
         }
+        if (r != ARCHIVE_EOF) reader.fail("cannot read " + action.name);
+        target.close(file);
     }
-    disk.check(archive_write_close(disk.handle()), "cannot close the extracted files");
+    // The files take their names only once the whole stream has passed its check.
+    reader.finish();
+    target.commit();
     info.currentSize = reader.consumed();
 }
 
@@ -117,7 +93,7 @@ void OrnGzipArchiver::UnGzipAsync(const std::string& inPath, const std::string& 
         });
     } catch (const std::exception& e) {
         OrnLog::LogError(std::string("Exception:\n") + e.what() + "\n BaseException:\n" + e.what() + " \n GetType:\n" +
-                             typeid(e).name() + " \nMessage:\n" + e.what() + "\n StackTrace:\n" +
+                             typeName(typeid(e)) + " \nMessage:\n" + e.what() + "\n StackTrace:\n" +
                              "OrnGzipArchiver.UnGzipAsync",
                          LogType::Other);
         if (DelegatePtr fail = mFailCallback) fail->call();

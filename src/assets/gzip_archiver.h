@@ -2,10 +2,10 @@
 // Unpacks a gzip-compressed tar archive into a folder on a thread of its own and reports
 // progress, finish and failure on the main thread. Links and special files are skipped;
 // names that are absolute, hold ".." or lead outside the folder end the extraction with an
-// error, and libarchive's secure-extraction flags guard every write. Each file is written
-// under a temporary name and renamed once complete; "finish" comes after the last one is
-// closed. Starting again, unregistering and destroying cancel a running extraction and
-// wait for it.
+// error. Files are written through an UnpackTarget (checked writes, a bound on the total)
+// and take their names only after the gzip stream's CRC-32 and length were checked, so a
+// damaged or cut archive leaves none of them; "finish" comes after the last one. Starting
+// again, unregistering and destroying cancel a running extraction and wait for it.
 
 #include <atomic>
 #include <cstdint>

@@ -11,6 +11,26 @@
 
 namespace orn {
 
+// The zip archiver's listing as scripts read it: a table from name to file.
+struct ZipEntryTable {
+    const std::unordered_map<std::string, OrnZipArchiver::ZipFilePtr>* files;
+};
+
+namespace lua {
+template <>
+struct Stack<ZipEntryTable> {
+    static void push(lua_State* L, const ZipEntryTable& table) {
+        lua_createtable(L, 0, static_cast<int>(table.files->size()));
+        for (const auto& [name, file] : *table.files) {
+            Stack<std::string>::push(L, name);
+            Stack<OrnZipArchiver::ZipFilePtr>::push(L, file);
+            lua_rawset(L, -3);
+        }
+    }
+    static std::string name() { return "{string: " + typeName<OrnZipArchiver::ZipFilePtr>() + "}"; }
+};
+}  // namespace lua
+
 namespace {
 
 // A shared 64-bit counter or flag as a read-write property.
@@ -42,8 +62,13 @@ void registerUpdateClasses(lua_State* L) {
         .field("mComplateDelegate", &OrnDownload::mComplateDelegate);
 
     using ZipFile = OrnZipArchiver::OrnZipFile;
+    using ZipArchiveFile = OrnZipArchiver::ZipArchiveFile;
+    lua::ClassBuilder<ZipArchiveFile>(L, kFrameworkModule, "ZipArchiveFile")
+        .base<HostObject>()
+        .property("path", [](const ZipArchiveFile& z) { return z.path; });
     lua::ClassBuilder<ZipFile>(L, kFrameworkModule, "OrnZipFile")
         .base<HostObject>()
+        .field("zipFile", &ZipFile::zipFile)
         .field("name", &ZipFile::name)
         .field("size", &ZipFile::size)
         .field("offset", &ZipFile::offset)
@@ -60,10 +85,11 @@ void registerUpdateClasses(lua_State* L) {
         .method("findFile", &OrnZipArchiver::findFile)
         .method("asyncCopyTo", &OrnZipArchiver::asyncCopyTo)
         .property("mZipEntrys",
-                  [](const OrnZipArchiver& z) -> std::optional<std::vector<OrnZipArchiver::ZipFilePtr>> {
+                  [](const OrnZipArchiver& z) -> std::optional<ZipEntryTable> {
                       if (!z.hasEntries()) return std::nullopt;
-                      return z.entries();
+                      return ZipEntryTable{&z.table()};
                   })
+        .property("error", [](const OrnZipArchiver& z) { return z.error(); })
         .field("totalFileSize", &OrnZipArchiver::totalFileSize)
         .field("mTrdData", &OrnZipArchiver::mTrdData)
         .field("mProgressCallback", &OrnZipArchiver::mProgressCallback)
@@ -76,11 +102,19 @@ void registerUpdateClasses(lua_State* L) {
         .field("outPath", &UnGzipInfo::outPath)
         .property("totalSize", atomicGet(&UnGzipInfo::totalSize))
         .property("currentSize", atomicGet(&UnGzipInfo::currentSize))
-        .property("state", atomicGet(&UnGzipInfo::state));
+        .property("state", atomicGet(&UnGzipInfo::state))
+        .property("failedException", [](const UnGzipInfo& info) -> std::optional<std::string> {
+            // Published before the state turns Failed.
+            if (info.state.load(std::memory_order_acquire) != UnGzipInfo::Failed) return std::nullopt;
+            return info.failedException;
+        });
     lua::ClassBuilder<OrnGzipArchiver>(L, kFrameworkModule, "OrnGzipArchiver")
         .base<OrnObject>()
         .constructor<>()
-        .method("UnGzipAsync", &OrnGzipArchiver::UnGzipAsync)
+        .method(
+            "UnGzipAsync",
+            [](OrnGzipArchiver& g, const std::optional<std::string>& inPath,
+               const std::optional<std::string>& outPath) { g.UnGzipAsync(inPath.value_or(""), outPath.value_or("")); })
         .field("mInfo", &OrnGzipArchiver::mInfo)
         .field("mProgressCallback", &OrnGzipArchiver::mProgressCallback)
         .field("mFinishCallback", &OrnGzipArchiver::mFinishCallback)

@@ -2,6 +2,7 @@
 
 #include <archive_entry.h>
 
+#include "assets/archive_reader.h"
 #include "assets/entry_name.h"
 
 namespace orn {
@@ -11,7 +12,7 @@ TarEntryAction tarEntryAction(archive_entry* entry) {
     // Hard links carry a regular type with a link target; both kinds of link are skipped.
     if (archive_entry_hardlink(entry) || type == AE_IFLNK) return {};
     if (type != AE_IFDIR && type != AE_IFREG) return {};
-    const std::string raw = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";
+    const std::string raw = ArchiveReader::nameOf(entry);
     // "./" (as tar -C DIR . writes it) is the target folder itself.
     if (type == AE_IFDIR && !raw.empty() && raw.front() != '/' && raw.find_first_not_of("./") == std::string::npos &&
         raw.find("..") == std::string::npos)

@@ -1,8 +1,5 @@
 #include "assets/zip_archiver.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -10,8 +7,7 @@
 
 #include <archive_entry.h>
 
-#include "assets/entry_name.h"
-#include "core/directory.h"
+#include "assets/unpack_target.h"
 #include "core/log.h"
 #include "core/thread.h"
 
@@ -24,58 +20,33 @@ namespace {
 // libarchive's zip reader costs a third more time with 10 KB reads than with 64 KB ones.
 constexpr size_t kCopyBlock = 65536;
 
-// Moves to the entry with that index.
-void seekEntry(ArchiveReader& reader, int64_t index) {
-    for (int64_t i = 0; i <= index; ++i)
-        if (!reader.next()) throw std::runtime_error("the archive has no entry " + std::to_string(index));
-}
-
 struct Copy {
     std::string archive, password, dir;
     std::vector<ZipEntryInfo> files;
     int64_t total;
 };
 
-// Writes the current entry to `dest` through a temporary file; false when cancelled.
-bool copyEntry(ArchiveReader& reader, const std::string& dest, OrnThreadData& job) {
-    const std::string partial = partialNameFor(dest);
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    if (!out) throw std::runtime_error("cannot create " + partial + ": " + std::strerror(errno));
-    try {
-        char block[kCopyBlock];
-        while (size_t n = reader.read(block, sizeof block)) {
-            if (job.isCancelled()) {
-                std::fclose(out);
-                std::remove(partial.c_str());
-                return false;
-            }
-            if (std::fwrite(block, 1, n, out) != n)
-                throw std::runtime_error("cannot write " + partial + ": " + std::strerror(errno));
-        }
-    } catch (...) {
-        std::fclose(out);
-        std::remove(partial.c_str());
-        throw;
+// Writes the current entry into the target; false when cancelled.
+bool copyEntry(ArchiveReader& reader, UnpackTarget& target, const ZipEntryInfo& info, OrnThreadData& job) {
+    auto file = target.open(info.name, info.sized ? info.size : -1, 0666);
+    char block[kCopyBlock];
+    while (size_t n = reader.read(block, sizeof block)) {
+        if (job.isCancelled()) return false;
+        file.write(block, n);
     }
-    if (std::fclose(out) != 0) {
-        std::remove(partial.c_str());
-        throw std::runtime_error("cannot write " + partial + ": " + std::strerror(errno));
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, dest, ec);
-    if (ec) {
-        std::remove(partial.c_str());
-        throw std::runtime_error("cannot rename " + partial + " to " + dest + ": " + ec.message());
-    }
+    target.close(file);
+    target.commit();
     return true;
 }
 
 // The worker's body: every listed file, in archive order.
 void runCopy(const Copy& c, OrnThreadData& job) {
+    std::error_code ec;
+    const auto archiveSize = static_cast<int64_t>(std::filesystem::file_size(c.archive, ec));
     ArchiveReader reader(ArchiveReader::Format::Zip, c.archive, c.password);
+    UnpackTarget target(c.dir, archiveSize);
     std::unordered_map<int64_t, const ZipEntryInfo*> byIndex;
     for (const auto& f : c.files) byIndex[f.index] = &f;
-    const std::string dir = c.dir.ends_with('/') ? c.dir : c.dir + "/";
     int64_t copied = 0;
     int64_t index = 0;
     size_t left = c.files.size();
@@ -83,10 +54,7 @@ void runCopy(const Copy& c, OrnThreadData& job) {
         auto it = byIndex.find(index);
         if (it == byIndex.end()) continue;
         const ZipEntryInfo& file = *it->second;
-        const std::string dest = dir + file.name;
-        OrnDirectory::create(dest, false);
-        if (!resolvesInside(dir, dest)) throw std::runtime_error("the entry '" + file.name + "' leads outside " + dir);
-        if (!copyEntry(reader, dest, job)) return;
+        if (!copyEntry(reader, target, file, job)) return;
         copied += file.size;
         --left;
         if (c.total > 0) job.process = static_cast<float>(static_cast<double>(copied) / static_cast<double>(c.total));
@@ -97,14 +65,23 @@ void runCopy(const Copy& c, OrnThreadData& job) {
 
 }  // namespace
 
-std::vector<uint8_t> OrnZipArchiver::OrnZipFile::getStream() const {
+std::unique_ptr<ZipEntryStream> OrnZipArchiver::OrnZipFile::openStream() const {
     if (!zipFile) throw std::runtime_error("the archive is closed");
-    ArchiveReader reader(ArchiveReader::Format::Zip, zipFile->path, zipFile->password);
-    seekEntry(reader, offset);
+    return std::make_unique<ZipEntryStream>(zipFile->path, zipFile->password, offset);
+}
+
+std::vector<uint8_t> OrnZipArchiver::OrnZipFile::getStream() const {
+    auto stream = openStream();
     std::vector<uint8_t> bytes;
     uint8_t block[kCopyBlock];
-    while (size_t n = reader.read(block, sizeof block)) bytes.insert(bytes.end(), block, block + n);
+    while (size_t n = stream->read(block, sizeof block)) bytes.insert(bytes.end(), block, block + n);
     return bytes;
+}
+
+std::optional<std::string> OrnZipArchiver::error() const {
+    if (!mOutcome || !mOutcome->failed.load(std::memory_order_acquire)) return std::nullopt;
+    std::lock_guard lock(mOutcome->mutex);
+    return mOutcome->error;
 }
 
 OrnZipArchiver::~OrnZipArchiver() { stopCopy(); }
@@ -114,7 +91,7 @@ void OrnZipArchiver::init(const std::string& fileName, const std::string& passwo
     try {
         ArchiveReader reader(ArchiveReader::Format::Zip, fileName, password);
         // Open from here on, even when the listing fails: release() closes it.
-        mZipfile = std::make_shared<ZipArchiveFile>(ZipArchiveFile{fileName, password});
+        mZipfile = std::make_shared<ZipArchiveFile>(fileName, password);
         std::vector<ZipFilePtr> order;
         std::unordered_map<std::string, ZipFilePtr> table;
         int64_t added = 0;
@@ -160,7 +137,7 @@ ThreadDataPtr OrnZipArchiver::asyncCopyTo(const std::string& dir) {
         copy->archive = mZipfile->path;
         copy->password = mZipfile->password;
     }
-    for (const auto& f : entries()) copy->files.push_back({f->name, f->size, f->offset});
+    for (const auto& f : entries()) copy->files.push_back({f->name, f->size, f->offset, f->sizeDeclared});
     const bool listed = hasEntries();
     auto work = std::make_shared<OrnThreadFunction>([outcome, copy, listed](const Values& p) {
         auto& job = *p.at(0).objectAs<OrnThreadData>();

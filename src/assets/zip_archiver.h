@@ -1,8 +1,9 @@
 #pragma once
 // Opens a zip archive (optionally with a password), lists the files below one folder of
 // it, and copies them into a target folder on a worker-thread job, reporting progress,
-// finish and failure on the main thread. Each file is written under a temporary name and
-// renamed once flushed and closed; "finish" comes only after the last one. Releasing the
+// finish and failure on the main thread. Each file is written through an UnpackTarget
+// (checked writes, a bound on the total) and renamed into place once closed; "finish"
+// comes only after the last one. Releasing the
 // archive (unregistering, destroying) cancels a running copy and waits for it.
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assets/zip_entry_stream.h"
 #include "assets/zip_listing.h"
 #include "core/delegate.h"
 #include "core/object.h"
@@ -24,7 +26,8 @@ namespace orn {
 class OrnZipArchiver : public OrnObject {
 public:
     // The open archive: where it is and the password for its entries.
-    struct ZipArchiveFile {
+    struct ZipArchiveFile : HostObject {
+        ZipArchiveFile(std::string p, std::string pw) : path(std::move(p)), password(std::move(pw)) {}
         std::string path;
         std::string password;
     };
@@ -32,14 +35,21 @@ public:
     class OrnZipFile : public HostObject {
     public:
         OrnZipFile(std::shared_ptr<ZipArchiveFile> zip, ZipEntryInfo info)
-            : zipFile(std::move(zip)), name(std::move(info.name)), size(info.size), offset(info.index) {}
-        // The file's decompressed content (read from the archive by its entry index).
+            : zipFile(std::move(zip)),
+              name(std::move(info.name)),
+              size(info.size),
+              offset(info.index),
+              sizeDeclared(info.sized) {}
+        // The file's decompressed content, read on demand from the archive by its entry index.
+        std::unique_ptr<ZipEntryStream> openStream() const;
+        // All of it at once (what scripts get).
         std::vector<uint8_t> getStream() const;
 
         std::shared_ptr<ZipArchiveFile> zipFile;
         std::string name;
         int64_t size;
         int64_t offset;
+        bool sizeDeclared;
     };
     using ZipFilePtr = std::shared_ptr<OrnZipFile>;
 
@@ -58,6 +68,10 @@ public:
     // The listed files in archive order (empty without a table).
     std::vector<ZipFilePtr> entries() const;
     bool hasEntries() const { return mEntryOrder.has_value(); }
+    // The listed files by name (empty without a table).
+    const std::unordered_map<std::string, ZipFilePtr>& table() const { return mZipEntrys; }
+    // The copy job's error while it waits to be reported.
+    std::optional<std::string> error() const;
 
     std::shared_ptr<ZipArchiveFile> mZipfile;
     int64_t totalFileSize = 0;

@@ -25,14 +25,15 @@ std::vector<ZipEntryInfo> listZipEntries(ArchiveReader& reader, const std::strin
     int64_t index = 0;
     for (archive_entry* entry; (entry = reader.next()) != nullptr; ++index) {
         if (archive_entry_filetype(entry) != AE_IFREG) continue;
-        const std::string raw = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";
+        const std::string raw = ArchiveReader::nameOf(entry);
         if (!safeEntryName(raw)) throw std::runtime_error("unsafe entry name '" + raw + "'");
         auto name = nameBelowFolder(raw, matchDirectory);
         if (!name) continue;
         auto safe = safeEntryName(*name);
         if (!safe) throw std::runtime_error("unsafe entry name '" + raw + "'");
         if (!seen.insert(*safe).second) throw std::runtime_error("the entry '" + *safe + "' is listed twice");
-        files.push_back({*safe, archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0, index});
+        const bool sized = archive_entry_size_is_set(entry);
+        files.push_back({*safe, sized ? archive_entry_size(entry) : 0, index, sized});
     }
     return files;
 }

@@ -16,6 +16,7 @@ struct ZipEntryInfo {
     std::string name;   // relative to the matched folder
     int64_t size = 0;   // uncompressed
     int64_t index = 0;  // among all entries, in archive order
+    bool sized = true;  // the archive declared the size
 };
 
 // Throws std::runtime_error for an unreadable archive, an unsafe name (absolute, with a

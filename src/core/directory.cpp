@@ -11,6 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The length of the UTF-8 character that starts at `i` (1 for a stray byte).
+size_t characterLength(std::string_view s, size_t i) {
+    size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
 template <class Keep>
 std::vector<std::string> listBelow(const std::string& path, const std::string& pattern, Keep keep) {
     std::vector<std::string> found;
@@ -65,10 +72,14 @@ void OrnDirectory::delete_(const std::string& path) {
 }
 
 bool OrnDirectory::matches(std::string_view name, std::string_view pattern) {
-    // Greedy match with one back-track point: the last "*" seen.
+    // Greedy match with one back-track point: the last "*" seen. "?" and the back-track
+    // step move by whole UTF-8 characters.
     size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+        if (p < pattern.size() && pattern[p] == '?') {
+            n += characterLength(name, n);
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -76,7 +87,8 @@ bool OrnDirectory::matches(std::string_view name, std::string_view pattern) {
             starN = n;
         } else if (starP != std::string_view::npos) {
             p = starP + 1;
-            n = ++starN;
+            starN += characterLength(name, starN);
+            n = starN;
         } else {
             return false;
         }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "core/directory.h"
 #include "core/text_encoding.h"
 
@@ -84,7 +86,8 @@ void OrnFile::copy(const std::string& path, const std::string& dest) {
 }
 
 void OrnFile::delete_(const std::string& path) {
-    if (exists(path)) fs::remove(path);
+    // unlink(2) refuses a folder (EISDIR) where remove(3) would take an empty one.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail("cannot delete file", path);
 }
 
 }  // namespace orn

@@ -26,7 +26,7 @@ public:
     // nothing); across devices it copies, then removes the source.
     static void move(const std::string& path, const std::string& dest);
     static void copy(const std::string& path, const std::string& dest);
-    // Scripts call it "delete" (a reserved word in C++).
+    // A folder is an error (EISDIR). Scripts call it "delete" (a reserved word in C++).
     static void delete_(const std::string& path);
 };
 

@@ -3,6 +3,7 @@
 // those refuse to write (traversal, absolute names, links), by Python's zipfile and tarfile.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,6 +21,15 @@ inline bool python(const std::string& dir, const std::string& program) {
     const std::string script = dir + "/make_archives.py";
     std::ofstream(script) << program;
     return shell(dir, "python3 make_archives.py");
+}
+
+// Whether an unpacking left its staging folder (".orn-unpack-...") anywhere below `dir`.
+inline bool stagingLeft(const std::string& dir) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().starts_with(".orn-unpack-")) return true;
+    return false;
 }
 
 }  // namespace orn::test

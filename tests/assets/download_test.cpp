@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../core/log_capture.h"
 #include "app/update_file_server.h"
 #include "core/object.h"
 #include "core/utility.h"
 #include "host_delegate.h"
+#include "small_disk.h"
 #include "temp_folder.h"
 
 namespace orn {
@@ -291,6 +293,97 @@ TEST_F(DownloadTest, UnregisteringJoinsTheWorker) {
     OrnObject::sClear();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
     EXPECT_FALSE(download->mIsDownloading);
+}
+
+// Only a 404 answer is -1: digits in another error's text are not a status.
+TEST_F(DownloadTest, OnlyA404StatusIsClassifiedAsMissing) {
+    server.cutAfterBytes = static_cast<int64_t>(kSize) - 4040;  // "... with 4040 bytes remaining"
+    Outcome cut = fetch(server.url("data.bin"), true);
+    EXPECT_EQ(cut.code, 0) << cut.text;
+    EXPECT_NE(cut.text.find("4040"), std::string::npos) << "the case is the one meant: " << cut.text;
+    server.cutAfterBytes = -1;
+    EXPECT_EQ(fetch(server.url("gone.bin"), false).code, -1);
+}
+
+// The time-out is the longest wait between two bytes: a slow trickle whose gaps stay below
+// it is a download, a stall in the body ends it.
+TEST_F(DownloadTest, TheTimeOutIsTheWaitBetweenBytes) {
+    const long saved = OrnDownload::sTimeoutMs;
+    OrnDownload::sTimeoutMs = 2000;
+    RawServer raw({{"/trickle",
+                    [](auto&, httplib::Response& res) {
+                        res.set_content_provider(3, "application/octet-stream",
+                                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                                     std::this_thread::sleep_for(1500ms);
+                                                     return sink.write("abc" + offset, 1);
+                                                 });
+                    }},
+                   {"/stall", [](auto&, httplib::Response& res) {
+                        res.set_content_provider(2000, "application/octet-stream",
+                                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                                     if (offset > 0) std::this_thread::sleep_for(6000ms);
+                                                     return sink.write(std::string(1000, 's').data(), 1000);
+                                                 });
+                    }}});
+    Outcome trickle = fetch(raw.url("/trickle"), false);
+    EXPECT_EQ(trickle.code, 1) << trickle.text;
+    EXPECT_EQ(readFile(target), "abc");
+    const auto start = std::chrono::steady_clock::now();
+    Outcome stall = fetch(raw.url("/stall"), false);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(stall.code, 0);
+    EXPECT_NE(stall.text.find("time-out"), std::string::npos) << stall.text;
+    EXPECT_GE(waited, 2000ms) << "not before the time-out";
+    EXPECT_LT(waited, 5000ms) << "ended by the time-out, not by the server";
+    OrnDownload::sTimeoutMs = saved;
+}
+
+// Addresses as scripts write them: a literal space, a redirect within the scheme.
+TEST_F(DownloadTest, SpacesAndRedirectsReachTheFile) {
+    writeFile(folder.at("www/with space.bin"), source);
+    std::string spaced = server.url("data.bin");
+    spaced.replace(spaced.rfind("data.bin"), 8, "with space.bin");
+    EXPECT_EQ(fetch(spaced, false).code, 1);
+    EXPECT_TRUE(readFile(target) == source);
+
+    const std::string to = server.url("data.bin");
+    RawServer raw({{"/moved", [to](auto&, httplib::Response& res) { res.set_redirect(to); }},
+                   {"/loop", [](auto&, httplib::Response& res) { res.set_redirect("/loop"); }}});
+    std::filesystem::remove(target);
+    Outcome moved = fetch(raw.url("/moved"), false);
+    EXPECT_EQ(moved.code, 1) << moved.text;
+    EXPECT_TRUE(readFile(target) == source);
+    writeFile(target, source.substr(0, 1000));
+    EXPECT_EQ(fetch(raw.url("/moved"), true).code, 1) << "the resume request follows it too";
+    EXPECT_TRUE(readFile(target) == source);
+    Outcome loop = fetch(raw.url("/loop"), false);
+    EXPECT_EQ(loop.code, 0);
+    EXPECT_NE(loop.text.find("edirect"), std::string::npos) << loop.text;
+}
+
+// A full disk (here a file-size limit) fails the download; the position is what reached
+// the file, and the partial file stays for a resume.
+TEST_F(DownloadTest, AWriteErrorFailsAndThePositionIsWhatTheFileHolds) {
+    const std::string big = test::randomBytes(3 << 20, 13);
+    writeFile(folder.at("www/big.bin"), big);
+    {
+        test::FileSizeLimit limit(1 << 20);
+        Outcome o = fetch(server.url("big.bin"), false);
+        EXPECT_EQ(o.code, 0);
+        EXPECT_NE(o.text.find("cannot write"), std::string::npos) << o.text;
+    }
+    EXPECT_EQ(download->mCurrentFileStreamPosition, static_cast<int64_t>(std::filesystem::file_size(target)));
+    EXPECT_TRUE(big.compare(0, readFile(target).size(), readFile(target)) == 0);
+    EXPECT_EQ(fetch(server.url("big.bin"), true).code, 1);
+    EXPECT_TRUE(readFile(target) == big);
+}
+
+TEST_F(DownloadTest, ACompleteFileIsLoggedAsDoneOnce) {
+    test::LogCapture log;
+    writeFile(target, source);
+    EXPECT_EQ(fetch(server.url("data.bin"), true).code, 1);
+    EXPECT_EQ(log.count("下载完成.........1"), 1u);
+    EXPECT_EQ(log.count("下载完成.........2"), 0u) << "no body was read";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "../core/log_capture.h"
 #include "archive_tools.h"
+#include "assets/unpack_target.h"
 #include "host_delegate.h"
+#include "small_disk.h"
 #include "temp_folder.h"
 
 namespace orn {
@@ -49,6 +51,16 @@ protected:
         for (int i = 0; i < 3; ++i) OrnObject::sUpdate(0.0f, 0.0f);
     }
 
+    // Every file below `dir`, relative, sorted (no folders).
+    std::vector<std::string> filesBelow(const std::string& dir) {
+        std::vector<std::string> names;
+        if (!fs::exists(dir)) return names;
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            if (!e.is_directory()) names.push_back(fs::relative(e.path(), dir).generic_string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     test::TempFolder folder;
     std::shared_ptr<OrnGzipArchiver> gzip = std::make_shared<OrnGzipArchiver>();
     int progress = 0, finished = 0, failed = 0;
@@ -63,7 +75,7 @@ TEST_F(GzipArchiverTest, UnpacksATreeAndFinishesOnce) {
     EXPECT_EQ(readFile(folder.at("out/top.txt")), "top");
     EXPECT_TRUE(readFile(folder.at("out/sub/deep/data.bin")) == readFile(folder.at("tree/sub/deep/data.bin")));
     EXPECT_TRUE(fs::is_directory(folder.at("out/empty")));
-    EXPECT_FALSE(fs::exists(folder.at("out/top.txt.orn-part")));
+    EXPECT_FALSE(test::stagingLeft(folder.at("out"))) << "no temporary file is left";
     EXPECT_EQ(gzip->mInfo->state, UnGzipInfo::Idle) << "reported";
     EXPECT_EQ(gzip->mInfo->currentSize, static_cast<int64_t>(fs::file_size(folder.at("plain.tar.gz"))));
     if (progress > 0) {
@@ -126,6 +138,14 @@ TEST_F(GzipArchiverTest, EmptyPathsAreRefusedWithoutACallback) {
     EXPECT_EQ(finished + failed, 0);
 }
 
+TEST_F(GzipArchiverTest, AStartErrorIsLoggedWithItsTypeNameAndFailsAtOnce) {
+    writeFile(folder.at("a-file"), "not a folder");
+    gzip->UnGzipAsync(folder.at("plain.tar.gz"), folder.at("a-file/out"));
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.contains("Exception:\n"));
+    EXPECT_TRUE(log.contains("GetType:\nstd::filesystem::")) << "the type as the source names it";
+}
+
 TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
     writeFile(folder.at("big/huge.bin"), test::randomBytes(16 << 20, 8));
     ASSERT_TRUE(test::shell(folder.at("big"), "tar -czf ../big.tar.gz huge.bin"));
@@ -134,9 +154,102 @@ TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
     auto info = gzip->mInfo;
     gzip->unregister();
     EXPECT_NE(info->state, UnGzipInfo::Extracting) << "the thread ended before unregister returned";
+    EXPECT_FALSE(test::stagingLeft(folder.at("out"))) << "the cancelled extraction left no temporary file";
     EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) &&
                  fs::file_size(folder.at("out/huge.bin")) != static_cast<uintmax_t>(16 << 20))
         << "never a truncated file under the final name";
+}
+
+// A failed write, a damaged stream and a cut stream each fail the archive and leave no file
+// of it behind: the files take their names only after the stream's own check passed.
+TEST_F(GzipArchiverTest, BrokenWritesAndStreamsFailAndLeaveNothing) {
+    writeFile(folder.at("big/first.txt"), "first");
+    writeFile(folder.at("big/huge.bin"), test::randomBytes(3 << 20, 12));
+    ASSERT_TRUE(test::shell(folder.at("big"), "tar -czf ../big.tar.gz first.txt huge.bin"));
+    {
+        test::FileSizeLimit limit(1 << 20);  // the write of huge.bin fails with EFBIG
+        unpack("big.tar.gz", "limited");
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(log.contains("cannot write")) << "the write error is named";
+    EXPECT_EQ(filesBelow(folder.at("limited")), std::vector<std::string>{});
+
+    // A gzip stream of stored blocks with 50 bytes zeroed inside: only the CRC-32 can tell.
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import gzip
+data = open("big.tar.gz", "rb").read()
+raw = gzip.decompress(data)
+stored = bytearray(gzip.compress(raw, compresslevel=0))
+stored[len(stored) // 2 : len(stored) // 2 + 50] = bytes(50)
+open("zeroed.tar.gz", "wb").write(stored)
+open("cut.tar.gz", "wb").write(data[: len(data) - 20])
+)"));
+    ASSERT_FALSE(test::shell(folder.path().string(), "mkdir -p tarcheck && tar -xzf zeroed.tar.gz -C tarcheck"))
+        << "tar itself refuses the damaged stream";
+    for (auto archive : {"zeroed.tar.gz", "cut.tar.gz"}) {
+        SCOPED_TRACE(archive);
+        log.reset();
+        const std::string out = std::string("out-") + archive;
+        unpack(archive, out);
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(finished, 0);
+        EXPECT_EQ(filesBelow(folder.at(out)), std::vector<std::string>{}) << "no file, whole or partial, stays";
+        EXPECT_FALSE(test::stagingLeft(folder.at(out)));
+    }
+    EXPECT_TRUE(log.contains("damaged") || log.contains("truncated"));
+}
+
+// An archive may write neither more than a bound for its size (by default a generous
+// multiple) nor more than the target's file system has free; what it wrote is removed.
+TEST_F(GzipArchiverTest, AnArchiveWritesNoMoreThanItsBoundAndTheFreeSpace) {
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import io, os, tarfile
+def make(name, size, data):
+    with tarfile.open(name, "w:gz") as t:
+        info = tarfile.TarInfo("first.txt")
+        info.size = 5
+        t.addfile(info, io.BytesIO(b"first"))
+        info = tarfile.TarInfo("payload.bin")
+        info.size = size
+        t.addfile(info, io.BytesIO(data))
+make("zeros.tar.gz", 64 << 20, bytes(64 << 20))
+make("noise.tar.gz", 3 << 20, os.urandom(3 << 20))
+)"));
+    unpack("zeros.tar.gz", "zeros");
+    EXPECT_EQ(failed, 1) << "64 MiB from a 64 KiB archive is past the default bound";
+    EXPECT_TRUE(log.contains("would write more than"));
+    EXPECT_EQ(filesBelow(folder.at("zeros")), std::vector<std::string>{});
+
+    log.reset();
+    UnpackTarget::sMaxTotalBytes = 1 << 20;
+    unpack("noise.tar.gz", "configured");
+    UnpackTarget::sMaxTotalBytes = 0;
+    EXPECT_EQ(failed, 1) << "a configured bound";
+    EXPECT_TRUE(log.contains("would write more than 1048576 bytes"));
+    EXPECT_EQ(filesBelow(folder.at("configured")), std::vector<std::string>{});
+
+    fs::create_directories(folder.at("small"));
+    test::SmallTmpfs disk(folder.at("small"), "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    log.reset();
+    unpack("noise.tar.gz", "small/out");
+    EXPECT_EQ(failed, 1) << "3 MiB into a 1 MiB file system";
+    EXPECT_TRUE(log.contains("would write more than"))
+        << "refused by the free space: " << (log.lines().empty() ? "" : log.lines().back().text);
+    EXPECT_EQ(filesBelow(folder.at("small")), std::vector<std::string>{});
+}
+
+// Entry names that look like the archiver's own temporary names are ordinary files.
+TEST_F(GzipArchiverTest, EntriesNamedLikeTemporaryFilesAreKept) {
+    writeFile(folder.at("clash/x.orn-part"), "temporary-looking");
+    writeFile(folder.at("clash/x"), "the file");
+    ASSERT_TRUE(test::shell(folder.at("clash"), "tar -czf ../clash.tar.gz x.orn-part x"));
+    unpack("clash.tar.gz", "out");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(filesBelow(folder.at("out")), (std::vector<std::string>{"x", "x.orn-part"}));
+    EXPECT_EQ(readFile(folder.at("out/x")), "the file");
+    EXPECT_EQ(readFile(folder.at("out/x.orn-part")), "temporary-looking");
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ TEST_F(ZipArchiverTest, CopiesEveryListedFileThenFinishesOnce) {
     EXPECT_EQ(job->process, 1.0f);
     EXPECT_EQ(filesBelow(folder.at("out")), (std::vector<std::string>{"a.txt", "sub/b.txt", "sub/c.txt"}))
         << "no temporary file is left";
+    EXPECT_FALSE(test::stagingLeft(folder.at("out")));
     for (auto name : {"a.txt", "sub/b.txt", "sub/c.txt"})
         EXPECT_EQ(readFile(folder.at("out/") + name), readFile(folder.at("src/res/") + name)) << name;
     for (float p : progressValues) EXPECT_TRUE(p > 0.0f && p < 1.0f) << p;
@@ -190,9 +191,106 @@ TEST_F(ZipArchiverTest, ReleasingCancelsAndJoinsARunningCopy) {
     EXPECT_EQ(job->thread(), std::nullopt) << "the worker was joined";
     EXPECT_FALSE(fs::exists(folder.at("out/huge.bin")) && readFile(folder.at("out/huge.bin")).size() != (16u << 20))
         << "never a truncated file under the final name";
-    EXPECT_FALSE(fs::exists(folder.at("out/huge.bin.orn-part")));
+    EXPECT_FALSE(test::stagingLeft(folder.at("out"))) << "the cancelled copy left no temporary file";
     for (int i = 0; i < 20; ++i) OrnObject::sUpdate(0.0f, 0.0f);
     EXPECT_EQ(finished + failed, 0) << "a released archiver reports nothing";
+}
+
+// Non-ASCII names in UTF-8, as Python, bsdtar and the zip tool write them, open whatever the
+// process locale (the host sets none) and land under the same names.
+TEST_F(ZipArchiverTest, Utf8NamesOpenAndCopyUnderTheirNames) {
+    const std::string name = "资源/中文名字.txt";
+    writeFile(folder.at("cn/") + name, "内容");
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import zipfile
+with zipfile.ZipFile("python.zip", "w") as z:
+    z.writestr("资源/中文名字.txt", "内容")
+)"));
+    ASSERT_TRUE(test::shell(folder.at("cn"), "LC_ALL=C.UTF-8 bsdtar --format zip -cf ../bsdtar.zip 资源"));
+    ASSERT_TRUE(test::shell(folder.at("cn"), "LC_ALL=C.UTF-8 zip -q -r ../infozip.zip 资源"));
+    for (auto archive : {"python.zip", "bsdtar.zip", "infozip.zip"}) {
+        SCOPED_TRACE(archive);
+        finished = failed = 0;
+        auto z = std::make_shared<OrnZipArchiver>();
+        ASSERT_TRUE(z->register_(archive));
+        z->mFinishCallback = counter(finished);
+        z->mFailCallback = counter(failed);
+        z->init(folder.at(archive), "", "资源");
+        ASSERT_TRUE(z->hasEntries()) << (log.lines().empty() ? "" : log.lines().back().text);
+        ASSERT_NE(z->findFile("中文名字.txt"), nullptr);
+        const std::string out = folder.at(std::string("out-") + archive);
+        z->asyncCopyTo(out);
+        frameUntilReported();
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(readFile(out + "/中文名字.txt"), "内容");
+        z->unregister();
+    }
+}
+
+// A link already in the target is not a way out: the entry is refused before any folder
+// is made through it.
+TEST_F(ZipArchiverTest, AnExistingLinkInTheTargetLeadsNowhere) {
+    fs::create_directories(folder.at("outside"));
+    fs::create_directories(folder.at("out"));
+    fs::create_directory_symlink(folder.at("outside"), folder.at("out/res"));
+    zip->init(folder.at("plain.zip"), "", "");
+    zip->asyncCopyTo(folder.at("out"));
+    frameUntilReported();
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.contains("leads outside"));
+    EXPECT_TRUE(filesBelow(folder.at("outside")).empty());
+    EXPECT_FALSE(fs::exists(folder.at("outside/sub"))) << "no folder was made outside";
+}
+
+// An entry writes no more than it declared, and an archive no more than its bound.
+TEST_F(ZipArchiverTest, EntriesAndArchivesWriteNoMoreThanTheirBounds) {
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import struct, zipfile
+with zipfile.ZipFile("over.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("big.txt", b"A" * 100000)
+data = bytearray(open("over.zip", "rb").read())
+struct.pack_into("<I", data, 22, 1000)  # the local header's size
+struct.pack_into("<I", data, data.find(b"PK\x01\x02") + 24, 1000)  # the central directory's
+open("over.zip", "wb").write(data)
+with zipfile.ZipFile("zeros.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("a.txt", "a")
+    z.writestr("zeros.bin", bytes(64 << 20))
+)"));
+    struct Case {
+        const char* archive;
+        const char* error;
+    };
+    for (Case c : {Case{"over.zip", "1000"}, Case{"zeros.zip", "would write more than"}}) {
+        SCOPED_TRACE(c.archive);
+        finished = failed = 0;
+        log.reset();
+        auto z = std::make_shared<OrnZipArchiver>();
+        ASSERT_TRUE(z->register_(c.archive));
+        z->mFinishCallback = counter(finished);
+        z->mFailCallback = counter(failed);
+        z->init(folder.at(c.archive), "", "");
+        const std::string out = folder.at(std::string("out-") + c.archive);
+        z->asyncCopyTo(out);
+        frameUntilReported();
+        EXPECT_EQ(failed, 1);
+        EXPECT_TRUE(log.contains(c.error)) << (log.lines().empty() ? "" : log.lines().back().text);
+        for (auto& name : filesBelow(out))
+            if (name != "a.txt") ADD_FAILURE() << "left behind: " << name;
+        z->unregister();
+    }
+}
+
+// Entry names that look like temporary names are ordinary files.
+TEST_F(ZipArchiverTest, EntriesNamedLikeTemporaryFilesAreKept) {
+    writeFile(folder.at("clash/x.orn-part"), "temporary-looking");
+    writeFile(folder.at("clash/x"), "the file");
+    ASSERT_TRUE(test::shell(folder.at("clash"), "zip -q ../clash.zip x.orn-part x"));
+    zip->init(folder.at("clash.zip"), "", "");
+    zip->asyncCopyTo(folder.at("out"));
+    frameUntilReported();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(filesBelow(folder.at("out")), (std::vector<std::string>{"x", "x.orn-part"}));
+    EXPECT_EQ(readFile(folder.at("out/x")), "the file");
 }
 
 }  // namespace

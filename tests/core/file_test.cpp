@@ -94,6 +94,9 @@ TEST_F(FileTest, DeletingAndErrors) {
     EXPECT_FALSE(OrnFile::exists(root));
     EXPECT_THROW(OrnFile::copy(at("missing.txt"), at("y.txt")), fs::filesystem_error);
     EXPECT_THROW(OrnFile::writeAllBytes(at("no/folder/z.bin"), std::vector<uint8_t>{1}), fs::filesystem_error);
+    OrnDirectory::create(at("folder"), true);
+    EXPECT_THROW(OrnFile::delete_(at("folder")), fs::filesystem_error) << "a folder is not a file";
+    EXPECT_TRUE(OrnDirectory::exists(at("folder")));
 }
 
 TEST_F(FileTest, FoldersAreCreatedListedMovedAndDeleted) {
@@ -128,10 +131,27 @@ TEST(WildcardTest, MatchesLikeFileNameWildcards) {
         bool match;
     };
     const Case cases[] = {
-        {"a.lua", "*.lua", true},   {"a.lua.bak", "*.lua", false}, {"a.lua", "*", true},       {"", "*", true},
-        {"abc", "a?c", true},       {"ac", "a?c", false},          {"aXbXc", "a*b*c", true},   {"abcbd", "a*bd", true},
-        {"abc", "abc", true},       {"abd", "abc", false},         {"abc", "ab", false},       {"ab", "abc", false},
-        {"x.data", "*.d?ta", true}, {"res", "res*", true},         {"resource", "res", false},
+        {"a.lua", "*.lua", true},
+        {"a.lua.bak", "*.lua", false},
+        {"a.lua", "*", true},
+        {"", "*", true},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"aXbXc", "a*b*c", true},
+        {"abcbd", "a*bd", true},
+        {"abc", "abc", true},
+        {"abd", "abc", false},
+        {"abc", "ab", false},
+        {"ab", "abc", false},
+        {"x.data", "*.d?ta", true},
+        {"res", "res*", true},
+        {"resource", "res", false},
+        // "?" is one character, however many bytes it takes in UTF-8.
+        {"文件.txt", "??.txt", true},
+        {"文件.txt", "?.txt", false},
+        {"文a", "?a", true},
+        {"a文文b", "a*?b", true},
+        {"文x文y", "*文?", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OrnDirectory::matches(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

@@ -60,4 +60,40 @@ function T.archivers_report_failures_to_scripts()
     assert(d.mIsDownloading == false and d.mTotalFileSize == 0 and d.mErrorCode == "")
 end
 
+function T.archive_records_read_as_tables_and_texts()
+    local dir = scratch("records")
+    F.OrnDirectory.create(dir .. "/src/res/sub", true)
+    F.OrnFile.writeAllText(dir .. "/src/res/a.txt", "alpha")
+    F.OrnFile.writeAllText(dir .. "/src/res/sub/b.txt", "beta")
+    assert(os.execute("cd '" .. dir .. "/src' && zip -q -r ../res.zip res") == 0, "the zip tool made the archive")
+    local z = F.OrnZipArchiver()
+    assert(z:register("recordsZip"))
+    z:init(dir .. "/res.zip", nil, "res")
+    local entries = z.mZipEntrys
+    assert(entries["a.txt"] and entries["sub/b.txt"], "a table by name")
+    assert(entries["sub/b.txt"].name == "sub/b.txt" and entries["sub/b.txt"].size == 4)
+    assert(entries["a.txt"].zipFile.path == dir .. "/res.zip")
+    assert(entries["a.txt"]:getStream() == "alpha")
+    assert(z.error == nil)
+    z:unregister()
+
+    local g = F.OrnGzipArchiver()
+    assert(g:register("recordsGzip"))
+    assert(pcall(g.UnGzipAsync, g, nil, dir .. "/gz"), "a missing path is logged, not raised")
+    F.OrnFile.writeAllText(dir .. "/bad.tar.gz", "not gzip")
+    local failed = false
+    g.mFailCallback = F.OrnDelegate(function() failed = true end)
+    g:UnGzipAsync(dir .. "/bad.tar.gz", dir .. "/gz")
+    local info = g.mInfo
+    local limit = os.clock() + 10
+    while info.state ~= 3 and os.clock() < limit do end
+    assert(type(info.failedException) == "string" and #info.failedException > 0, "the error waits to be reported")
+    while not failed and os.clock() < limit do F.OrnObject.sUpdate(0, 0) end
+    assert(failed and info.failedException == nil)
+    g:unregister()
+
+    local ok, message = pcall(F.OrnFile.delete, dir .. "/src")
+    assert(not ok and tostring(message):find("directory"), tostring(message))
+end
+
 return T

@@ -1,0 +1,131 @@
+#include "assets/unpack_target.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include "assets/entry_name.h"
+#include "assets/file_size_signal.h"
+
+namespace orn {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void failWith(const std::string& what, int error = errno) {
+    throw std::runtime_error(what + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+UnpackTarget::UnpackTarget(const std::string& folder, int64_t archiveSize) {
+    ignoreFileSizeSignal();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec) throw std::runtime_error("cannot open the folder " + folder + ": " + ec.message());
+    mRoot = root.string();
+    std::string pattern = mRoot + "/.orn-unpack-XXXXXX";
+    if (!::mkdtemp(pattern.data())) failWith("cannot create a staging folder in " + mRoot);
+    mStaging = pattern;
+    mStagingName = mStaging.substr(mRoot.size() + 1);
+    mBound = sMaxTotalBytes > 0 ? sMaxTotalBytes : kDefaultExpansion * std::max<int64_t>(archiveSize, 1);
+    struct statvfs disk {};
+    if (::statvfs(mRoot.c_str(), &disk) == 0)
+        mBound = std::min(mBound, static_cast<int64_t>(disk.f_bavail) * static_cast<int64_t>(disk.f_frsize));
+}
+
+UnpackTarget::~UnpackTarget() {
+    std::error_code ec;
+    fs::remove_all(mStaging, ec);
+}
+
+UnpackTarget::File::~File() {
+    if (mFd >= 0) ::close(mFd);
+}
+
+void UnpackTarget::createFolder(const std::string& name) { createFolders(name, name.size()); }
+
+// Every folder of `name` up to `end` (a "/" or the name's end), each checked once.
+void UnpackTarget::createFolders(const std::string& name, size_t end) {
+    if (name == mStagingName || name.starts_with(mStagingName + "/"))
+        throw std::runtime_error("the entry '" + name + "' is the unpacking folder's own name");
+    for (size_t slash = 0; slash < end;) {
+        size_t next = name.find('/', slash);
+        if (next == std::string::npos || next > end) next = end;
+        const std::string part = name.substr(0, next);
+        slash = next + 1;
+        if (mFolders.contains(part)) continue;
+        const std::string path = mRoot + "/" + part;
+        if (::mkdir(path.c_str(), 0777) != 0) {
+            if (errno != EEXIST) failWith("cannot create the folder " + path);
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) != 0) failWith("cannot create the folder " + path);
+            // A link is followed only to a place inside the root.
+            if (S_ISLNK(st.st_mode) ? !resolvesInside(mRoot, path) || !fs::is_directory(path) : !S_ISDIR(st.st_mode))
+                throw std::runtime_error("the entry '" + name + "' leads outside " + mRoot + " or onto a file");
+        }
+        mFolders.insert(part);
+    }
+}
+
+UnpackTarget::File UnpackTarget::open(const std::string& name, int64_t declared, unsigned mode) {
+    const size_t slash = name.rfind('/');
+    createFolders(name, slash == std::string::npos ? 0 : slash);
+    if (declared > mBound - mTotal) throw std::runtime_error(tooMuch(name + " declares " + std::to_string(declared)));
+    std::string staged = mStaging + "/" + std::to_string(mNextStaged++);
+    int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+    if (fd < 0) failWith("cannot create " + staged);
+    return File(*this, name, std::move(staged), fd, declared);
+}
+
+std::string UnpackTarget::tooMuch(const std::string& why) const {
+    return "the archive would write more than " + std::to_string(mBound) + " bytes into " + mRoot +
+           " (the bound for its size, or the free space): " + why;
+}
+
+void UnpackTarget::charge(const File& file, size_t size) {
+    const auto n = static_cast<int64_t>(size);
+    if (file.mDeclared >= 0 && file.mWritten + n > file.mDeclared)
+        throw std::runtime_error("the entry '" + file.mName + "' holds more than the " +
+                                 std::to_string(file.mDeclared) + " bytes it declared");
+    if (mTotal + n > mBound) throw std::runtime_error(tooMuch(file.mName + " grows past it"));
+    mTotal += n;
+}
+
+void UnpackTarget::File::write(const void* data, size_t size) {
+    mTarget.charge(*this, size);
+    const auto* bytes = static_cast<const char*>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(mFd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        // A short write is retried; a failed one (a full disk, a size limit) ends the entry.
+        if (n <= 0) failWith("cannot write " + mTarget.mRoot + "/" + mName, n == 0 ? ENOSPC : errno);
+        done += static_cast<size_t>(n);
+        mWritten += n;
+    }
+}
+
+void UnpackTarget::close(File& file) {
+    const int fd = file.mFd;
+    file.mFd = -1;
+    if (::close(fd) != 0) failWith("cannot write " + mRoot + "/" + file.mName);
+    mClosed.emplace_back(file.mStaged, mRoot + "/" + file.mName);
+}
+
+void UnpackTarget::commit() {
+    for (const auto& [staged, dest] : mClosed)
+        if (std::rename(staged.c_str(), dest.c_str()) != 0) failWith("cannot rename " + staged + " to " + dest);
+    mClosed.clear();
+}
+
+}  // namespace orn
