@@ -1,5 +1,6 @@
 #include "assets/download.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -134,11 +135,22 @@ TEST_F(DownloadTest, FreshAndResumedDownloadsEndWithTheWholeFile) {
 }
 
 TEST_F(DownloadTest, ProgressIsReportedWhileTheBodyArrivesAndStopsWithTheWorker) {
+    // The server holds the rest of the body until the main thread has reported the first 1000
+    // bytes, so a busy machine cannot make the download finish between two frames.
+    auto seen = std::make_shared<std::atomic<int64_t>>(0);
+    download->mDownloadDelegate = test::hostDelegate([this, seen](const Values& p) {
+        ++outcome.progressCalls;
+        outcome.lastTotal = p.at(0).asInteger();
+        outcome.lastCurrent = p.at(1).asInteger();
+        *seen = outcome.lastCurrent;
+    });
     const std::string body = source;
-    RawServer raw({{"/slow", [body](auto&, httplib::Response& res) {
+    RawServer raw({{"/slow", [body, seen](auto&, httplib::Response& res) {
                         res.set_content_provider(body.size(), "application/octet-stream",
-                                                 [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                                     if (offset > 0) std::this_thread::sleep_for(200ms);
+                                                 [body, seen](size_t offset, size_t, httplib::DataSink& sink) {
+                                                     for (int waited = 0; offset > 0 && *seen < 1000 && waited < 10000;
+                                                          ++waited)
+                                                         std::this_thread::sleep_for(1ms);
                                                      size_t n = offset == 0 ? 1000 : body.size() - offset;
                                                      return sink.write(body.data() + offset, n);
                                                  });
