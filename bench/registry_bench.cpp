@@ -116,20 +116,22 @@ void dependentLoop(benchmark::State& state) {
         objects.push_back(engine::SceneObject::create("held"));
         scriptapi::Core::AddDependentObject(kOwner, objects.back());
     }
-    int32_t nextOwner = -2;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::shared_ptr<engine::SceneObject>> batch;
         for (int i = 0; i < kBatch; ++i) batch.push_back(engine::SceneObject::create("new"));
         state.ResumeTiming();
-        for (const auto& o : batch) scriptapi::Core::AddDependentObject(OneOwner ? kOwner : nextOwner--, o);
+        for (int i = 0; i < kBatch; ++i) scriptapi::Core::AddDependentObject(OneOwner ? kOwner : -2 - i, batch[i]);
         state.PauseTiming();
-        for (const auto& o : batch) engine::destroyImmediate(o);
+        {
+            engine::Engine::WorkScope scope(engine::Engine::instance());
+            for (const auto& o : batch) engine::destroyImmediate(o);
+        }
         scriptapi::Core::CollectGarbage();
         state.ResumeTiming();
     }
     perObject(state, kBatch);
-    for (const auto& o : objects) engine::destroyImmediate(o);
+    engine::Engine::instance().reset();
     scriptapi::Core::CollectGarbage();
 }
 
