@@ -133,12 +133,6 @@ engine::Object* Core::findAndKeep(int32_t id) {
     return lastFound_.object;
 }
 
-std::shared_ptr<engine::Object> Core::Peek(int32_t id) {
-    auto& objects = tables().objects;
-    auto it = objects.find(id);
-    return it == objects.end() ? nullptr : it->second;
-}
-
 std::vector<int32_t> Core::DependentsOf(int32_t owner) {
     auto& deps = tables().dependencies;
     auto it = deps.find(owner);

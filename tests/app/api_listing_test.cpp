@@ -1,3 +1,4 @@
+#include <regex>
 #include <set>
 #include <string>
 
@@ -67,6 +68,21 @@ TEST(ApiListing, NamesEveryRegisteredTableAndMember) {
     EXPECT_GT(checked, 50u) << "the walk saw the host's classes";
     EXPECT_NE(listing.find("Engine.Behaviour (class; bases Component)"), std::string::npos) << listing;
     EXPECT_NE(listing.find("    enabled                              property\n"), std::string::npos);
+}
+
+// A facade form lists the wrapped member's parameter names, never placeholders.
+TEST(ApiListing, FacadeParametersAreNamed) {
+    lua::State state;
+    bindHostClasses(state.get());
+    const std::regex placeholder("\\barg[0-9]");
+    size_t facades = 0;
+    for (const auto& [table, entry] : lua::apiRecord(state.get())) {
+        if (!table.starts_with("LuaUtils.") || !table.ends_with("Ex")) continue;
+        ++facades;
+        for (const auto& [member, text] : entry.members)
+            EXPECT_FALSE(std::regex_search(text, placeholder)) << table << "." << member << ": " << text;
+    }
+    EXPECT_GT(facades, 10u);
 }
 
 }  // namespace
