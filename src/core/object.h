@@ -34,7 +34,11 @@ public:
     virtual void onMessage(const Values& parms) = 0;
     virtual void onReset() = 0;
     virtual void deleteObject() = 0;
-    virtual bool isRemoved() const = 0;
+    // Not virtual: the frame passes ask it of every object before each call.
+    bool isRemoved() const { return mIsRemoved; }
+
+protected:
+    bool mIsRemoved = true;
 };
 
 using OrnObjectPtr = std::shared_ptr<IOrnObject>;
@@ -47,7 +51,6 @@ public:
 
     const std::string& getName() const final { return mName; }
     int32_t getType() const final { return mType; }
-    bool isRemoved() const final { return mIsRemoved; }
 
     void onUpdate(float dtTime, float unscaleDtTime) override {}
     void onLateUpdate(float dtTime, float unscaleDtTime) override {}
@@ -99,7 +102,6 @@ protected:
 
     std::string mName;
     int32_t mType = _ObjectType_Object;
-    bool mIsRemoved = true;
 };
 
 template <class T>

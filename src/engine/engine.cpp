@@ -49,23 +49,29 @@ Engine& Engine::instance() {
 }
 
 void Engine::endWork() {
-    if (--busyDepth_ > 0) return;
+    if (busyDepth_ > 1) {
+        --busyDepth_;
+        return;
+    }
+    // The pending destructions run inside the scope that is ending: each one's own scope
+    // is then an inner one, and the lists are compacted once after all of them, not once
+    // per object (a level teardown stays linear).
     runDestroys();
+    --busyDepth_;
     if (!destroyedSinceCompaction_) return;
     destroyedSinceCompaction_ = false;
     sceneObjects_.compact();
     behaviours_.compact();
+    ++compactions_;
 }
 
 void Engine::runDestroys() {
-    if (runningDestroys_) return;  // the outer call drains what these destructions add
-    runningDestroys_ = true;
+    // By index: the destructions may queue more (destroy() in onDestroy), drained here too.
     for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
         auto object = std::move(pendingDestroys_[i]);
         destroyImmediate(std::move(object), true);
     }
     pendingDestroys_.clear();
-    runningDestroys_ = false;
 }
 
 void Engine::queueDueDestroys() {

@@ -97,6 +97,9 @@ public:
         Engine& engine_;
     };
     bool busy() const { return busyDepth_ > 0; }
+    // How often the frame lists have shed their destroyed objects: once per outermost
+    // scope that destroyed anything.
+    std::size_t compactionCount() const { return compactions_; }
 
     // Runs one notification of target: what it throws is logged as an error naming the
     // behaviour and the notification, and the caller goes on. Returns false when it threw.
@@ -143,7 +146,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     int busyDepth_ = 0;
-    bool runningDestroys_ = false;
+    std::size_t compactions_ = 0;
     bool destroyedSinceCompaction_ = false;
     bool inFrame_ = false;
     bool playing_ = false;

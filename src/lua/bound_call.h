@@ -85,8 +85,8 @@ public:
 
     template <class R = void, class... A>
     R call(const A&... args) const {
-        if (!valid()) return R();
-        lua_State* L = function_.state();
+        lua_State* L = function_.state();  // null when not valid: one look for both
+        if (!L) return R();
         const int top = lua_gettop(L);
         reserveStack(L, static_cast<int>(sizeof...(A)));
         lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
@@ -110,8 +110,8 @@ public:
     // The elements of `args` (any sized range) as the arguments, each through Stack<element>.
     template <class R = void, class Range>
     R callEach(const Range& args) const {
-        if (!valid()) return R();
-        lua_State* L = function_.state();
+        lua_State* L = function_.state();  // null when not valid: one look for both
+        if (!L) return R();
         const int top = lua_gettop(L);
         const int count = static_cast<int>(std::size(args));
         reserveStack(L, count);
@@ -126,8 +126,8 @@ public:
     // as T; nullopt when the function returned none (a nil result is a result).
     template <class T, class Parts>
     std::optional<T> callFirstOfParts(const ErrorHandlerScope* handler, const Parts& parts) const {
-        if (!valid()) return std::nullopt;
         lua_State* L = function_.state();
+        if (!L) return std::nullopt;
         const int top = lua_gettop(L);
         int count = 0;
         for (const auto& part : parts) count += static_cast<int>(std::size(part));

@@ -6,9 +6,6 @@ namespace orn {
 
 void OrnBoundMethod::invoke(std::span<const Value> args) { mCall.callEach(args); }
 
-Value OrnBoundMethod::invokeForResult(std::span<const Value> args) {
-    if (!mCall.valid()) return Value();
-    return mCall.callEach<Value>(args);
-}
+Value OrnBoundMethod::invokeForResult(std::span<const Value> args) { return mCall.callEach<Value>(args); }
 
 }  // namespace orn

@@ -2,6 +2,7 @@
 // The script host's batch for a loop of calls: the traceback handler pushed once onto the
 // state's stack, popped when the loop ends.
 
+#include <cstddef>
 #include <typeinfo>
 
 #include "core/script_references.h"
@@ -20,6 +21,11 @@ public:
         const auto* own = static_cast<const LuaCallBatch*>(batch);
         return own->mHandler.state() == L ? &own->mHandler : nullptr;
     }
+
+    // Every post of an event opens one: a free list of the thread's spent ones spares the
+    // heap a round trip per post. A batch always ends on the thread that opened it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* spent, std::size_t size) noexcept;
 
 private:
     lua::ErrorHandlerScope mHandler;

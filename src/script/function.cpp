@@ -36,13 +36,15 @@ CallResult OrnFunction::call(const Values& p) {
 }
 
 std::optional<Value> OrnFunction::callFirst(ArgParts parts, IOrnCallBatch* batch) {
-    if (!mBound.valid()) {
+    lua_State* L = mBound.state();  // null until bound, and once the state closed
+    if (!L) {
         if (!hasFunction()) return std::nullopt;
         mBound = lua::BoundCall(*mScriptFunction);
         // A handle over a value that is not a function fails as call() does.
         if (!mBound.valid()) return IOrnFunction::callFirst(parts, batch);
+        L = mBound.state();
     }
-    return mBound.callFirstOfParts<Value>(LuaCallBatch::handlerFor(batch, mBound.state()), parts);
+    return mBound.callFirstOfParts<Value>(LuaCallBatch::handlerFor(batch, L), parts);
 }
 
 std::unique_ptr<IOrnCallBatch> OrnFunction::openCallBatch() {

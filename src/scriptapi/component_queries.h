@@ -33,37 +33,37 @@ struct ComponentQueries {
 };
 
 // Registers the look-ups on a facade whose target reaches its scene object through `of`.
+// Each takes the class by name or by its class table (Engine.Camera); GetComponent has a
+// form for each.
 template <class Target, class Builder, class Of>
 Builder& addComponentQueries(Builder& b, Of of) {
     using Q = ComponentQueries;
+    using Type = const lua::ClassName&;
     b.method("GetComponent", {"type"},
              [of](Target& t, const std::string& type) { return Q::GetComponent(of(t), type); })
         .method("GetComponent", {"type"},
                 [of](Target& t, const lua::TypeValue& type) { return Q::GetComponent(of(t), type.name()); })
-        .method("GetComponents", {"type"},
-                [of](Target& t, const std::string& type) { return Q::GetComponents(of(t), type); })
+        .method("GetComponents", {"type"}, [of](Target& t, Type type) { return Q::GetComponents(of(t), type.name); })
         .method("GetComponents", {"type", "results"},
-                [of](Target& t, const std::string& type, const ComponentList&) { Q::GetComponents(of(t), type); })
+                [of](Target& t, Type type, const ComponentList&) { Q::GetComponents(of(t), type.name); })
         .method("GetComponentInChildren", {"type"},
-                [of](Target& t, const std::string& type) { return Q::GetComponentInChildren(of(t), type, false); })
-        .method("GetComponentInChildren", {"type", "includeInactive"},
-                [of](Target& t, const std::string& type, bool inactive) {
-                    return Q::GetComponentInChildren(of(t), type, inactive);
-                })
+                [of](Target& t, Type type) { return Q::GetComponentInChildren(of(t), type.name, false); })
+        .method(
+            "GetComponentInChildren", {"type", "includeInactive"},
+            [of](Target& t, Type type, bool inactive) { return Q::GetComponentInChildren(of(t), type.name, inactive); })
         .method("GetComponentsInChildren", {"type"},
-                [of](Target& t, const std::string& type) { return Q::GetComponentsInChildren(of(t), type, false); })
+                [of](Target& t, Type type) { return Q::GetComponentsInChildren(of(t), type.name, false); })
         .method("GetComponentsInChildren", {"type", "includeInactive"},
-                [of](Target& t, const std::string& type, bool inactive) {
-                    return Q::GetComponentsInChildren(of(t), type, inactive);
+                [of](Target& t, Type type, bool inactive) {
+                    return Q::GetComponentsInChildren(of(t), type.name, inactive);
                 })
         .method("GetComponentInParent", {"type"},
-                [of](Target& t, const std::string& type) { return Q::GetComponentInParent(of(t), type); })
+                [of](Target& t, Type type) { return Q::GetComponentInParent(of(t), type.name); })
         .method("GetComponentsInParent", {"type"},
-                [of](Target& t, const std::string& type) { return Q::GetComponentsInParent(of(t), type, false); })
-        .method("GetComponentsInParent", {"type", "includeInactive"},
-                [of](Target& t, const std::string& type, bool inactive) {
-                    return Q::GetComponentsInParent(of(t), type, inactive);
-                })
+                [of](Target& t, Type type) { return Q::GetComponentsInParent(of(t), type.name, false); })
+        .method(
+            "GetComponentsInParent", {"type", "includeInactive"},
+            [of](Target& t, Type type, bool inactive) { return Q::GetComponentsInParent(of(t), type.name, inactive); })
         .method("CompareTag", {"tag"}, [of](Target& t, const std::string& tag) { return of(t).tag() == tag; });
     return b;
 }

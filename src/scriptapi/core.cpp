@@ -1,13 +1,14 @@
 #include "scriptapi/core.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "core/log.h"
+#include "scriptapi/ordered_id_set.h"
 
 namespace orn::scriptapi {
 
@@ -15,9 +16,11 @@ namespace {
 
 struct Tables {
     std::unordered_map<int32_t, std::shared_ptr<engine::Object>> objects;
-    std::unordered_map<int32_t, std::vector<int32_t>> dependencies;
+    std::unordered_map<int32_t, OrderedIdSet> dependencies;
+    // The owners each id is listed under, so an id that leaves the table leaves their lists.
+    std::unordered_map<int32_t, std::vector<int32_t>> owners;
     std::unordered_set<int32_t> checkedObject;
-    std::vector<int32_t> tryRemoveObjs;
+    OrderedIdSet tryRemoveObjs;
     std::vector<int32_t> toBeRemoveObjs;
 };
 
@@ -26,8 +29,26 @@ Tables& tables() {
     return t;
 }
 
-void appendOnce(std::vector<int32_t>& list, int32_t id) {
-    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+// Takes id out of every owner's list it is in: an id no longer registered is nobody's
+// dependent, and an owner that outlives its dependents (owner 0) would otherwise hold
+// every id ever made under it.
+void leaveOwners(Tables& t, int32_t id) {
+    auto listed = t.owners.find(id);
+    if (listed == t.owners.end()) return;
+    for (int32_t owner : listed->second) {
+        auto list = t.dependencies.find(owner);
+        if (list == t.dependencies.end()) continue;
+        list->second.remove(id);
+        if (list->second.empty()) t.dependencies.erase(list);  // owners that are not ids never leave otherwise
+    }
+    t.owners.erase(listed);
+}
+
+// Drops id with its own list of dependents.
+void unregister(Tables& t, int32_t id) {
+    t.objects.erase(id);
+    t.dependencies.erase(id);
+    leaveOwners(t, id);
 }
 
 }  // namespace
@@ -42,6 +63,7 @@ int32_t Core::AddObject(const std::shared_ptr<engine::Object>& value) {
         // the old entry and its dependents' list go, or the id would resolve to the dead one.
         it->second = value;
         t.dependencies.erase(id);
+        leaveOwners(t, id);
         forget(id);
     }
     return id;
@@ -58,7 +80,8 @@ bool Core::IsCheckedObject(int32_t id) { return !tables().checkedObject.insert(i
 
 int32_t Core::AddDependentObject(int32_t owner, const std::shared_ptr<engine::Object>& value) {
     int32_t id = AddObject(value);
-    appendOnce(tables().dependencies[owner], id);
+    auto& t = tables();
+    if (t.dependencies[owner].add(id)) t.owners[id].push_back(owner);
     return id;
 }
 
@@ -67,17 +90,15 @@ void Core::RemoveObject(int32_t id) {
     if (engine::Object::exists(GetObject(id))) return;
     auto& t = tables();
     if (auto it = t.dependencies.find(id); it != t.dependencies.end()) {
-        // A copy: the cascade may delete other lists, never this one while it is walked.
-        std::vector<int32_t> dependents = it->second;
-        for (int32_t dependent : dependents) RemoveObject(dependent);
-        t.dependencies.erase(id);
+        // A copy: the cascade changes the lists, this one included, while it is walked.
+        for (int32_t dependent : it->second.ids()) RemoveObject(dependent);
     }
-    t.objects.erase(id);
+    unregister(t, id);
     forget(id);
 }
 
 void Core::TryRemoveObjects(const std::vector<int32_t>& ids) {
-    for (int32_t id : ids) appendOnce(tables().tryRemoveObjs, id);
+    for (int32_t id : ids) tables().tryRemoveObjs.add(id);
 }
 
 void Core::LateUpdate() {
@@ -85,8 +106,7 @@ void Core::LateUpdate() {
     if (t.tryRemoveObjs.empty()) return;
     t.checkedObject.clear();
     // Removal may queue more ids (a root destroyed on the way); they wait for the next pass.
-    std::vector<int32_t> queued;
-    queued.swap(t.tryRemoveObjs);
+    const std::vector<int32_t> queued = std::exchange(t.tryRemoveObjs, {}).ids();
     for (int32_t id : queued) RemoveObject(id);
 }
 
@@ -95,8 +115,7 @@ void Core::CollectGarbage() {
     for (const auto& [id, object] : t.objects)
         if (!engine::Object::exists(object)) t.toBeRemoveObjs.push_back(id);
     for (int32_t id : t.toBeRemoveObjs) {
-        t.objects.erase(id);
-        t.dependencies.erase(id);
+        unregister(t, id);
         forget(id);
     }
     t.toBeRemoveObjs.clear();
@@ -114,16 +133,10 @@ engine::Object* Core::findAndKeep(int32_t id) {
     return lastFound_.object;
 }
 
-std::shared_ptr<engine::Object> Core::Peek(int32_t id) {
-    auto& objects = tables().objects;
-    auto it = objects.find(id);
-    return it == objects.end() ? nullptr : it->second;
-}
-
 std::vector<int32_t> Core::DependentsOf(int32_t owner) {
     auto& deps = tables().dependencies;
     auto it = deps.find(owner);
-    return it == deps.end() ? std::vector<int32_t>() : it->second;
+    return it == deps.end() ? std::vector<int32_t>() : it->second.ids();
 }
 
 std::size_t Core::QueuedCount() { return tables().tryRemoveObjs.size(); }

@@ -46,8 +46,6 @@ public:
     static std::string GetLuaDump();
 
     static bool Contains(int32_t id);
-    // The registered reference without the miss log (nullptr when absent).
-    static std::shared_ptr<engine::Object> Peek(int32_t id);
     // The same as a plain pointer, for facade calls (the table keeps the object alive).
     // Scripts tend to make several calls on one object in a row: the last hit is kept.
     static engine::Object* Find(int32_t id) {

@@ -1,5 +1,7 @@
 #include "scriptapi/facade_builder.h"
 
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "lua/call.h"
 #include "lua/function_binding.h"
 
@@ -26,7 +28,41 @@ constexpr std::string_view kInheritedMembers =
     "local base = ...\n"
     "return function(_, key) if key ~= '_ctor' then return base[key] end end";
 
+std::string withArticle(const std::string& name) {
+    const bool vowel = !name.empty() && std::string_view("AEIOU").find(name.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
+// The way from what an id names to the wanted part of the same scene object.
+std::string wayTo(const engine::Object& found, const std::string& wanted, bool wantedIsComponent) {
+    const bool fromObject = dynamic_cast<const engine::SceneObject*>(&found) != nullptr;
+    const bool fromComponent = dynamic_cast<const engine::Component*>(&found) != nullptr;
+    const char* facade = fromObject ? "SceneObjectEx" : "ComponentEx";
+    if (!fromObject && !fromComponent) return "";
+    if (wanted == scriptClassName(typeid(engine::Transform))) return fmt::format("; use {}.get_transform", facade);
+    if (wantedIsComponent) return fmt::format("; use {}.GetComponent(id, \"{}\")", facade, wanted);
+    if (fromComponent && wanted == scriptClassName(typeid(engine::SceneObject)))
+        return "; use ComponentEx.get_sceneObject";
+    return "";
+}
+
 }  // namespace
+
+namespace detail {
+
+void throwWrongTarget(int32_t id, const engine::Object* found, const std::string& wanted, bool wantedIsComponent) {
+    if (!found)
+        throw std::runtime_error(
+            fmt::format("object id {} is not registered ({} was expected)", id, withArticle(wanted)));
+    throw std::runtime_error(fmt::format("object id {} is {}, not {}{}", id, withArticle(scriptClassName(*found)),
+                                         withArticle(wanted), wayTo(*found, wanted, wantedIsComponent)));
+}
+
+void throwDestroyedTarget(int32_t id, const engine::Object& found) {
+    throw std::runtime_error(fmt::format("object id {} was destroyed ({})", id, withArticle(scriptClassName(found))));
+}
+
+}  // namespace detail
 
 FacadeTable::FacadeTable(lua_State* L, std::string_view name, std::string_view baseName)
     : StaticClassBuilder(L, "LuaUtils", name) {

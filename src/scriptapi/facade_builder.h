@@ -28,14 +28,18 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene/component.h"
 #include "lua/static_class_builder.h"
 #include "scriptapi/facade_values.h"
+#include "scriptapi/script_class_name.h"
 
 namespace orn::scriptapi {
 
 namespace detail {
 
-enum class Target { Instance, Static };
+// Instance: the target id resolves to a live object of the wrapped class. Registered: to
+// one that may be destroyed (its id, name and class still answer). Static: not resolved.
+enum class Target { Instance, Registered, Static };
 
 // Stack slot of each wrapped argument: the target id is slot 1.
 template <class... A>
@@ -47,18 +51,25 @@ constexpr std::array<int, sizeof...(A) + 1> argumentSlots() {
     return slots;
 }
 
-// Resolves the target id to a live T; throws a script error otherwise. The exact class is
-// tried before the cast, the common case of a facade over a leaf class.
-template <class T>
+// The script error for an id that names no `wanted` (a script class name): what it names
+// instead, and the way from there when there is one.
+[[noreturn]] void throwWrongTarget(int32_t id, const engine::Object* found, const std::string& wanted,
+                                   bool wantedIsComponent);
+[[noreturn]] void throwDestroyedTarget(int32_t id, const engine::Object& found);
+
+// Resolves the target id to a T (alive unless K is Registered); throws a script error
+// otherwise. The exact class is tried before the cast, the common case of a facade over a
+// leaf class.
+template <class T, Target K = Target::Instance>
 T* resolveTarget(int32_t id) {
     engine::Object* found = Core::Find(id);
     T* target = nullptr;
     if (found) target = typeid(*found) == typeid(T) ? static_cast<T*>(found) : dynamic_cast<T*>(found);
     if (!target) {
         if (!found) Core::GetObject(id);  // logs the miss
-        throw std::runtime_error(fmt::format("object id {} is not a registered {}", id, lua::typeName<T>()));
+        throwWrongTarget(id, found, scriptClassName(typeid(T)), std::is_base_of_v<engine::Component, T>);
     }
-    if (!engine::Object::exists(target)) throw std::runtime_error(fmt::format("object id {} was destroyed", id));
+    if (K == Target::Instance && !engine::Object::exists(target)) throwDestroyedTarget(id, *target);
     return target;
 }
 
@@ -90,10 +101,10 @@ private:
     template <std::size_t... I>
     int run(lua_State* L, int32_t owner, std::index_sequence<I...>) {
         T* self = nullptr;
-        if constexpr (K == Target::Instance) self = resolveTarget<T>(owner);
+        if constexpr (K != Target::Static) self = resolveTarget<T, K>(owner);
         std::tuple<typename FacadeArg<A>::Value...> args{FacadeArg<A>::read(L, kSlots[I])...};
         auto callMember = [&]() -> decltype(auto) {
-            if constexpr (K == Target::Instance) {
+            if constexpr (K != Target::Static) {
                 return fn_(*self, FacadeArg<A>::pass(std::get<I>(args))...);
             } else {
                 return fn_(FacadeArg<A>::pass(std::get<I>(args))...);
@@ -168,6 +179,11 @@ public:
     FacadeBuilder& method(std::string_view name, F fn) {
         return method(name, {}, std::move(fn));
     }
+    // A member that answers for a destroyed object too, while its id is registered.
+    template <class F>
+    FacadeBuilder& registeredMethod(std::string_view name, F fn) {
+        return instanceForm<detail::Target::Registered>(std::string(name), {}, std::move(fn), true);
+    }
     template <class F>
     FacadeBuilder& staticMethod(std::string_view name, Names params, F fn) {
         return staticForm(std::string(name), params, std::move(fn), true);
@@ -202,6 +218,11 @@ public:
         property(name, std::move(getter));
         return instanceForm("set_" + std::string(name), {"value"}, std::move(setter), false);
     }
+    // A read-only indexer: get_X takes the index after the target.
+    template <class G>
+    FacadeBuilder& indexer(std::string_view name, Names index, G getter) {
+        return instanceForm("get_" + std::string(name), index, std::move(getter), false);
+    }
     template <class G>
     FacadeBuilder& staticProperty(std::string_view name, G getter) {
         return staticForm("get_" + std::string(name), {}, std::move(getter), false);
@@ -213,14 +234,14 @@ public:
     }
 
 private:
-    template <class F>
+    template <detail::Target K = detail::Target::Instance, class F>
     FacadeBuilder& instanceForm(std::string name, Names params, F fn, bool exSuffix) {
         auto callable = lua::detail::callableOf<T>(std::move(fn));
         using C = decltype(callable);
         using S = lua::detail::Signature<C>;
         using Args = decltype(detail::dropFirst(typename S::Params{}));
-        return add<detail::FacadeForm<T, detail::Target::Instance, C, typename S::Result, Args>, Args>(
-            std::move(name), params, std::move(callable), exSuffix);
+        return add<detail::FacadeForm<T, K, C, typename S::Result, Args>, Args>(std::move(name), params,
+                                                                                std::move(callable), exSuffix);
     }
     template <class F>
     FacadeBuilder& staticForm(std::string name, Names params, F fn, bool exSuffix) {

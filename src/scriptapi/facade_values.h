@@ -194,10 +194,9 @@ struct FacadeArg {
         } else if constexpr (std::is_same_v<Value, ConfusedObject>) {
             return lua_type(L, idx) == LUA_TNUMBER;
         } else if constexpr (detail::ObjectRef<Value>) {
-            // An id held for another class picks another form; an unknown one passes empty.
-            if (lua_type(L, idx) != LUA_TNUMBER) return false;
-            auto held = Core::Peek(static_cast<int32_t>(lua_tointeger(L, idx)));
-            return !held || std::dynamic_pointer_cast<typename detail::SharedOf<Value>::Class>(held);
+            // Any id: one that names nothing of the class passes an empty reference, whether
+            // the operation has one form or several.
+            return lua_type(L, idx) == LUA_TNUMBER;
         } else if constexpr (detail::ObjectList<Value>) {
             return lua_istable(L, idx) || lua_isnil(L, idx);
         } else {

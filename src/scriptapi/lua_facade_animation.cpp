@@ -25,7 +25,7 @@ void registerAnimationFacade(lua_State* L) {
         .property("playAutomatically", &Animation::playAutomatically, &Animation::setPlayAutomatically)
         .property("wrapMode", &Animation::wrapMode, &Animation::setWrapMode)
         .property("isPlaying", [](const Animation& a) { return a.isPlaying(); })
-        .property("Item", [](const Animation& a, Name name) { return a.state(name); })
+        .indexer("Item", {"name"}, [](const Animation& a, Name name) { return a.state(name); })
         .property("animatePhysics", &Animation::animatePhysics, &Animation::setAnimatePhysics)
         .property("cullingType", &Animation::cullingType, &Animation::setCullingType)
         .property("localBounds", &Animation::localBounds, &Animation::setLocalBounds)

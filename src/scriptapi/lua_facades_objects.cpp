@@ -13,6 +13,7 @@
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_scriptapi.h"
 #include "scriptapi/message_forms.h"
+#include "scriptapi/script_class_name.h"
 
 namespace orn::scriptapi::glue {
 
@@ -62,10 +63,10 @@ void registerObjectEx(lua_State* L) {
         .property("hideFlags", &Object::hideFlags, &Object::setHideFlags)
         .property(
             "name", [](const Object& o) { return o.name(); }, [](Object& o, const std::string& n) { o.setName(n); })
-        .method("GetInstanceID", &Object::instanceId)
-        .method("GetHashCode", &Object::instanceId)
-        .method("ToString",
-                [](const Object& o) { return o.name() + " (" + lua::demangledName(typeid(o).name()) + ")"; })
+        // These three answer for a destroyed object too: its id, name and class stay.
+        .registeredMethod("GetInstanceID", &Object::instanceId)
+        .registeredMethod("GetHashCode", &Object::instanceId)
+        .registeredMethod("ToString", [](const Object& o) { return o.name() + " (" + scriptClassName(o) + ")"; })
         .staticMethod("Instantiate", {"original"}, [](const ObjectPtr& o) { return engine::instantiate(o); })
         .staticMethod("Instantiate", {"original", "parent"},
                       [](const ObjectPtr& o, const TransformPtr& p) { return instantiateUnder(o, p, false); })
@@ -80,9 +81,9 @@ void registerObjectEx(lua_State* L) {
         .staticMethod("DestroyImmediate", {"obj", "allowDestroyingAssets"},
                       [](const ObjectPtr& o, bool allow) { engine::destroyImmediate(o, allow); })
         .staticMethod("FindObjectsOfType", {"type"},
-                      [](const std::string& type) { return engine::findObjectsOfType(type); })
+                      [](const lua::ClassName& type) { return engine::findObjectsOfType(type.name); })
         .staticMethod("FindObjectOfType", {"type"},
-                      [](const std::string& type) { return engine::findObjectOfType(type); })
+                      [](const lua::ClassName& type) { return engine::findObjectOfType(type.name); })
         .staticMethod("DontDestroyOnLoad", {"target"}, [](const std::shared_ptr<SceneObject>& o) {
             if (o) o->dontDestroyOnLoad();
         });
@@ -131,7 +132,8 @@ void registerSceneObjectEx(lua_State* L) {
         .staticMethod("FindWithTag", {"tag"}, &firstWithTag)
         .staticMethod("FindSceneObjectWithTag", {"tag"}, &firstWithTag)
         .staticMethod("FindSceneObjectsWithTag", {"tag"}, &withTag)
-        .method("AddComponent", {"type"}, [](SceneObject& o, const std::string& type) { return o.addComponent(type); })
+        .method("AddComponent", {"type"},
+                [](SceneObject& o, const lua::ClassName& type) { return o.addComponent(type.name); })
         .method("SetActive", {"value"}, &SceneObject::setActive);
     addComponentQueries<SceneObject>(b, self);
     addMessageForms<SceneObject>(b, self);

@@ -1,3 +1,4 @@
+#include <regex>
 #include <set>
 #include <string>
 
@@ -110,6 +111,21 @@ TEST(ApiListing, FunctionsShowTheirTypesAndTheListingFiltersAndPrintsJson) {
     EXPECT_EQ(json["Engine.Time"]["members"]["frameCount"]["readOnly"], true);
     json = nlohmann::json::parse(formatApiJson(filterApi(record, "OrnLog.LogType")));
     EXPECT_EQ(json["OrnFramework.OrnLog.LogType"]["members"]["Game"]["value"], 8);
+}
+
+// A facade form lists the wrapped member's parameter names, never placeholders.
+TEST(ApiListing, FacadeParametersAreNamed) {
+    lua::State state;
+    bindHostClasses(state.get());
+    const std::regex placeholder("\\barg[0-9]");
+    size_t facades = 0;
+    for (const auto& [table, entry] : lua::apiRecord(state.get())) {
+        if (!table.starts_with("LuaUtils.") || !table.ends_with("Ex")) continue;
+        ++facades;
+        for (const auto& [member, text] : entry.members)
+            EXPECT_FALSE(std::regex_search(text, placeholder)) << table << "." << member << ": " << text;
+    }
+    EXPECT_GT(facades, 10u);
 }
 
 }  // namespace

@@ -279,5 +279,56 @@ TEST_F(EventManagerTest, TheScriptCallsOfADispatchShareOneBatchClosedWhenItEnds)
     EXPECT_EQ(open, 0) << "closed when a callback's error ends the post";
 }
 
+// A script function that records, from inside its own call, whether it is still alive after
+// its callback let go of it, and when it is freed.
+class SelfReleasingFunction : public IOrnFunction {
+public:
+    SelfReleasingFunction(std::function<void()> release, bool& freed, bool& aliveAfterRelease)
+        : mRelease(std::move(release)), mFreed(freed), mAliveAfterRelease(aliveAfterRelease) {}
+    ~SelfReleasingFunction() override { mFreed = true; }
+
+    CallResult call(const Values&) override { return std::nullopt; }
+    std::optional<Value> callFirst(ArgParts, IOrnCallBatch*) override {
+        mRelease();
+        mAliveAfterRelease = !mFreed && mCleared > 0;
+        return Value(false);
+    }
+    void clear() override { ++mCleared; }
+
+private:
+    int mCleared = 0;
+    std::function<void()> mRelease;
+    bool& mFreed;
+    bool& mAliveAfterRelease;
+};
+
+// What a callback releases (its listener, its delegate, the whole board) stays alive until
+// its call returns, is cleared at once, and is freed right after.
+TEST_F(EventManagerTest, ACallbackReleasingItsOwnListenerOutlivesTheReleaseUntilItReturns) {
+    struct Case {
+        const char* what;
+        std::function<void(const EventListenerPtr&)> release;
+    };
+    const Case cases[] = {
+        {"its listener", [](const EventListenerPtr& l) { l->clear(); }},
+        {"its delegate", [](const EventListenerPtr& l) { l->mDelegate->clear(); }},
+        {"the board", [](const EventListenerPtr&) { OrnEventManager::clear(); }},
+    };
+    for (const Case& c : cases) {
+        bool freed = false, aliveAfterRelease = false;
+        EventListenerPtr listener;
+        {
+            auto made = std::make_shared<SelfReleasingFunction>([&] { c.release(listener); }, freed, aliveAfterRelease);
+            listener = OrnEventManager::addListener(kId, "self",
+                                                    std::make_shared<OrnDelegate>(Values{Value(FunctionPtr(made))}));
+        }
+        OrnEventManager::postEvent(kId, {});
+        EXPECT_TRUE(aliveAfterRelease) << c.what << ": cleared at once, freed only after the call";
+        EXPECT_TRUE(freed) << c.what << ": freed once the call returned";
+        OrnEventManager::clear();
+        calls.clear();
+    }
+}
+
 }  // namespace
 }  // namespace orn

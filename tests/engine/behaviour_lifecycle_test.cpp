@@ -64,6 +64,31 @@ TEST_F(BehaviourLifecycle, DestroyDuringAFrameTakesEffectAtItsEnd) {
     EXPECT_FALSE(Object::exists(b->sceneObjectPtr()));
 }
 
+// A level teardown: every object queued during the frame, and those their onDestroy
+// queues in turn, go at its end with the frame lists compacted once, not once per object.
+TEST_F(BehaviourLifecycle, TheFrameEndDestroysEverythingQueuedWithOneCompaction) {
+    constexpr int kQueued = 50;
+    std::vector<std::shared_ptr<Recorder>> queued;
+    for (int i = 0; i < kQueued; ++i) queued.push_back(add("q" + std::to_string(i)));
+    auto late = add("late");
+    queued.front()->on["onDestroy"] = [&] { destroy(late->sceneObjectPtr()); };
+    auto killer = add("killer");
+    engine.step(0.1f);
+    const auto before = engine.compactionCount();
+    engine.step(0.1f);
+    EXPECT_EQ(engine.compactionCount(), before) << "a frame that destroys nothing compacts nothing";
+    killer->on["update"] = [&] {
+        for (const auto& q : queued) destroy(q->sceneObjectPtr());
+    };
+    engine.step(0.1f);
+    EXPECT_EQ(engine.compactionCount(), before + 1);
+    for (const auto& q : queued) EXPECT_FALSE(Object::exists(q));
+    EXPECT_FALSE(Object::exists(late)) << "queued by an onDestroy of the same teardown";
+    take();
+    engine.step(0.1f);
+    EXPECT_THAT(take(), ElementsAre("killer.update", "killer.lateUpdate")) << "the destroyed left the frame lists";
+}
+
 TEST_F(BehaviourLifecycle, DestroyImmediateDuringAFrameNotifiesAtOnce) {
     auto a = add("a");
     auto b = add("b");

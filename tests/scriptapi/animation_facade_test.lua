@@ -201,8 +201,8 @@ end
 
 function T.an_unknown_target_fails()
     local anim = animated()
-    fails("is not a registered", A.Play, U.SceneObjectEx._ctor(0, "plain"), "walk")
-    fails("is not a registered", A.Stop, 987654)
+    fails("is a SceneObject, not an Animation", A.Play, U.SceneObjectEx._ctor(0, "plain"), "walk")
+    fails("is not registered", A.Stop, 987654)
     assert(A.Play(anim, "walk"))
 end
 

@@ -113,7 +113,7 @@ function T.impossible_values_fail_clearly()
     }
     for _, c in ipairs(cases) do fails(c[1], c[2], cam, c[3]) end
     fails("an eye (0 left, 1 right, 2 mono) is 0 to 2, not 3", C.WorldToScreenPoint_Ex, cam, 0, 0, 1, 3)
-    fails("not a registered", C.get_fieldOfView, U.ComponentEx.get_transform(cam))
+    fails("is a Transform, not a Camera", C.get_fieldOfView, U.ComponentEx.get_transform(cam))
     cleanUp()
 end
 

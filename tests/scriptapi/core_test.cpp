@@ -2,6 +2,8 @@
 
 #include "scriptapi/core.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -134,6 +136,43 @@ TEST(CoreTest, TheSweepDropsEveryDestroyedIdAndLeavesTheQueue) {
     EXPECT_TRUE(Core::DependentsOf(id).empty());
     EXPECT_EQ(Core::QueuedCount(), 1u);
     Core::LateUpdate();
+}
+
+// An owner that outlives its dependents (owner 0 of the constructor facades) keeps only
+// the ids still registered, in the order they came, however many came and went.
+TEST(CoreTest, AnOwnersListShedsTheIdsThePassOrTheSweepRemoves) {
+    constexpr int32_t kOwner = -424242;  // owners need not be registered
+    std::vector<std::shared_ptr<SceneObject>> objects;
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 100; ++i) {
+        objects.push_back(made("d"));
+        ids.push_back(Core::AddDependentObject(kOwner, objects.back()));
+    }
+    std::vector<int32_t> kept;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0)
+            kept.push_back(ids[i]);
+        else
+            engine::destroyImmediate(objects[i]);
+    }
+    Core::TryRemoveObjects({ids[1], ids[2]});
+    Core::LateUpdate();
+    auto listed = Core::DependentsOf(kOwner);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), ids[1]), 0) << "removed by the pass";
+    EXPECT_EQ(listed.size(), 98u);
+    Core::CollectGarbage();
+    EXPECT_EQ(Core::DependentsOf(kOwner), kept) << "the sweep's removals leave the list, the order stays";
+
+    // A returning id goes to the end once, as a new dependent.
+    auto again = made("again");
+    int32_t againId = Core::AddDependentObject(kOwner, again);
+    Core::AddDependentObject(kOwner, again);
+    kept.push_back(againId);
+    EXPECT_EQ(Core::DependentsOf(kOwner), kept);
+    for (auto& o : objects) engine::destroyImmediate(o);
+    engine::destroyImmediate(again);
+    Core::CollectGarbage();
+    EXPECT_TRUE(Core::DependentsOf(kOwner).empty());
 }
 
 TEST(RootTest, ADestroyedRootQueuesItsIdsAndThePassDropsTheDestroyedOnes) {

@@ -143,15 +143,76 @@ function T.number_arguments_take_what_lua_numbers_take()
     end
 end
 
+-- The errors name the classes as scripts know them, and the way to the wanted one.
 function T.wrong_kind_and_destroyed_targets_fail_clearly()
     local id = newObject("target")
-    fails("is not a registered", U.TransformEx.get_position, id)
     local tr = transformOf(id)
+    local material = U.MaterialEx._ctor(0, U.Core.AddObject(Engine.Shader.New("Plain", {})))
+    local cases = {
+        {U.TransformEx.get_position, id, "is a SceneObject, not a Transform; use SceneObjectEx.get_transform"},
+        {U.CameraEx.get_fieldOfView, id, 'is a SceneObject, not a Camera; use SceneObjectEx.GetComponent(id, "Camera")'},
+        {U.CameraEx.get_fieldOfView, tr, 'is a Transform, not a Camera; use ComponentEx.GetComponent(id, "Camera")'},
+        {U.SceneObjectEx.get_activeSelf, tr, "is a Transform, not a SceneObject; use ComponentEx.get_sceneObject"},
+        {U.TransformEx.get_position, material, "is a Material, not a Transform"},
+        {U.TransformEx.get_position, 987654, "is not registered (a Transform was expected)"},
+    }
+    for _, c in ipairs(cases) do
+        local ok, err = pcall(c[1], c[2])
+        assert(not ok and tostring(err):find("object id " .. c[2] .. " " .. c[3], 1, true), tostring(err))
+        assert(not tostring(err):find("orn::", 1, true), err)
+    end
     U.ObjectEx.DestroyImmediate(0, id)
-    fails("was destroyed", U.TransformEx.get_position, tr)
+    fails("was destroyed (a Transform)", U.TransformEx.get_position, tr)
     assert(U.Core.Contains(id), "destruction removed the id")
+    -- What stays of a destroyed object still answers while its id is registered.
+    assert(U.ObjectEx.GetInstanceID(id) == id and U.ObjectEx.GetHashCode(tr) == tr)
+    assert(U.ObjectEx.ToString(id) == "target (SceneObject)", U.ObjectEx.ToString(id))
+    assert(U.ObjectEx.ToString(tr) == "target (Transform)", U.ObjectEx.ToString(tr))
     U.Core.CollectGarbage()
     assert(not U.Core.Contains(id) and not U.Core.Contains(tr))
+    fails("is not registered", U.ObjectEx.GetInstanceID, id)
+end
+
+-- An object argument whose id names nothing of its class passes an empty reference, whether
+-- the operation has one form or several.
+function T.a_wrong_class_object_argument_passes_empty_in_every_form()
+    local parent, child, other = newObject("p3"), newObject("c3"), newObject("o3")
+    local pt, ct = transformOf(parent), transformOf(child)
+    local X = U.TransformEx
+    X.set_parent(ct, pt)
+    X.set_parent(ct, other)  -- a scene object's id where a transform goes: one form
+    assert(X.get_childCount(pt) == 0, "detached by the empty reference")
+    X.SetParent(ct, pt)
+    X.SetParent(ct, other)  -- SetParent has two forms
+    assert(X.get_childCount(pt) == 0, "SetParent with a wrong-class id")
+    assert(X.IsChildOf(ct, other) == false)
+    X.set_position_Ex(ct, 0, 0, 0)
+    X.Translate(ct, 1, 2, 3, other)  -- relative to nothing: world axes
+    expectVector(X.get_position(ct), 1, 2, 3, "translate relative to an empty reference")
+end
+
+-- Every member that takes a component class takes its name or its class table.
+function T.class_arguments_take_a_name_or_a_class_table()
+    local top, kid = newObject("classes"), newObject("classes kid")
+    local S, C = U.SceneObjectEx, U.ComponentEx
+    U.TransformEx.SetParent(transformOf(kid), transformOf(top))
+    local cam = S.AddComponent(kid, Engine.Camera)
+    assert(U.CameraEx.get_fieldOfView(cam) > 0, "AddComponent with a class table made a camera")
+    assert(S.AddComponent(top, "Camera") ~= nil)
+    for _, class in ipairs({"Camera", Engine.Camera}) do
+        local label = type(class) == "string" and "by name" or "by class table"
+        assert(S.GetComponent(kid, class) == cam, label)
+        assert(S.GetComponents(kid, class)[1] == cam, label)
+        assert(S.GetComponentInChildren(top, class) ~= nil, label)
+        assert(#S.GetComponentsInChildren(top, class, true) == 2, label)
+        assert(C.GetComponentInParent(cam, class) == cam, label)
+        assert(#C.GetComponentsInParent(cam, class, false) == 2, label)
+        assert(U.ObjectEx.FindObjectOfType(0, class) ~= nil, label)
+        assert(#U.ObjectEx.FindObjectsOfType(0, class) >= 2, label)
+    end
+    assert(S.GetComponent(kid, Engine.Transform) == transformOf(kid))
+    fails("no overload", S.GetComponents, kid, 5)
+    fails("class table expected", S.AddComponent, kid, {})
 end
 
 function T.constructors_register_under_the_owner()

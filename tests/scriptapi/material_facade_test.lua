@@ -50,10 +50,25 @@ function T.constructor_takes_a_shader_or_a_material_and_nothing_else()
     assert(M._ctor(0, texture()) == -1, "a texture makes no material")
 end
 
+function T.a_new_material_draws_in_its_shaders_queue_until_it_sets_one()
+    local cases = {{nil, 2000}, {"Transparent", 3000}, {"Geometry+1", 2001}, {"Overlay-10", 3990},
+                   {"Background", 1000}, {"AlphaTest", 2450}, {"Sideways", 2000}, {"Transparent+x", 2000}}
+    for _, c in ipairs(cases) do
+        local s = Engine.Shader.New("Queued", {})
+        if c[1] then s:SetTag("Queue", c[1]) end
+        local m = M._ctor(0, U.Core.AddObject(s))
+        assert(M.get_renderQueue(m) == c[2], tostring(c[1]) .. ": " .. M.get_renderQueue(m))
+        M.set_renderQueue(m, 2500)
+        assert(M.get_renderQueue(m) == 2500)
+        M.set_renderQueue(m, -1)
+        assert(M.get_renderQueue(m) == c[2], "-1 goes back to the shader's queue")
+    end
+end
+
 function T.whole_material_properties_read_back()
     local m = newMaterial()
     local cases = {
-        {"renderQueue", -1, 3000}, {"globalIlluminationFlags", 4, 1}, {"doubleSidedGI", false, true},
+        {"renderQueue", 2000, 3000}, {"globalIlluminationFlags", 4, 1}, {"doubleSidedGI", false, true},
         {"enableInstancing", false, true}, {"shaderKeywords", {}, {"FOG", "RIM"}},
     }
     for _, c in ipairs(cases) do

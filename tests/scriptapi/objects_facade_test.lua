@@ -32,7 +32,7 @@ function Tests.constructors_make_a_fresh_object_registered_under_the_owner()
     for _, name in ipairs({"TransformEx", "TextureEx"}) do assert(U[name]._ctor == nil, name .. "._ctor") end
     assert(U.TransformEx.get_name ~= nil and U.TextureEx.GetInstanceID ~= nil, "other members are")
     local bare = O._ctor(owner)
-    fails("is not a registered", S.get_transform, bare)
+    fails("is an Object, not a SceneObject", S.get_transform, bare)
     O.Destroy(0, bare)
     fails("was destroyed", O.get_name, bare)
 end

@@ -107,7 +107,7 @@ function T.script_behaviour_members_and_their_base_facades()
     assert(S.get_sceneObject(t.bid) == t.id, "ComponentEx members")
     local made = S._ctor(t.id)
     assert(U.BehaviourEx.get_enabled(made) and U.ComponentEx.GetComponent(made, "ScriptBehaviour") == made)
-    fails("not a registered", S.get_useGUILayout, t.id)
+    fails("not a ScriptBehaviour", S.get_useGUILayout, t.id)
     S.print(0, "printed")  -- static: the first argument is not resolved
 end
 

@@ -1,7 +1,8 @@
-// Lua glue of what cameras render into and run: render textures and their buffers, cube
-// maps and command buffers; no logic here.
+// Lua glue of cameras and what they render into and run: render textures and their
+// buffers, cube maps and command buffers; no logic here.
 
 #include "engine/lua_engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
 #include "engine/render/cubemap.h"
 #include "engine/render/render_texture.h"
@@ -10,6 +11,9 @@
 namespace orn::engine::glue {
 
 void registerCameraTargets(lua_State* L) {
+    // The class table only, for the members that take a class (GetComponent(id, Engine.Camera));
+    // scripts drive cameras through LuaUtils.CameraEx.
+    lua::ClassBuilder<Camera>(L, "Engine", "Camera").base<Behaviour>();
     lua::ClassBuilder<RenderTexture>(L, "Engine", "RenderTexture")
         .base<Texture>()
         .staticMethod("New",

@@ -92,8 +92,11 @@ public:
     std::vector<glm::vec4> vectorArray(const std::string& name) const;
     std::vector<glm::mat4> matrixArray(const std::string& name) const;
 
-    // -1 until set: the shader's own queue.
-    int renderQueue() const { return renderQueue_; }
+    // The shader's own queue until set (the geometry queue without a shader).
+    int renderQueue() const {
+        if (renderQueue_ >= 0) return renderQueue_;
+        return shader_ ? shader_->renderQueue() : Shader::kGeometryQueue;
+    }
     void setRenderQueue(int queue) { renderQueue_ = queue; }
     int globalIlluminationFlags() const { return giFlags_; }
     void setGlobalIlluminationFlags(int flags) { giFlags_ = flags; }

@@ -1,5 +1,9 @@
 #include "engine/render/shader.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace orn::engine {
@@ -50,6 +54,27 @@ std::optional<std::string> Shader::tag(const std::string& tag, bool searchFallba
         shader = held.get();
     }
     return std::nullopt;
+}
+
+int Shader::renderQueue() const {
+    static constexpr std::pair<std::string_view, int> kQueues[] = {{"Background", 1000},
+                                                                   {"Geometry", kGeometryQueue},
+                                                                   {"AlphaTest", 2450},
+                                                                   {"Transparent", 3000},
+                                                                   {"Overlay", 4000}};
+    const auto queue = tag("Queue", false);
+    if (!queue) return kGeometryQueue;
+    const std::string_view text = *queue;
+    const auto sign = text.find_first_of("+-");
+    const std::string_view named = text.substr(0, sign);
+    const auto base = std::ranges::find(kQueues, named, &std::pair<std::string_view, int>::first);
+    if (base == std::end(kQueues)) return kGeometryQueue;
+    if (sign == std::string_view::npos) return base->second;
+    int offset = 0;
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data() + sign + 1, last, offset);
+    if (error != std::errc() || end != last) return kGeometryQueue;
+    return base->second + (text[sign] == '-' ? -offset : offset);
 }
 
 }  // namespace orn::engine

@@ -35,6 +35,12 @@ public:
     // This shader's tag, else (with searchFallbacks) the nearest live fallback's.
     std::optional<std::string> tag(const std::string& tag, bool searchFallbacks) const;
 
+    // Where materials of this shader draw unless they set their own queue: the "Queue" tag
+    // ("Background", "Geometry", "AlphaTest", "Transparent" or "Overlay", optionally "+n" or
+    // "-n"), else the geometry queue. An unreadable tag counts as absent.
+    int renderQueue() const;
+    static constexpr int kGeometryQueue = 2000;
+
     const std::string& fallback() const { return fallback_; }
     void setFallback(std::string name) { fallback_ = std::move(name); }
 
