@@ -27,7 +27,7 @@ void OrnThread::onUpdate(float, float) {
     std::vector<ThreadDataPtr> finished;
     const size_t count = mThreads.size();
     for (size_t i = 0; i < count; ++i)
-        if (mThreads[i]->isDone.load(std::memory_order_acquire)) finished.push_back(mThreads[i]);
+        if (mThreads[i]->finished()) finished.push_back(mThreads[i]);
     if (finished.empty()) return;
     std::erase_if(mThreads, [&](const ThreadDataPtr& e) {
         return std::find(finished.begin(), finished.end(), e) != finished.end();
@@ -37,6 +37,8 @@ void OrnThread::onUpdate(float, float) {
             entry->quit();
         } catch (const std::exception& e) {
             OrnLog::LogError("OrnThread error : " + std::string(e.what()), OrnLog::LogType::Other);
+        } catch (...) {
+            OrnLog::LogError("OrnThread error : unknown exception", OrnLog::LogType::Other);
         }
     }
 }
@@ -51,7 +53,7 @@ void OrnThread::stopAll() {
     for (const auto& entry : mThreads) entry->cancel();
     auto stopping = std::move(mThreads);
     mThreads.clear();
-    for (const auto& entry : stopping) entry->stop();
+    for (const auto& entry : stopping) entry->stopWithin(OrnThreadData::sStopWait);
 }
 
 }  // namespace orn

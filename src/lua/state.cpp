@@ -4,6 +4,7 @@
 
 #include "lua/call.h"
 #include "lua/int64.h"
+#include "lua/owner_thread.h"
 
 namespace orn::lua {
 
@@ -17,6 +18,7 @@ const char kOwnerKey = 0;
 State::State() : handle_(std::make_shared<lua_State*>(luaL_newstate())) {
     lua_State* L = *handle_;
     if (!L) throw std::runtime_error("cannot create a Lua state: out of memory");
+    recordOwnerThread(L);
     luaL_openlibs(L);
     lua_pushlightuserdata(L, const_cast<char*>(&kOwnerKey));
     lua_pushlightuserdata(L, this);
@@ -32,6 +34,7 @@ void State::close() noexcept {
     *handle_ = nullptr;
     forgetCachedHandler(L);
     lua_close(L);
+    forgetOwnerThread(L);
 }
 
 State* State::from(lua_State* L) noexcept {
