@@ -15,6 +15,33 @@
 
 namespace orn::lua {
 
+// Host-to-script calls nested at most this deep on one thread (script -> host -> script ...
+// counts one per host-to-script call). It fits the C stack of both VMs with room to spare,
+// sanitizer builds included; PUC Lua 5.1 stops its own C calls near 200.
+inline constexpr int kMaxCallDepth = 150;
+inline constexpr const char* kCallDepthError = "host-to-script calls nested too deep (C stack overflow)";
+// The host-to-script calls running on this thread.
+extern constinit thread_local int tCallDepth;
+// A state was asked to close inside a call (State::close); the outermost return ends it.
+extern constinit thread_local bool tClosePending;
+void endDeferredCloses() noexcept;
+
+// lua_pcall for every host-to-script call: counts the nesting, and past kMaxCallDepth leaves
+// the function and its arguments uncalled and fails as a script error would (LUA_ERRRUN with
+// the message on the stack).
+inline int protectedCall(lua_State* L, int nargs, int nresults, int handlerIndex) {
+    if (tCallDepth >= kMaxCallDepth) {
+        lua_pop(L, nargs + 1);
+        lua_pushstring(L, kCallDepthError);
+        return LUA_ERRRUN;
+    }
+    ++tCallDepth;
+    const int status = lua_pcall(L, nargs, nresults, handlerIndex);
+    if (--tCallDepth == 0 && tClosePending) [[unlikely]]
+        endDeferredCloses();
+    return status;
+}
+
 // Calls the function below its nargs arguments in protected mode with a traceback handler and
 // leaves nresults results (LUA_MULTRET: all; returns how many).
 int pcall(lua_State* L, int nargs, int nresults);
