@@ -28,18 +28,28 @@ void endDeferredCloses() noexcept;
 
 // lua_pcall for every host-to-script call: counts the nesting, and past kMaxCallDepth leaves
 // the function and its arguments uncalled and fails as a script error would (LUA_ERRRUN with
-// the message on the stack).
-inline int protectedCall(lua_State* L, int nargs, int nresults, int handlerIndex) {
+// the message on the stack). The outermost return ends the closes asked for meanwhile.
+// `call` runs lua_pcall or lua_resume on L (see below).
+template <class Call>
+int countedCall(lua_State* L, int popped, Call&& call) {
     if (tCallDepth >= kMaxCallDepth) {
-        lua_pop(L, nargs + 1);
+        lua_pop(L, popped);
         lua_pushstring(L, kCallDepthError);
         return LUA_ERRRUN;
     }
     ++tCallDepth;
-    const int status = lua_pcall(L, nargs, nresults, handlerIndex);
+    const int status = call();
     if (--tCallDepth == 0 && tClosePending) [[unlikely]]
         endDeferredCloses();
     return status;
+}
+inline int protectedCall(lua_State* L, int nargs, int nresults, int handlerIndex) {
+    return countedCall(L, nargs + 1, [&] { return lua_pcall(L, nargs, nresults, handlerIndex); });
+}
+// lua_resume of the coroutine co (a routine's step), counted the same way; past the limit
+// the coroutine's arguments are dropped and the message is left on co.
+inline int protectedResume(lua_State* co, int nargs) {
+    return countedCall(co, nargs, [&] { return lua_resume(co, nargs); });
 }
 
 // Calls the function below its nargs arguments in protected mode with a traceback handler and

@@ -71,7 +71,7 @@ bool LuaCoroutineRoutine::moveNext() {
     }
     const int args = mPendingArgs;
     mPendingArgs = 0;
-    const int result = lua_resume(co, fresh ? args : 0);
+    const int result = lua::protectedResume(co, fresh ? args : 0);
     if (result == LUA_YIELD) {
         const double wait = lua_gettop(co) > 0 && lua_type(co, 1) == LUA_TNUMBER ? lua_tonumber(co, 1) : 0;
         mResumeAt = std::isfinite(wait) && wait > 0 ? engine::Time::time() + wait : 0;

@@ -102,6 +102,18 @@ TEST_F(ScriptBoundaryTest, AScriptEndingItsOwnComponentClosesTheStateAfterTheCal
          [this] {
              scripts()->postMessage({Value("Test"), Value("end")});
          }},
+        {"the app object, from a routine's step", R"lua(
+            function Main()
+                local steps = {}
+                function steps:run()
+                    coroutine.yield()
+                    Engine.Object.DestroyImmediate(OrnFramework.OrnApp.appSceneObject)
+                    OrnFramework.OrnLog.Log("still running: routine")
+                end
+                local b = OrnFramework.OrnBehaviour.link(Engine.SceneObject.New("steps"), OrnFramework.OrnTable(steps), false)
+                LuaUtils.ScriptBehaviourEx.StartRoutine(LuaUtils.Core.AddObject(b), "run")
+            end)lua",
+         [this] { frames(1); }},
         {"the component, several calls deep in a chunk", R"lua(
             function finish()
                 local inner = OrnFramework.OrnDelegate(function()
