@@ -55,9 +55,10 @@ void OrnThreadData::stopWithin(std::chrono::milliseconds wait) {
     }
     logThreadError("job " + job + " ignores the stop: detached");
     // The worker still writes this entry and reads its run: both stay alive for the rest of
-    // the process, reachable, so nothing is released under it.
-    static auto* detached = new std::vector<ThreadDataPtr>;
-    detached->push_back(shared_from_this());
+    // the process, reachable, so nothing is released under it. Without its run the entry
+    // counts as finished.
+    static auto* detached = new std::vector<std::pair<ThreadDataPtr, std::shared_ptr<Run>>>;
+    detached->emplace_back(shared_from_this(), std::move(mRun));
     mThread.detach();
 }
 

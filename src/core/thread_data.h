@@ -48,8 +48,8 @@ public:
     // logged; it is detached (this entry then stays alive with it) when its run holds plain
     // values only, and waited for otherwise, as no host object may be torn down under it.
     void stopWithin(std::chrono::milliseconds wait);
-    // The worker has returned from the work (or never started): the module reports the job
-    // on this, which scripts cannot write, rather than on isDone.
+    // The worker has returned from the work (or never started, or was detached): the module
+    // reports the job on this, which scripts cannot write, rather than on isDone.
     bool finished() const { return !mRun || mRun->finished.load(std::memory_order_acquire); }
     // The worker's id while the entry holds a thread.
     std::optional<std::string> thread() const;
