@@ -1,6 +1,7 @@
 #include "core/thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "core/config.h"
@@ -53,7 +54,13 @@ void OrnThread::stopAll() {
     for (const auto& entry : mThreads) entry->cancel();
     auto stopping = std::move(mThreads);
     mThreads.clear();
-    for (const auto& entry : stopping) entry->stopWithin(OrnThreadData::sStopWait);
+    // One wait for all of them: those that heard the cancel end meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + OrnThreadData::sStopWait;
+    for (const auto& entry : stopping) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        entry->stopWithin(std::max(left, std::chrono::milliseconds(0)));
+    }
 }
 
 }  // namespace orn
