@@ -4,6 +4,12 @@ namespace orn::lua {
 
 constinit thread_local int tCallDepth = 0;
 
+int refuseDeepCall(lua_State* L, int popped) {
+    lua_pop(L, popped);
+    lua_pushstring(L, kCallDepthError);
+    return LUA_ERRRUN;
+}
+
 namespace {
 
 constexpr int kTracebackLevels = 24;

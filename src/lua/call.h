@@ -30,13 +30,13 @@ void endDeferredCloses() noexcept;
 // the function and its arguments uncalled and fails as a script error would (LUA_ERRRUN with
 // the message on the stack). The outermost return ends the closes asked for meanwhile.
 // `call` runs lua_pcall or lua_resume on L (see below).
+// Past the limit: pops `popped` values, pushes the message and answers LUA_ERRRUN. Out of
+// line, so that the counted calls stay small.
+int refuseDeepCall(lua_State* L, int popped);
 template <class Call>
 int countedCall(lua_State* L, int popped, Call&& call) {
-    if (tCallDepth >= kMaxCallDepth) {
-        lua_pop(L, popped);
-        lua_pushstring(L, kCallDepthError);
-        return LUA_ERRRUN;
-    }
+    if (tCallDepth >= kMaxCallDepth) [[unlikely]]
+        return refuseDeepCall(L, popped);
     ++tCallDepth;
     const int status = call();
     if (--tCallDepth == 0 && tClosePending) [[unlikely]]
