@@ -97,16 +97,17 @@ void OrnThreadData::start() {
             logThreadError("unknown exception");
             isFailed.store(true, std::memory_order_relaxed);
         }
-        isDone.store(true, std::memory_order_release);
+        // Finished first: a job that reads as done is always one the module reports.
         run->finish();
+        isDone.store(true, std::memory_order_release);
     };
     try {
         mThread = sSpawn(std::move(body));
     } catch (const std::exception& e) {
         logThreadError(e.what());
         isFailed.store(true, std::memory_order_relaxed);
-        isDone.store(true, std::memory_order_release);
         run->finish();
+        isDone.store(true, std::memory_order_release);
     }
 }
 

@@ -338,7 +338,7 @@ TEST_F(ThreadTest, AScriptWritingIsDoneOnARunningJobDoesNotMakeTheUpdateWait) {
     std::atomic<bool> release{false};
     int completions = 0;
     // Bounded, so that an update that does wait shows up as a failure rather than a hang.
-    auto until = std::chrono::steady_clock::now() + 2s;
+    auto until = std::chrono::steady_clock::now() + 10s;
     auto entry = module->startThread(work([&](const Values&) {
                                          while (!release && std::chrono::steady_clock::now() < until)
                                              std::this_thread::sleep_for(1ms);
@@ -387,21 +387,31 @@ TEST_F(ThreadTest, StoppingWorkThatIgnoresTheStopWaitsABoundedTime) {
         module = OrnObject::sGetObject<OrnThread>(OrnConfig_Module::MODULE_THREAD);
         // The worker's own flags outlive a detached entry's test case.
         auto flags = std::make_shared<std::pair<std::atomic<bool>, std::atomic<bool>>>();  // release, ended
+        // Bounded, so that a stop that does wait shows up as a failure rather than a hang.
         auto entry = module->startThread(work([flags](const Values&) {
-                                             while (!flags->first) std::this_thread::sleep_for(1ms);
+                                             auto until = std::chrono::steady_clock::now() + 10s;
+                                             while (!flags->first && std::chrono::steady_clock::now() < until)
+                                                 std::this_thread::sleep_for(1ms);
                                              flags->second = true;
                                          }),
                                          nullptr, c.params);
-        std::thread releaser([flags] {
-            std::this_thread::sleep_for(500ms);
-            flags->first = true;
-        });
+        // The worker ends only when released: after the stop returned, or, for the case that
+        // waits for it, once the stop has said so.
+        std::thread releaser;
+        if (c.waits)
+            releaser = std::thread([&, flags] {
+                auto until = std::chrono::steady_clock::now() + 10s;
+                while (!log.contains(c.logged) && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(1ms);
+                flags->first = true;
+            });
         c.stop(entry);
         EXPECT_EQ(flags->second.load(), c.waits)
             << "the stop returned " << (c.waits ? "after" : "before") << " the worker ended";
         EXPECT_TRUE(log.contains(c.logged));
         EXPECT_EQ(entry->thread(), std::nullopt) << "no joinable thread is left behind";
-        releaser.join();
+        flags->first = true;
+        if (releaser.joinable()) releaser.join();
         auto until = std::chrono::steady_clock::now() + 10s;
         while (!flags->second && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
     }
