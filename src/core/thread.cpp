@@ -1,6 +1,7 @@
 #include "core/thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "core/config.h"
@@ -27,7 +28,7 @@ void OrnThread::onUpdate(float, float) {
     std::vector<ThreadDataPtr> finished;
     const size_t count = mThreads.size();
     for (size_t i = 0; i < count; ++i)
-        if (mThreads[i]->isDone.load(std::memory_order_acquire)) finished.push_back(mThreads[i]);
+        if (mThreads[i]->finished()) finished.push_back(mThreads[i]);
     if (finished.empty()) return;
     std::erase_if(mThreads, [&](const ThreadDataPtr& e) {
         return std::find(finished.begin(), finished.end(), e) != finished.end();
@@ -37,6 +38,8 @@ void OrnThread::onUpdate(float, float) {
             entry->quit();
         } catch (const std::exception& e) {
             OrnLog::LogError("OrnThread error : " + std::string(e.what()), OrnLog::LogType::Other);
+        } catch (...) {
+            OrnLog::LogError("OrnThread error : unknown exception", OrnLog::LogType::Other);
         }
     }
 }
@@ -51,7 +54,13 @@ void OrnThread::stopAll() {
     for (const auto& entry : mThreads) entry->cancel();
     auto stopping = std::move(mThreads);
     mThreads.clear();
-    for (const auto& entry : stopping) entry->stop();
+    // One wait for all of them: those that heard the cancel end meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + OrnThreadData::sStopWait;
+    for (const auto& entry : stopping) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        entry->stopWithin(std::max(left, std::chrono::milliseconds(0)));
+    }
 }
 
 }  // namespace orn

@@ -2,7 +2,7 @@
 // The worker-thread module ("ThreadManager"): starts jobs, each on a thread of its own, and
 // runs their completions on the main thread in its per-frame update, at most one frame
 // after a worker finished, in start order. Unregistering it (shutdown included) stops every
-// job and waits for it, so no worker outlives the module.
+// job and waits for it, a bounded time for work that ignores the stop (see stopWithin).
 
 #include <memory>
 #include <vector>
@@ -25,7 +25,7 @@ public:
                               const Values& p);
 
     // Reports the finished jobs: each leaves the list before its completion runs, and a
-    // raising completion is logged without stopping the others.
+    // raising completion (whatever it throws) is logged without stopping the others.
     void onUpdate(float dtTime, float unscaleDtTime) override;
     void onUnregister() override;
 

@@ -4,7 +4,7 @@
 // messages, callbacks, network delivery). Binding resolves everything a call needs: the
 // function, the value passed first (a method's own table, optional) and the state's
 // traceback handler. A call then pushes the C++ arguments straight onto the stack (through
-// Stack<T>), runs lua_pcall and reads back one typed result; R = void asks for none.
+// Stack<T>), runs protectedCall (lua/call.h) and reads back one typed result; R = void asks for none.
 //
 //     lua::BoundCall onHit(functionRef, tableRef);   // once
 //     int hits = onHit.call<int>(1);                  // game:onHit(1)
@@ -143,7 +143,7 @@ public:
         pushCallee(L);
         for (const auto& part : parts)
             for (const auto& arg : part) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
-        if (lua_pcall(L, count + (hasSelf_ ? 1 : 0), LUA_MULTRET, handlerIndex) != 0) throwCallError(L, top);
+        if (protectedCall(L, count + (hasSelf_ ? 1 : 0), LUA_MULTRET, handlerIndex) != 0) throwCallError(L, top);
         if (lua_gettop(L) < callee) {
             lua_settop(L, top);
             return std::nullopt;
@@ -161,7 +161,7 @@ private:
     template <class R>
     R finish(lua_State* L, int top, int handler, int count) const {
         constexpr bool kVoid = std::is_void_v<R>;
-        if (lua_pcall(L, count + (hasSelf_ ? 1 : 0), kVoid ? 0 : 1, handler) != 0) throwCallError(L, top);
+        if (protectedCall(L, count + (hasSelf_ ? 1 : 0), kVoid ? 0 : 1, handler) != 0) throwCallError(L, top);
         if constexpr (kVoid) {
             lua_settop(L, top);
         } else {

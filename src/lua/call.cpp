@@ -2,6 +2,14 @@
 
 namespace orn::lua {
 
+constinit thread_local int tCallDepth = 0;
+
+int refuseDeepCall(lua_State* L, int popped) {
+    lua_pop(L, popped);
+    lua_pushstring(L, kCallDepthError);
+    return LUA_ERRRUN;
+}
+
 namespace {
 
 constexpr int kTracebackLevels = 24;
@@ -139,7 +147,7 @@ void throwCallError(lua_State* L, int top) {
 }
 
 int pcallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex) {
-    if (lua_pcall(L, nargs, nresults, handlerIndex) != 0) {
+    if (protectedCall(L, nargs, nresults, handlerIndex) != 0) {
         lua_remove(L, handlerIndex);
         throwError(L);  // pops the error value: the stack is back below the handler
     }
@@ -150,7 +158,7 @@ int pcall(lua_State* L, int nargs, int nresults) {
     const int base = lua_gettop(L) - nargs;  // the function's slot
     pushHandler(L);
     lua_insert(L, base);
-    const int status = lua_pcall(L, nargs, nresults, base);
+    const int status = protectedCall(L, nargs, nresults, base);
     lua_remove(L, base);
     if (status != 0) throwError(L);
     return lua_gettop(L) - base + 1;

@@ -15,6 +15,43 @@
 
 namespace orn::lua {
 
+// Host-to-script calls nested at most this deep on one thread (script -> host -> script ...
+// counts one per host-to-script call). It fits the C stack of both VMs with room to spare,
+// sanitizer builds included; PUC Lua 5.1 stops its own C calls near 200.
+inline constexpr int kMaxCallDepth = 150;
+inline constexpr const char* kCallDepthError = "host-to-script calls nested too deep (C stack overflow)";
+// The host-to-script calls running on this thread.
+extern constinit thread_local int tCallDepth;
+// A state was asked to close inside a call (State::close); the outermost return ends it.
+extern constinit thread_local bool tClosePending;
+void endDeferredCloses() noexcept;
+
+// lua_pcall for every host-to-script call: counts the nesting, and past kMaxCallDepth leaves
+// the function and its arguments uncalled and fails as a script error would (LUA_ERRRUN with
+// the message on the stack). The outermost return ends the closes asked for meanwhile.
+// `call` runs lua_pcall or lua_resume on L (see below).
+// Past the limit: pops `popped` values, pushes the message and answers LUA_ERRRUN. Out of
+// line, so that the counted calls stay small.
+int refuseDeepCall(lua_State* L, int popped);
+template <class Call>
+int countedCall(lua_State* L, int popped, Call&& call) {
+    if (tCallDepth >= kMaxCallDepth) [[unlikely]]
+        return refuseDeepCall(L, popped);
+    ++tCallDepth;
+    const int status = call();
+    if (--tCallDepth == 0 && tClosePending) [[unlikely]]
+        endDeferredCloses();
+    return status;
+}
+inline int protectedCall(lua_State* L, int nargs, int nresults, int handlerIndex) {
+    return countedCall(L, nargs + 1, [&] { return lua_pcall(L, nargs, nresults, handlerIndex); });
+}
+// lua_resume of the coroutine co (a routine's step), counted the same way; past the limit
+// the coroutine's arguments are dropped and the message is left on co.
+inline int protectedResume(lua_State* co, int nargs) {
+    return countedCall(co, nargs, [&] { return lua_resume(co, nargs); });
+}
+
 // Calls the function below its nargs arguments in protected mode with a traceback handler and
 // leaves nresults results (LUA_MULTRET: all; returns how many).
 int pcall(lua_State* L, int nargs, int nresults);

@@ -63,6 +63,11 @@ void pushModule(lua_State* L, std::string_view path) {
     });
 }
 
+void pushRawGlobal(lua_State* L, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
 void pushPath(lua_State* L, std::string_view path) {
     const int top = lua_gettop(L);
     lua_pushvalue(L, LUA_GLOBALSINDEX);

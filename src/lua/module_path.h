@@ -21,4 +21,9 @@ void pushModule(lua_State* L, std::string_view path);
 // throws Error with the stack as it was.
 void pushPath(lua_State* L, std::string_view path);
 
+// Pushes the global `name` as the global table itself holds it: a metatable on the global
+// table (a script's strict-globals guard, say) is not consulted, so the read never raises.
+// The host reads the script functions it calls by convention (Main, Update, ...) this way.
+void pushRawGlobal(lua_State* L, const char* name);
+
 }  // namespace orn::lua

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "lua/owner_thread.h"
 #include "lua/state.h"
 
 namespace orn::lua {
@@ -17,6 +18,7 @@ std::atomic<long> liveRefs{0};
 Ref::Ref(lua_State* L, int index) {
     State* owner = State::from(L);
     if (!owner) throw std::invalid_argument("Lua reference into a state not made by orn::lua::State");
+    checkOwnerThread(owner->get(), "created");
     lua_pushvalue(L, index);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     if (ref == LUA_REFNIL) return;
@@ -34,6 +36,7 @@ Ref Ref::pop(lua_State* L) {
 Ref::Ref(const Ref& other) {
     if (!other.valid()) return;
     lua_State* L = other.state();
+    checkOwnerThread(L, "copied");
     other.push(L);
     ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
     handle_ = other.handle_;
@@ -62,7 +65,10 @@ void Ref::push(lua_State* L) const {
 
 void Ref::reset() noexcept {
     if (ref_ == LUA_NOREF) return;
-    if (lua_State* L = *handle_) luaL_unref(L, LUA_REGISTRYINDEX, ref_);
+    if (lua_State* L = *handle_) {
+        checkOwnerThread(L, "released");
+        luaL_unref(L, LUA_REGISTRYINDEX, ref_);
+    }
     ref_ = LUA_NOREF;
     handle_.reset();
     --liveRefs;

@@ -21,6 +21,10 @@ public:
 
     // Closes the state (idempotent). The handle reads null before the finalizers run, so
     // references released by finalized host objects only update the ledger.
+    // Asked inside a host-to-script call (a script destroying its own component), the close
+    // waits for the outermost call to return: the state then reads closed, and its memory
+    // is freed by the next close made outside every call (the host code that made the
+    // outermost call may still hold its stack).
     void close() noexcept;
 
     // A cell shared with references: holds the main thread while the state is open, null after.
@@ -32,5 +36,9 @@ public:
 private:
     std::shared_ptr<lua_State*> handle_;
 };
+
+// Keeps `owned` alive until the state of L closes (its finalizers drop it): for host objects
+// that the state's own functions call, such as its file loader.
+void keepUntilClosed(lua_State* L, std::shared_ptr<void> owned);
 
 }  // namespace orn::lua

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/time.h"
+#include "lua/call.h"
 #include "lua/error.h"
 #include "lua/stack_guard.h"
 #include "lua/stack_room.h"
@@ -70,7 +71,7 @@ bool LuaCoroutineRoutine::moveNext() {
     }
     const int args = mPendingArgs;
     mPendingArgs = 0;
-    const int result = lua_resume(co, fresh ? args : 0);
+    const int result = lua::protectedResume(co, fresh ? args : 0);
     if (result == LUA_YIELD) {
         const double wait = lua_gettop(co) > 0 && lua_type(co, 1) == LUA_TNUMBER ? lua_tonumber(co, 1) : 0;
         mResumeAt = std::isfinite(wait) && wait > 0 ? engine::Time::time() + wait : 0;
@@ -89,11 +90,13 @@ void LuaCoroutineRoutine::fail(lua_State* L, lua_State* co) {
     std::string traceback;
     // debug.traceback(co) while the failed coroutine still holds its stack.
     lua::reserveStack(L, 3);
-    lua_getglobal(L, "debug");
+    lua::pushRawGlobal(L, "debug");
     if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "traceback");
+        lua_pushliteral(L, "traceback");
+        lua_rawget(L, -2);
         lua_pushvalue(L, -3);  // the coroutine, pushed by moveNext
-        if (lua_isfunction(L, -2) && lua_pcall(L, 1, 1, 0) == 0 && lua_isstring(L, -1)) traceback = lua_tostring(L, -1);
+        if (lua_isfunction(L, -2) && lua::protectedCall(L, 1, 1, 0) == 0 && lua_isstring(L, -1))
+            traceback = lua_tostring(L, -1);
     }
     mThread.reset();
     throw lua::Error(message, traceback);

@@ -1,5 +1,6 @@
 #include "script/protected_access.h"
 
+#include "lua/call.h"
 #include "lua/error.h"
 
 namespace orn {
@@ -30,7 +31,7 @@ void protectedGetField(lua_State* L, const lua::Ref& table, const std::string& k
     lua_pushcfunction(L, getField);
     table.push(L);
     lua_pushlstring(L, key.data(), key.size());
-    if (lua_pcall(L, 2, 1, 0) != 0) raise(L);
+    if (lua::protectedCall(L, 2, 1, 0) != 0) raise(L);
 }
 
 void protectedSetField(lua_State* L, const lua::Ref& table, const std::string& key) {
@@ -40,7 +41,7 @@ void protectedSetField(lua_State* L, const lua::Ref& table, const std::string& k
     lua_pushlstring(L, key.data(), key.size());
     lua_pushvalue(L, value);
     lua_remove(L, value);
-    if (lua_pcall(L, 3, 0, 0) != 0) raise(L);
+    if (lua::protectedCall(L, 3, 0, 0) != 0) raise(L);
 }
 
 }  // namespace orn

@@ -23,7 +23,7 @@ void logScriptError(const std::string& where, const lua::Error& e) {
 
 // The global `name` bound for calls; unbound when it is not a function.
 lua::BoundCall globalFunction(lua_State* L, const char* name) {
-    lua_getglobal(L, name);
+    lua::pushRawGlobal(L, name);
     return lua::BoundCall(lua::Ref::pop(L));
 }
 
@@ -45,7 +45,9 @@ OrnLua::~OrnLua() { closeState(); }
 void OrnLua::awake() {
     mState = std::make_unique<lua::State>();
     lua_State* L = mState->get();
-    mLoader = std::make_unique<OrnScriptsLoader>(L);
+    auto loader = std::make_shared<OrnScriptsLoader>(L);
+    mLoader = loader.get();
+    lua::keepUntilClosed(L, std::move(loader));
     BinderProxy::Bind(L);
     reset();
 }
@@ -58,7 +60,7 @@ bool OrnLua::reset() {
     try {
         loadChunk("Main.lua");
         lua::pcall(L, 0, 0);
-        lua_getglobal(L, "Main");
+        lua::pushRawGlobal(L, "Main");
         if (lua_isfunction(L, -1))
             lua::pcall(L, 0, 0);
         else
@@ -94,7 +96,7 @@ void OrnLua::callFrameFunction(const char* name) {
     lua_State* L = state();
     if (!L) return;
     lua::StackGuard guard(L);
-    lua_getglobal(L, name);
+    lua::pushRawGlobal(L, name);
     if (!lua_isfunction(L, -1)) return;
     lua_pushnumber(L, engine::Time::deltaTime());
     lua_pushnumber(L, engine::Time::unscaledDeltaTime());
@@ -119,7 +121,7 @@ Values OrnLua::doString(const std::string& content, const std::string& chunkName
 }
 
 void OrnLua::loadChunk(const std::string& path) {
-    auto bytes = mLoader->read(path);
+    auto bytes = mLoader ? mLoader->read(path) : std::nullopt;
     if (!bytes) throw lua::Error(path + " not found");
     lua::loadBuffer(state(), {reinterpret_cast<const char*>(bytes->data()), bytes->size()}, "@" + path);
 }
@@ -127,8 +129,8 @@ void OrnLua::loadChunk(const std::string& path) {
 void OrnLua::closeState() {
     messageFunction.reset();
     mLevelLoadedFunction.reset();
+    mLoader = nullptr;
     if (mState) mState->close();
-    mLoader.reset();
 }
 
 }  // namespace orn

@@ -51,7 +51,8 @@ private:
     void callFrameFunction(const char* name);
 
     std::unique_ptr<lua::State> mState;
-    std::unique_ptr<OrnScriptsLoader> mLoader;
+    // Owned by the state (a script may still require files after asking it to close).
+    OrnScriptsLoader* mLoader = nullptr;
     lua::BoundCall messageFunction;
     lua::BoundCall mLevelLoadedFunction;
     bool mMainStarted = false;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "lua/call.h"
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
 #include "lua/static_class_builder.h"
@@ -22,9 +23,9 @@ using ObjectPtr = std::shared_ptr<engine::Object>;
 // The script global "traceback" of L, called with no arguments.
 std::string tracebackOf(lua_State* L) {
     int top = lua_gettop(L);
-    lua_getglobal(L, "traceback");
+    lua::pushRawGlobal(L, "traceback");
     std::string text;
-    if (lua_isfunction(L, -1) && lua_pcall(L, 0, 1, 0) == 0 && lua_isstring(L, -1)) text = lua_tostring(L, -1);
+    if (lua_isfunction(L, -1) && lua::protectedCall(L, 0, 1, 0) == 0 && lua_isstring(L, -1)) text = lua_tostring(L, -1);
     lua_settop(L, top);
     return text;
 }

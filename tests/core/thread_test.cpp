@@ -43,6 +43,7 @@ protected:
     void TearDown() override {
         OrnObject::sClear();
         OrnThreadData::sSpawn = defaultSpawn;
+        OrnThreadData::sStopWait = defaultStopWait;
     }
 
     // Runs frames until `condition` holds or ten seconds pass; true when it held.
@@ -61,6 +62,7 @@ protected:
 
     std::shared_ptr<OrnThread> module;
     OrnThreadData::Spawn defaultSpawn = OrnThreadData::sSpawn;
+    std::chrono::milliseconds defaultStopWait = OrnThreadData::sStopWait;
     test::LogCapture log;
 };
 
@@ -204,19 +206,37 @@ TEST_F(ThreadTest, AThreadThatCannotBeCreatedFailsTheJobInsteadOfHangingIt) {
 }
 
 TEST_F(ThreadTest, ARaisingCompletionRunsOnceAndSparesTheOthers) {
-    int raising = 0, other = 0;
-    module->startThread(nullptr, done([&] {
-                            ++raising;
-                            throw std::runtime_error("bad callback");
-                        }),
-                        {});
-    module->startThread(nullptr, done([&] { ++other; }), {});
-    std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(frameUntilEmpty());
-    for (int i = 0; i < 5; ++i) OrnObject::sUpdate(0.0f, 0.0f);
-    EXPECT_EQ(raising, 1);
-    EXPECT_EQ(other, 1);
-    EXPECT_EQ(log.count("OrnThread error : bad callback"), 1u);
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("bad callback"); }, "OrnThread error : bad callback"},
+        {"anything else", [] { throw 42; }, "OrnThread error : unknown exception"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.reset();
+        int raising = 0, before = 0, after = 0;
+        module->startThread(nullptr, done([&] { ++before; }), {});
+        module->startThread(nullptr, done([&] {
+                                ++raising;
+                                c.raise();
+                            }),
+                            {});
+        module->startThread(nullptr, done([&] { ++after; }), {});
+        // All three finish before the update, so that one update reports them together.
+        for (const auto& e : module->threads())
+            while (!e->finished()) std::this_thread::sleep_for(1ms);
+        OrnObject::sUpdate(0.0f, 0.0f);
+        EXPECT_EQ(after, 1) << "the completion after the raising one ran in the same update";
+        EXPECT_TRUE(frameUntilEmpty());
+        for (int i = 0; i < 5; ++i) OrnObject::sUpdate(0.0f, 0.0f);
+        EXPECT_EQ(raising, 1);
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(log.count(c.logged), 1u);
+    }
 }
 
 TEST_F(ThreadTest, ACompletionMayStartAnotherJob) {
@@ -266,6 +286,135 @@ TEST_F(ThreadTest, ParametersDoNotKeepTheEntryAlive) {
         EXPECT_TRUE(frameUntilEmpty());
     }
     EXPECT_TRUE(watched.expired());
+}
+
+// Stands in for a script value: records the thread that releases it.
+class ReleaseRecorder : public test::FakeTable {
+public:
+    explicit ReleaseRecorder(std::atomic<std::thread::id>& releasedOn) : mReleasedOn(releasedOn) {}
+    ~ReleaseRecorder() override { mReleasedOn = std::this_thread::get_id(); }
+
+private:
+    std::atomic<std::thread::id>& mReleasedOn;
+};
+
+TEST_F(ThreadTest, ScriptValuesAmongTheParametersAreReleasedOnTheMainThread) {
+    // The main thread replaces the parameters while the worker runs, so the run's copy holds
+    // the last reference to the old ones; restarting and dropping a running entry do the same.
+    struct Case {
+        const char* name;
+        std::function<void(const ThreadDataPtr&)> whileRunning;
+    };
+    const Case cases[] = {
+        {"parameters replaced, then reported",
+         [](const ThreadDataPtr& e) {
+             e->setParamsData({Value(), Value(1)});
+         }},
+        {"parameters replaced, then restarted",
+         [](const ThreadDataPtr& e) {
+             e->setParamsData({});
+             e->start();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<std::thread::id> releasedOn{};
+        std::atomic<bool> running{false}, release{false};
+        auto entry = module->startThread(work([&](const Values& p) {
+                                             running = true;
+                                             while (!release && !entryOf(p).isCancelled())
+                                                 std::this_thread::sleep_for(1ms);
+                                         }),
+                                         nullptr, {Value(TablePtr(std::make_shared<ReleaseRecorder>(releasedOn)))});
+        while (!running) std::this_thread::sleep_for(1ms);
+        c.whileRunning(entry);
+        release = true;
+        EXPECT_TRUE(frameUntilEmpty());
+        EXPECT_EQ(releasedOn.load(), std::this_thread::get_id());
+    }
+}
+
+TEST_F(ThreadTest, AScriptWritingIsDoneOnARunningJobDoesNotMakeTheUpdateWait) {
+    std::atomic<bool> release{false};
+    int completions = 0;
+    // Bounded, so that an update that does wait shows up as a failure rather than a hang.
+    auto until = std::chrono::steady_clock::now() + 10s;
+    auto entry = module->startThread(work([&](const Values&) {
+                                         while (!release && std::chrono::steady_clock::now() < until)
+                                             std::this_thread::sleep_for(1ms);
+                                     }),
+                                     done([&] { ++completions; }), {});
+    entry->isDone = true;
+    OrnObject::sUpdate(0.0f, 0.0f);  // would wait here for a worker that is not done
+    EXPECT_EQ(completions, 0) << "the job is reported when its worker has returned, not before";
+    EXPECT_EQ(module->threads().size(), 1u);
+    release = true;
+    EXPECT_TRUE(frameUntilEmpty());
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(ThreadTest, StoppingWorkThatIgnoresTheStopWaitsABoundedTime) {
+    // Shutdown and a script's quit() on a running job stop it: work that never looks at the
+    // cancel flag is logged after the wait and detached when its run holds plain values only.
+    OrnThreadData::sStopWait = 50ms;
+    struct Case {
+        const char* name;
+        Values params;
+        std::function<void(const ThreadDataPtr&)> stop;
+        const char* logged;
+        bool waits;  // for the worker, as a host object may not be torn down under it
+    };
+    const Case cases[] = {
+        {"shutdown, plain values",
+         {Value("dir"), Value(3)},
+         [](const ThreadDataPtr&) { OrnObject::sClear(); },
+         "ignores the stop: detached",
+         false},
+        {"quit(), plain values",
+         {Value("dir")},
+         [](const ThreadDataPtr& e) { e->quit(); },
+         "ignores the stop: detached",
+         false},
+        {"shutdown, a host object",
+         {Value(std::make_shared<OrnThreadFunction>())},
+         [](const ThreadDataPtr&) { OrnObject::sClear(); },
+         "ignores the stop and holds host values: waiting",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.reset();
+        module = OrnObject::sGetObject<OrnThread>(OrnConfig_Module::MODULE_THREAD);
+        // The worker's own flags outlive a detached entry's test case.
+        auto flags = std::make_shared<std::pair<std::atomic<bool>, std::atomic<bool>>>();  // release, ended
+        // Bounded, so that a stop that does wait shows up as a failure rather than a hang.
+        auto entry = module->startThread(work([flags](const Values&) {
+                                             auto until = std::chrono::steady_clock::now() + 10s;
+                                             while (!flags->first && std::chrono::steady_clock::now() < until)
+                                                 std::this_thread::sleep_for(1ms);
+                                             flags->second = true;
+                                         }),
+                                         nullptr, c.params);
+        // The worker ends only when released: after the stop returned, or, for the case that
+        // waits for it, once the stop has said so.
+        std::thread releaser;
+        if (c.waits)
+            releaser = std::thread([&, flags] {
+                auto until = std::chrono::steady_clock::now() + 10s;
+                while (!log.contains(c.logged) && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(1ms);
+                flags->first = true;
+            });
+        c.stop(entry);
+        EXPECT_EQ(flags->second.load(), c.waits)
+            << "the stop returned " << (c.waits ? "after" : "before") << " the worker ended";
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_EQ(entry->thread(), std::nullopt) << "no joinable thread is left behind";
+        flags->first = true;
+        if (releaser.joinable()) releaser.join();
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (!flags->second && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+#include <thread>
 #include <utility>
 
 #include "state_fixture.h"
@@ -65,6 +67,37 @@ TEST(RefWithoutState, RefusesForeignStates) {
     lua_pushliteral(L, "x");
     EXPECT_THROW(Ref(L, -1), std::invalid_argument);
     lua_close(L);
+}
+
+// The builds made to find faults abort when a reference is touched off the thread that made
+// its state: the fault this catches (a worker dropping a script value) corrupts the state
+// only now and then, and the sanitizers cannot see inside the Lua library.
+TEST_F(RefTest, TouchingAReferenceOffItsStatesThreadAborts) {
+#if !ORN_CHECK_LUA_THREAD
+    GTEST_SKIP() << "the check is built into the sanitizer and debug builds";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    run("value = {}");
+    lua_getglobal(L, "value");
+    Ref held = Ref::pop(L);
+    struct Case {
+        const char* name;
+        std::function<void()> offThread;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"released", [&] { held.reset(); }, "Lua reference released off the thread that owns its state"},
+        {"copied", [&] { Ref copy = held; }, "Lua reference copied off the thread"},
+        {"created", [&] { Ref made(L, LUA_GLOBALSINDEX); }, "Lua reference created off the thread"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(std::thread(c.offThread).join(), c.message);
+    }
+    // On the owning thread all three are fine.
+    Ref copy = held;
+    copy.reset();
+    held.reset();
 }
 
 }  // namespace

@@ -85,4 +85,22 @@ function T.fields_are_readable_and_writable()
     done:call()
 end
 
+-- A game rewrites the parameters of jobs it started while their workers run: the old
+-- parameters' tables and functions must still be released on the main thread (the builds made
+-- to find faults abort otherwise), and a script's isDone never reports a job early.
+function T.rewriting_the_parameters_of_running_jobs()
+    local completions = 0
+    for i = 1, 300 do
+        local entry = F.OrnThread.sStartThread(nil, F.OrnThreadDoneFunction(function()
+            completions = completions + 1
+        end), { { i }, function() return i end, "plain" })
+        entry.paramsData = { entry, { replaced = i } }
+        entry.isDone = true
+        if i % 50 == 0 then collectgarbage() end
+    end
+    assert(frameUntil(listEmpty), "every job was reported")
+    assert(completions == 300, "each completion ran once: " .. completions)
+    collectgarbage()
+end
+
 return T
