@@ -66,21 +66,18 @@ void extractTarGz(UnGzipInfo& info) {
         archive_entry_set_pathname(entry, written.c_str());
         disk.check(archive_write_header(disk.handle(), entry), "cannot create " + written);
         if (file) {
-            const void* block;
-            size_t size;
-            la_int64_t offset;
-            int r;
-            while ((r = archive_read_data_block(reader.handle(), &block, &size, &offset)) == ARCHIVE_OK) {
+            ArchiveReader::Block block;
+            while (reader.readBlock(block)) {
                 if (info.cancel.load()) {
                     archive_write_finish_entry(disk.handle());
                     std::filesystem::remove(written, ec);
                     throw std::runtime_error("extraction cancelled");
                 }
-                disk.check(static_cast<int>(archive_write_data_block(disk.handle(), block, size, offset)),
-                           "cannot write " + written);
+                disk.check(
+                    static_cast<int>(archive_write_data_block(disk.handle(), block.data, block.size, block.offset)),
+                    "cannot write " + written);
                 info.currentSize = reader.consumed();
             }
-            if (r != ARCHIVE_EOF) reader.fail("cannot read " + action.name);
         }
         disk.check(archive_write_finish_entry(disk.handle()), "cannot finish " + written);
         if (file) {
