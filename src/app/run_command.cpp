@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/crash_report.h"
 #include "app/demo_folder.h"
 #include "app/des_key_option.h"
 #include "app/exit_code.h"
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/terminal_log.h"
+#include "core/host_seams.h"
 #include "core/log.h"
 #include "core/start.h"
 #include "engine/application.h"
@@ -184,6 +186,7 @@ int runHost(const RunOptions& given) {
         OrnLog::Log("development mode: running the plain scripts of " + OrnScripts::plainScriptDir,
                     OrnLog::LogType::Script);
     installHostSeams();
+    OrnHostSeams::enableCrashReporter = enableCrashReport;
     auto& settings = engine::Application::settings();
     settings.persistentDataPath = options.dataDir;
     settings.streamingAssetsPath = options.streamingDir.empty() ? options.dataDir + "/streaming" : options.streamingDir;
