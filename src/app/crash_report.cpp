@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include <fcntl.h>
 #include <ucontext.h>
@@ -121,26 +122,26 @@ void onTerminate() {
     std::abort();
 }
 
-void throwDeliberately() { throw std::runtime_error("deliberate exception (ORN_TEST_CRASH)"); }
-// Called through a pointer, so that no compiler sees the throw escaping the noexcept.
-void (*volatile deliberateThrow)() = throwDeliberately;
-void throwPastNoexcept() noexcept { deliberateThrow(); }
-
 int testCrash(lua_State* L) {
     const std::string_view kind = luaL_checkstring(L, 1);
     if (kind == "signal") {
         int* volatile nowhere = nullptr;
         return *nowhere;
     }
-    if (kind == "exception") throwPastNoexcept();
+    if (kind == "exception") {
+        // Uncaught where nothing can catch it: on a worker thread, as the host's own threads
+        // would let one escape. The script waits in this call meanwhile.
+        std::thread([] { throw std::runtime_error("deliberate exception (ORN_TEST_CRASH)"); }).join();
+    }
     return luaL_error(L, "TestCrash: the kind is \"signal\" or \"exception\", not \"%s\"", kind.data());
 }
 
 void installHandlers() {
+    alignas(16) static char handlerStackBytes[kHandlerStackSize];
     stack_t handlerStack{};
-    handlerStack.ss_sp = std::malloc(kHandlerStackSize);  // lives as long as the process
+    handlerStack.ss_sp = handlerStackBytes;
     handlerStack.ss_size = kHandlerStackSize;
-    if (handlerStack.ss_sp) sigaltstack(&handlerStack, nullptr);
+    sigaltstack(&handlerStack, nullptr);
     struct sigaction action {};
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -7,7 +7,7 @@
 //
 // Test-only: with ORN_TEST_CRASH=1 in the environment, scripts get a global
 // TestCrash(kind) that crashes on purpose: "signal" reads through a null pointer,
-// "exception" lets a std::runtime_error escape a function that may not throw.
+// "exception" lets a std::runtime_error escape a worker thread while the script waits.
 
 namespace orn::app {
 

@@ -21,7 +21,8 @@ TEST(ArchiveFuzzEntryTest, SurvivesValidTruncatedAndDamagedArchives) {
     test::writeFile(folder.at("in/a.txt"), test::randomBytes(3000, 1));
     test::writeFile(folder.at("in/b/c.txt"), "hello");
     ASSERT_TRUE(test::shell(folder.at("in"), "zip -q -r ../x.zip . && tar -czf ../x.tar.gz ."));
-    for (auto [name, entry] : {std::pair{"x.zip", &fuzzZipEntries}, std::pair{"x.tar.gz", &fuzzTarGzEntries}}) {
+    for (auto [name, fuzz] : {std::pair{"x.zip", &fuzzZipEntries}, std::pair{"x.tar.gz", &fuzzTarGzEntries}}) {
+        const auto entry = fuzz;  // a plain local: lambdas cannot capture structured bindings on every compiler
         std::string bytes = test::readFile(folder.at(name));
         auto run = [&](const std::string& b) {
             EXPECT_EQ(entry(reinterpret_cast<const uint8_t*>(b.data()), b.size()), 0);
