@@ -124,10 +124,8 @@ void onTerminate() {
 
 int testCrash(lua_State* L) {
     const std::string_view kind = luaL_checkstring(L, 1);
-    if (kind == "signal") {
-        int* volatile nowhere = nullptr;
-        return *nowhere;
-    }
+    // A real signal, not undefined behaviour, so that the sanitizers let it through.
+    if (kind == "signal") std::raise(SIGSEGV);
     if (kind == "exception") {
         // Uncaught where nothing can catch it: on a worker thread, as the host's own threads
         // would let one escape. The script waits in this call meanwhile.

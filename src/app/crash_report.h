@@ -6,7 +6,7 @@
 // have without the report (by the signal, or abort() after an exception), so it exits non-zero.
 //
 // Test-only: with ORN_TEST_CRASH=1 in the environment, scripts get a global
-// TestCrash(kind) that crashes on purpose: "signal" reads through a null pointer,
+// TestCrash(kind) that crashes on purpose: "signal" raises a segmentation fault,
 // "exception" lets a std::runtime_error escape a worker thread while the script waits.
 
 namespace orn::app {
