@@ -82,7 +82,7 @@ BENCHMARK(BM_PolledRequest)->UseRealTime();
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-void BM_CurlEasyPerform(benchmark::State& state) {
+void BM_CurlEasyPerformBaseline(benchmark::State& state) {
     LoopbackServer server;
     // The same query the request sends: the enciphered DesFlag field.
     const std::string url = server.url() + "?" + orn::OrnNetwork_Http::EncryptDes("DesFlag", true);
@@ -94,7 +94,7 @@ void BM_CurlEasyPerform(benchmark::State& state) {
         curl_easy_cleanup(e);
     }
 }
-BENCHMARK(BM_CurlEasyPerform)->UseRealTime();
+BENCHMARK(BM_CurlEasyPerformBaseline)->UseRealTime();
 
 }  // namespace
 

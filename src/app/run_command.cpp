@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/crash_report.h"
 #include "app/demo_folder.h"
 #include "app/des_key_option.h"
 #include "app/exit_code.h"
@@ -20,6 +21,7 @@
 #include "app/terminal_log.h"
 #include "app/watchdog.h"
 #include "core/config.h"
+#include "core/host_seams.h"
 #include "core/log.h"
 #include "core/object.h"
 #include "core/start.h"
@@ -255,6 +257,7 @@ int runHost(const RunOptions& given) {
         OrnLog::Log("development mode: running the plain scripts of " + OrnScripts::plainScriptDir,
                     OrnLog::LogType::Script);
     installHostSeams();
+    OrnHostSeams::enableCrashReporter = enableCrashReport;
     auto& settings = engine::Application::settings();
     settings.persistentDataPath = options.dataDir;
     // The installed package of an Android target is unpacked in DATA_DIR/assets/, never in

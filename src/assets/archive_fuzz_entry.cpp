@@ -13,6 +13,11 @@ void drain(ArchiveReader& reader) {
     char block[4096];
     while (reader.read(block, sizeof block) > 0) {}
 }
+// As the extraction reads a tar entry: block by block, so a sparse entry's holes cost nothing.
+void drainBlocks(ArchiveReader& reader) {
+    ArchiveReader::Block block;
+    while (reader.readBlock(block)) {}
+}
 }  // namespace
 
 int fuzzZipEntries(const uint8_t* data, size_t size) {
@@ -29,7 +34,7 @@ int fuzzTarGzEntries(const uint8_t* data, size_t size) {
     try {
         ArchiveReader reader(ArchiveReader::Format::TarGz, {data, size});
         while (archive_entry* entry = reader.next()) {
-            if (tarEntryAction(entry).kind == TarEntryAction::Kind::File) drain(reader);
+            if (tarEntryAction(entry).kind == TarEntryAction::Kind::File) drainBlocks(reader);
         }
     } catch (const std::runtime_error&) {}
     return 0;

@@ -113,6 +113,15 @@ size_t ArchiveReader::read(void* buffer, size_t size) {
     return static_cast<size_t>(n);
 }
 
+bool ArchiveReader::readBlock(Block& block) {
+    la_int64_t offset = 0;
+    const int r = archive_read_data_block(mArchive, &block.data, &block.size, &offset);
+    if (r == ARCHIVE_EOF) return false;
+    if (r != ARCHIVE_OK) fail("cannot read entry data");
+    block.offset = offset;
+    return true;
+}
+
 int64_t ArchiveReader::consumed() { return mGzip ? mGzip->consumed() : archive_filter_bytes(mArchive, -1); }
 
 void ArchiveReader::finish() {

@@ -33,6 +33,15 @@ public:
     archive_entry* next();
     // Up to `size` bytes of the current entry's data; 0 at its end.
     size_t read(void* buffer, size_t size);
+    // The current entry's next stretch of data as libarchive holds it, at its offset in the
+    // entry: the holes of a sparse entry are skipped, not handed over as zeros. False at the
+    // entry's end.
+    struct Block {
+        const void* data;
+        size_t size;
+        int64_t offset;
+    };
+    bool readBlock(Block& block);
     // Compressed bytes consumed so far.
     int64_t consumed();
     // After the last entry: the rest of the compressed stream is whole (a no-op for zip).

@@ -50,16 +50,12 @@ void extractTarGz(UnGzipInfo& info) {
         }
         auto file = target.open(action.name, archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1,
                                 static_cast<unsigned>(archive_entry_perm(entry)) | 0600u);
-        const void* block;
-        size_t size;
-        la_int64_t offset;
-        int r;
-        while ((r = archive_read_data_block(reader.handle(), &block, &size, &offset)) == ARCHIVE_OK) {
+        ArchiveReader::Block block;
+        while (reader.readBlock(block)) {
             if (info.cancel.load()) throw std::runtime_error("extraction cancelled");
-            file.write(block, size);
+            file.writeAt(block.offset, block.data, block.size);
             info.currentSize = reader.consumed();
         }
-        if (r != ARCHIVE_EOF) reader.fail("cannot read " + action.name);
         target.close(file);
     }
     // The files take their names only once the whole stream has passed its check.

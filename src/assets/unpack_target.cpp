@@ -102,7 +102,13 @@ void UnpackTarget::charge(const File& file, size_t size) {
     mTotal += n;
 }
 
-void UnpackTarget::File::write(const void* data, size_t size) {
+void UnpackTarget::File::writeAt(int64_t offset, const void* data, size_t size) {
+    if (offset < mEnd) throw std::runtime_error("the entry '" + mName + "' goes back over what it wrote");
+    if (mDeclared >= 0 && offset + static_cast<int64_t>(size) > mDeclared)
+        throw std::runtime_error("the entry '" + mName + "' holds more than the " + std::to_string(mDeclared) +
+                                 " bytes it declared");
+    if (offset != mEnd && ::lseek(mFd, offset, SEEK_SET) < 0) failWith("cannot write " + mTarget.mRoot + "/" + mName);
+    mEnd = offset + static_cast<int64_t>(size);
     mTarget.charge(*this, size);
     const auto* bytes = static_cast<const char*>(data);
     for (size_t done = 0; done < size;) {
@@ -118,6 +124,11 @@ void UnpackTarget::File::write(const void* data, size_t size) {
 void UnpackTarget::close(File& file) {
     const int fd = file.mFd;
     file.mFd = -1;
+    // A sparse entry may end in a hole: the file still has its declared size.
+    if (file.mDeclared > file.mEnd && ::ftruncate(fd, file.mDeclared) != 0) {
+        ::close(fd);
+        failWith("cannot write " + mRoot + "/" + file.mName);
+    }
     if (::close(fd) != 0) failWith("cannot write " + mRoot + "/" + file.mName);
     mClosed.emplace_back(file.mStaged, mRoot + "/" + file.mName);
 }

@@ -37,7 +37,9 @@ public:
         File(const File&) = delete;
         File& operator=(const File&) = delete;
         ~File();
-        void write(const void* data, size_t size);
+        void write(const void* data, size_t size) { writeAt(mEnd, data, size); }
+        // At an offset past what was written: a sparse entry leaves holes between its blocks.
+        void writeAt(int64_t offset, const void* data, size_t size);
         int64_t written() const { return mWritten; }
 
     private:
@@ -49,6 +51,7 @@ public:
         int mFd;
         int64_t mDeclared;
         int64_t mWritten = 0;
+        int64_t mEnd = 0;  // where the next sequential write goes
     };
 
     // Creates the file's folders and opens its staged copy.

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <system_error>
 #include <variant>
 
@@ -69,13 +71,8 @@ std::optional<std::pair<std::string, Entry>> parseLine(std::string_view line) {
     }
 }
 
-// The entries of the file; nullopt with the fault when the file is not a store.
-std::optional<Entries> readFile(const fs::path& path, std::string& fault) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fault = "it cannot be opened";
-        return std::nullopt;
-    }
+// The entries of a store's text; nullopt with the fault when it is not a store.
+std::optional<Entries> readEntries(std::istream& in, std::string& fault) {
     std::string line;
     if (!std::getline(in, line) || line != kHeader) {
         fault = "its first line is not \"" + std::string(kHeader) + "\"";
@@ -93,6 +90,16 @@ std::optional<Entries> readFile(const fs::path& path, std::string& fault) {
     return entries;
 }
 
+// The entries of the file; nullopt with the fault when the file is not a store.
+std::optional<Entries> readFile(const fs::path& path, std::string& fault) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fault = "it cannot be opened";
+        return std::nullopt;
+    }
+    return readEntries(in, fault);
+}
+
 std::string formatEntry(const std::string& key, const Entry& entry) {
     const std::string k = escapeURL(key);
     if (auto* i = std::get_if<int32_t>(&entry)) return fmt::format("i {} {}\n", k, *i);
@@ -102,6 +109,13 @@ std::string formatEntry(const std::string& key, const Entry& entry) {
         return fmt::format("f {} {}\n", k, std::string_view(digits, end - digits));
     }
     return fmt::format("s {} {}\n", k, escapeURL(std::get<std::string>(entry)));
+}
+
+// The file's text for a set of entries.
+std::string formatStore(const Entries& entries) {
+    std::string contents = std::string(kHeader) + "\n";
+    for (const auto& [key, entry] : entries) contents += formatEntry(key, entry);
+    return contents;
 }
 
 // The store of the current persistent data path, read when first needed.
@@ -202,10 +216,8 @@ std::string Preferences::getString(std::string_view key, std::string fallback) {
 bool Preferences::save() {
     Store& s = current();
     if (!s.dirty) return true;
-    std::string contents = std::string(kHeader) + "\n";
-    for (const auto& [key, entry] : s.entries) contents += formatEntry(key, entry);
     std::string fault;
-    if (!writeAtomically(*s.loadedFrom, contents, fault)) {
+    if (!writeAtomically(*s.loadedFrom, formatStore(s.entries), fault)) {
         Log::error(fmt::format("Preferences file '{}' not saved: {}", *s.loadedFrom, fault));
         return false;
     }
@@ -214,5 +226,18 @@ bool Preferences::save() {
 }
 
 void Preferences::unload() { store() = Store{}; }
+
+int fuzzPreferencesFile(const uint8_t* data, std::size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::string fault;
+    const auto entries = readEntries(in, fault);
+    if (!entries) return 0;
+    // What a save writes must read back as the same store.
+    const std::string saved = formatStore(*entries);
+    std::istringstream again(saved);
+    const auto reread = readEntries(again, fault);
+    if (!reread || formatStore(*reread) != saved) std::abort();
+    return 0;
+}
 
 }  // namespace orn::engine

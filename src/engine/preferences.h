@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,5 +40,10 @@ private:
     // Forgets the store without saving; the next use reads the file again.
     static void unload();
 };
+
+// Reads arbitrary bytes as a preferences file and checks that the store it holds is written
+// back as it reads; 0 whatever they hold, abort() when a written store reads back differently.
+// For fuzzers.
+int fuzzPreferencesFile(const uint8_t* data, std::size_t size);
 
 }  // namespace orn::engine

@@ -55,6 +55,17 @@ void pushTraceback(lua_State* L, int level) {
     luaL_pushresult(&buffer);
 }
 
+}  // namespace
+
+std::string traceback(lua_State* L, int level) {
+    pushTraceback(L, level);
+    std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+}
+
+namespace {
+
 // Message handler: turns the error value into {message, traceback}.
 int handleError(lua_State* L) {
     lua_createtable(L, 2, 0);

@@ -66,6 +66,8 @@ int errorHandlerIndex(lua_State* L);
 // Pops the error value of a failed lua_pcall, cuts the stack back to `top` and throws it
 // as Error. Out of line, so that inline call paths stay small.
 [[noreturn]] void throwCallError(lua_State* L, int top);
+// "stack traceback:" and one line per active function of L from `level`, as Lua writes it.
+std::string traceback(lua_State* L, int level = 0);
 // For State::close: a later state may reuse the closed one's addresses.
 void forgetCachedHandler(lua_State* L) noexcept;
 

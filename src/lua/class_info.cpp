@@ -16,23 +16,36 @@ std::unordered_map<std::type_index, const ClassInfo*>& publishedClasses() {
 
 }  // namespace
 
-std::string ClassInfo::name() const { return name_.empty() ? demangledName(type_->name()) : name_; }
+ClassInfo::Registration& ClassInfo::registration() {
+    if (!registration_) registration_ = std::make_unique<Registration>();
+    return *registration_;
+}
+
+std::string ClassInfo::name() const {
+    return registration_ && !registration_->name.empty() ? registration_->name : demangledName(type_->name());
+}
+
+const std::vector<ClassInfo::Base>& ClassInfo::bases() const noexcept {
+    static const std::vector<Base> none;
+    return registration_ ? registration_->bases : none;
+}
 
 void ClassInfo::publish(std::string name) {
-    name_ = std::move(name);
+    registration().name = std::move(name);
     publishedClasses()[std::type_index(*type_)] = this;
 }
 
 void ClassInfo::addBase(const ClassInfo& base, Upcast upcast) {
-    for (const Base& known : bases_) {
+    auto& bases = registration().bases;
+    for (const Base& known : bases) {
         if (known.info == &base) return;
     }
-    bases_.push_back({&base, upcast});
+    bases.push_back({&base, upcast});
 }
 
 void* ClassInfo::cast(void* object, const ClassInfo& target) const {
     if (this == &target) return object;
-    for (const Base& base : bases_) {
+    for (const Base& base : bases()) {
         if (void* cast = base.info->cast(base.upcast(object), target)) return cast;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     void publish(std::string name);
     // Idempotent: registering the class in several states adds each base once.
     void addBase(const ClassInfo& base, Upcast upcast);
-    const std::vector<Base>& bases() const noexcept { return bases_; }
+    const std::vector<Base>& bases() const noexcept;
 
     // object (a pointer to this class) as a pointer to target; null when target is neither this
     // class nor one of its registered bases.
@@ -38,9 +39,17 @@ public:
     static const ClassInfo* find(const std::type_info& type);
 
 private:
+    // What registration adds, allocated by the first registration: the object itself stays
+    // constant-initialised (no static initialisation order to mind), which a std::string or
+    // std::vector member would not allow on every standard library.
+    struct Registration {
+        std::string name;
+        std::vector<Base> bases;
+    };
+    Registration& registration();
+
     const std::type_info* type_;
-    std::string name_;
-    std::vector<Base> bases_;
+    std::unique_ptr<Registration> registration_;
 };
 
 template <class T>

@@ -65,7 +65,10 @@ Builder& addMessageForms(Builder& b, Of of) {
         {"SendMessageUpwards", &engine::sendMessageUpwards},
         {"BroadcastMessage", &engine::broadcastMessage},
     };
-    for (const auto& [name, send] : operations) {
+    for (const auto& operation : operations) {
+        // Plain locals: lambdas cannot capture structured bindings on every compiler we build with.
+        const char* name = operation.first;
+        const MessageOperation send = operation.second;
         b.method(name, {"methodName", "options"},
                  [of, send](Target& t, const std::string& method, MessageOptionsTag options) {
                      send(of(t), method, nullptr, options.options);

@@ -41,8 +41,8 @@ class RawServer {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
     explicit RawServer(std::map<std::string, Handler> routes) {
-        for (auto& [path, handler] : routes)
-            mServer.Get(path, [handler](const httplib::Request& req, httplib::Response& res) {
+        for (auto& route : routes)
+            mServer.Get(route.first, [handler = route.second](const httplib::Request& req, httplib::Response& res) {
                 const_cast<httplib::Request&>(req).ranges.clear();
                 handler(req, res);
             });

@@ -75,7 +75,10 @@ std::vector<uint8_t> AssetBundleWriter::bytes() const {
         dataOffset += entry.bytes.size();
     }
 
-    std::vector<uint8_t> file(AssetBundleFormat::magic.begin(), AssetBundleFormat::magic.end());
+    // From one pointer: with AddressSanitizer, clang may give begin() and end() of a constexpr
+    // string_view two different copies of its literal.
+    const char* magic = AssetBundleFormat::magic.data();
+    std::vector<uint8_t> file(magic, magic + AssetBundleFormat::magic.size());
     appendLittleEndian(file, AssetBundleFormat::version);
     appendLittleEndian(file, static_cast<uint32_t>(entries_.size()));
     appendLittleEndian(file, static_cast<uint32_t>(tableSize));
