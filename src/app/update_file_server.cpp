@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <httplib.h>
 
@@ -93,6 +94,8 @@ int UpdateFileServer::start(const std::string& host, int port) {
     mPort = port == 0 ? mServer->bind_to_any_port(host) : (mServer->bind_to_port(host, port) ? port : -1);
     if (mPort < 0) return -1;
     mThread = std::thread([this] { mServer->listen_after_bind(); });
+    // stop() is lost on a server that has not begun to listen yet, and the join would then hang.
+    for (int i = 0; i < 5000 && !mServer->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return mPort;
 }
 

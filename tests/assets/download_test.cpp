@@ -48,6 +48,8 @@ public:
             });
         mPort = mServer.bind_to_any_port("127.0.0.1");
         mThread = std::thread([this] { mServer.listen_after_bind(); });
+        // stop() is lost on a server that has not begun to listen yet, and the join would then hang.
+        for (int i = 0; i < 5000 && !mServer.is_running(); ++i) std::this_thread::sleep_for(1ms);
     }
     ~RawServer() {
         mServer.stop();
