@@ -61,24 +61,21 @@ void registerPhysics(lua_State* L) {
         .staticProperty(
             "fixedDeltaTime", [] { return PhysicsWorld::instance().fixedDeltaTime(); },
             [](float s) { PhysicsWorld::instance().setFixedDeltaTime(s); })
-        .staticMethod("OverlapBox",
-                      [](glm::vec3 center, glm::vec3 halfExtents, std::optional<glm::quat> rotation,
-                         std::optional<double> mask) {
-                          return PhysicsWorld::instance().overlapBox(
-                              center, halfExtents, rotation.value_or(glm::quat(1, 0, 0, 0)), maskOf(mask));
-                      })
+        .staticMethod(
+            "OverlapBox",
+            [](glm::vec3 center, glm::vec3 halfExtents, std::optional<glm::quat> rotation, std::optional<double> mask) {
+                return PhysicsWorld::instance().overlapBox(center, halfExtents,
+                                                           rotation.value_or(glm::quat(1, 0, 0, 0)), maskOf(mask));
+            })
         // Returns the collider hit (nil for none), the point and the distance.
-        .staticMethod("Raycast",
-                      [](glm::vec3 origin, glm::vec3 direction, std::optional<float> maxDistance,
-                         std::optional<double> mask) {
-                          auto hit = PhysicsWorld::instance().raycast(
-                              origin, direction, maxDistance.value_or(std::numeric_limits<float>::infinity()),
-                              maskOf(mask));
-                          return hit ? std::make_tuple(hit->collider, std::optional(hit->point),
-                                                       std::optional(hit->distance))
-                                     : std::make_tuple(std::shared_ptr<Collider>(), std::optional<glm::vec3>(),
-                                                       std::optional<float>());
-                      });
+        .staticMethod("Raycast", [](glm::vec3 origin, glm::vec3 direction, std::optional<float> maxDistance,
+                                    std::optional<double> mask) {
+            auto hit = PhysicsWorld::instance().raycast(
+                origin, direction, maxDistance.value_or(std::numeric_limits<float>::infinity()), maskOf(mask));
+            return hit ? std::make_tuple(hit->collider, std::optional(hit->point), std::optional(hit->distance))
+                       : std::make_tuple(std::shared_ptr<Collider>(), std::optional<glm::vec3>(),
+                                         std::optional<float>());
+        });
 }
 
 }  // namespace orn::engine::glue

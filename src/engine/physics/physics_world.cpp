@@ -179,7 +179,7 @@ void PhysicsWorld::sync() {
                 btVector3(factor(FreezeRotationX), factor(FreezeRotationY), factor(FreezeRotationZ)));
             body.body->setGravity(rigid->useGravity ? toBullet(gravity_) : btVector3(0, 0, 0));
             // The factors hold back forces only: a velocity set along a frozen axis is dropped here.
-            if (rebuild || rigid->velocity != body.writtenVelocity)
+            if (rebuild || !body.inWorld || rigid->velocity != body.writtenVelocity)
                 body.body->setLinearVelocity(toBullet(rigid->velocity) * free);
         }
         if (!body.inWorld) {
