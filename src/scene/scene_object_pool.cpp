@@ -70,6 +70,12 @@ void SceneObjectPool::PutGo(const std::shared_ptr<engine::SceneObject>& go) {
         engine::Log::error("sample go has second put:" + go->name());
         return;
     }
+    // Only copies this pool handed out come back: parking a stranger would hand it out later
+    // as a copy of the template.
+    if (std::find(_useList.begin(), _useList.end(), go) == _useList.end()) {
+        engine::Log::error("SceneObjectPool: " + go->name() + " was not handed out by this pool");
+        return;
+    }
     _cacheList.push_back(go);
     dropFromUse(go);
     go->setActive(false);

@@ -22,6 +22,8 @@ public:
     // A parked copy (a new one when none is left or the one parked was destroyed), active,
     // under parent at local position zero when parent is given.
     std::shared_ptr<engine::SceneObject> GetGo(const std::shared_ptr<engine::Transform>& parent = nullptr);
+    // Parks a copy handed out by GetGo; logs and leaves alone a copy parked already and an
+    // object this pool did not hand out.
     void PutGo(const std::shared_ptr<engine::SceneObject>& go);
     void ResetUseList(bool resetUsed);
     void ResetListData();
