@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/delegate.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
@@ -13,6 +16,7 @@
 #include "engine/scene/transform.h"
 #include "scene/collier_trigger.h"
 #include "scene/orn_destroy_self.h"
+#include "scene/orn_frozen.h"
 #include "scene/scene_object_pool.h"
 #include "scene/scene_trigger.h"
 
@@ -166,6 +170,24 @@ TEST_F(SceneComponentsTest, OrnDestroySelfRunsItsCallbackExactlyOnce) {
         EXPECT_TRUE(object->destroyed());
         EXPECT_EQ(calls, 1);
     }
+}
+
+TEST_F(SceneComponentsTest, OrnFrozenStopsAnimationsBelowItAfterItsTime) {
+    auto root = SceneObject::create("effect");
+    auto child = SceneObject::create("part");
+    child->transform().setParent(&root->transform());
+    child->setActive(false);  // inactive ones freeze too
+    auto animator = child->addComponent<engine::Animator>();
+    auto animation = root->addComponent<engine::Animation>();
+    animation->addClip(engine::AnimationClip::create("spin", 10), "spin");
+    ASSERT_TRUE(animation->play("spin"));
+    root->addComponent<OrnFrozen>()->stopTime = 0.5f;
+    frames(13);  // 0.43 s
+    EXPECT_EQ(animator->speed(), 1);
+    EXPECT_TRUE(animation->isPlaying());
+    frames(3);
+    EXPECT_EQ(animator->speed(), 0);
+    EXPECT_FALSE(animation->isPlaying());
 }
 
 TEST_F(SceneComponentsTest, PoolReusesReleasedCopiesAndRefusesStrangers) {
