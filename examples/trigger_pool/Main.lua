@@ -13,6 +13,11 @@ local pool, field, flying, spawned, frame = nil, nil, {}, 0, 0
 local copies = {}
 
 local function log(text) F.OrnLog.Log(text, LogType.Game) end
+-- Stops the run with a failing code, then raises (which logs the error).
+local function fail(text)
+    E.Application.quit(1)
+    error(text)
+end
 
 function Main()
     local volume = E.SceneObject.New("Volume")
@@ -33,7 +38,7 @@ end
 
 function OnHostMessage(sender, verb)
     if sender ~= "OrnTriggerScript" then return end
-    if verb ~= "projectile landed" then error("unexpected trigger script " .. tostring(verb)) end
+    if verb ~= "projectile landed" then fail("unexpected trigger script " .. tostring(verb)) end
     landed = landed + 1
 end
 
@@ -59,10 +64,10 @@ function Update()
         for _ in pairs(copies) do made = made + 1 end
         log(string.format("%d projectiles landed, %d entries, %d copies made, %d parked, %d in use",
             spawns, landed, made, pool.cachedCount, pool.usedCount))
-        if landed ~= spawns then error("every projectile enters the volume exactly once") end
-        if made >= spawns or pool.usedCount ~= 0 then error("the pool hands parked copies out again") end
+        if landed ~= spawns then fail("every projectile enters the volume exactly once") end
+        if made >= spawns or pool.usedCount ~= 0 then fail("the pool hands parked copies out again") end
         E.Application.quit(0)
     elseif frame > 600 then
-        error("the projectiles never all landed")
+        fail("the projectiles never all landed")
     end
 end
