@@ -8,6 +8,13 @@
 
 namespace orn::scene {
 
+std::shared_ptr<engine::Object> CollierTrigger::copy() const {
+    auto made = std::make_shared<CollierTrigger>();
+    made->layer = layer;
+    made->maxLength = maxLength;
+    return made;
+}
+
 void CollierTrigger::awake() {
     collider = sceneObject().getComponent<engine::BoxCollider>();
     if (!sceneObject().getComponent<engine::RigidBody>()) {

@@ -16,6 +16,8 @@ namespace orn::scene {
 class CollierTrigger : public engine::Behaviour {
 public:
     std::string_view typeName() const override { return "CollierTrigger"; }
+    // A copy takes the scene data; callbacks and poll state stay with the original.
+    std::shared_ptr<engine::Object> copy() const override;
 
     void AddEnterCallback(const Value& callback) { rnterCallbacks.add(callback); }
     void RemoveEnterCallback(const Value& callback) { rnterCallbacks.remove(callback); }

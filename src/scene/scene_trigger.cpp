@@ -8,6 +8,12 @@
 
 namespace orn::scene {
 
+std::shared_ptr<engine::Object> SceneTrigger::copy() const {
+    auto made = std::make_shared<SceneTrigger>();
+    made->layer = layer;
+    return made;
+}
+
 void SceneTrigger::AddCallback(const Value& callback) {
     if (!callbacks) callbacks.emplace();
     callbacks->add(callback);

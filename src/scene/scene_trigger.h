@@ -17,6 +17,8 @@ namespace orn::scene {
 class SceneTrigger : public engine::Behaviour {
 public:
     std::string_view typeName() const override { return "SceneTrigger"; }
+    // A copy takes the scene data; callbacks and poll state stay with the original.
+    std::shared_ptr<engine::Object> copy() const override;
 
     void AddCallback(const Value& callback);
     void RemoveCallback(const Value& callback);

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "scene/collier_trigger.h"
@@ -91,10 +92,20 @@ TEST_F(SceneComponentsTest, CollierTriggerReportsEveryOverlapInItsLayerEachFrame
     }
 }
 
-TEST_F(SceneComponentsTest, CollierTriggerRemovesTheFirstEqualCallback) {
+TEST_F(SceneComponentsTest, CollierTriggerCopiesItsSettingsAndRemovesTheFirstEqualCallback) {
     auto trigger = boxAt("volume", {0, 0, 0})->addComponent<CollierTrigger>();
     boxAt("inside", {0, 0, 0});
     std::vector<std::string> seen;
+    trigger->layer = 6;
+    trigger->maxLength = 4;
+    auto copied = std::dynamic_pointer_cast<SceneObject>(engine::instantiate(trigger->sceneObjectPtr()));
+    auto copiedTrigger = copied->getComponent<CollierTrigger>();
+    ASSERT_TRUE(copiedTrigger);
+    EXPECT_EQ(copiedTrigger->layer, 6);
+    EXPECT_EQ(copiedTrigger->maxLength, 4);
+    engine::destroyImmediate(copied);
+    trigger->layer = 0;
+    trigger->maxLength = -1;
     const Value callback = recorder(seen);
     trigger->AddEnterCallback(callback);
     trigger->AddEnterCallback(callback);
