@@ -9,6 +9,7 @@
 #include "net/lua_net.h"
 #include "platform/lua_platform.h"
 #include "script/lua_script.h"
+#include "scene/lua_scene.h"
 #include "scriptapi/lua_scriptapi.h"
 #include "ui/lua_ui.h"
 
@@ -27,6 +28,7 @@ void bindHostClasses(lua_State* L) {
     registerPlatformClasses(L);
     scriptapi::registerScriptApiClasses(L);
     diagnostics::registerDiagnosticsClasses(L);
+    scene::registerSceneClasses(L);
 }
 
 }  // namespace orn::app

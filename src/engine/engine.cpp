@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/audio/microphone.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/physics/physics_world.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/nav/nav_mesh.h"
@@ -112,6 +113,7 @@ void Engine::reset() {
     focused_ = true;
     sceneIndex_ = 0;
     sceneLoads_ = 0;
+    PhysicsWorld::instance().reset();
     Time::reset();
     Input::reset();
     Application::reset();
@@ -155,6 +157,7 @@ void Engine::step(float dtSeconds) {
             behaviour.started_ = true;
             deliver(behaviour, "start", [&] { behaviour.start(); });
         });
+        PhysicsWorld::instance().advance(Time::deltaTime());
         framePass("update", &Behaviour::update);
         framePass("lateUpdate", &Behaviour::lateUpdate);
         behaviours_.forEachLive([](Behaviour& behaviour) { behaviour.stepRoutines(); });

@@ -38,7 +38,8 @@ public:
     // Refused (logged) while the engine is running something.
     void reset();
 
-    // One frame: advance Time, latch input, deliver the posted SendMessage messages, start() the behaviours due,
+    // One frame: advance Time, latch input, deliver the posted SendMessage messages, start() the behaviours due, advance the
+    // physics world by the frame time (its fixed steps send the trigger entries and exits),
     // update() then lateUpdate() on every started active-and-enabled behaviour in creation order, step the routines and
     // the timers, run the GUI pass (and the gizmo pass in editor mode; gui/gui_pass.h), then destroy what destroy()
     // asked for during the frame and what destroyAfter() has come due for. A negative or non-finite dt counts as 0

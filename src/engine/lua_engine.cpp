@@ -101,6 +101,7 @@ void registerEngineClasses(lua_State* L) {
     glue::registerComputeBuffer(L);
     registerEngineAssetClasses(L);
     glue::registerCameraTargets(L);
+    glue::registerPhysics(L);
     lua::StaticClassBuilder(L, "Engine", "Application")
         .staticMethod("quit", [](std::optional<int> code) { Application::quit(code.value_or(0)); })
         .staticProperty("persistentDataPath", [] { return Application::settings().persistentDataPath; })

@@ -17,6 +17,8 @@ void registerAnimation(lua_State* L);
 void registerComputeBuffer(lua_State* L);
 // Render textures, cube maps and command buffers (lua_engine_camera.cpp).
 void registerCameraTargets(lua_State* L);
+// Colliders, rigid bodies and the physics queries (lua_engine_physics.cpp).
+void registerPhysics(lua_State* L);
 }  // namespace glue
 // Bundles and the objects they hold (lua_engine_assets.cpp).
 void registerEngineAssetClasses(lua_State* L);

@@ -5,7 +5,10 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/renderer.h"
@@ -26,10 +29,13 @@ std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
         {"Animator", makeOne<Animator>},
         {"BoxCollider", makeOne<BoxCollider>},
         {"Camera", makeOne<Camera>},
+        {"CapsuleCollider", makeOne<CapsuleCollider>},
         {"MeshCollider", makeOne<MeshCollider>},
         {"MeshFilter", makeOne<MeshFilter>},
         {"MeshRenderer", makeOne<MeshRenderer>},
+        {"Rigidbody", makeOne<RigidBody>},
         {"ScriptBehaviour", makeOne<ScriptBehaviour>},
+        {"SphereCollider", makeOne<SphereCollider>},
     };
     return byName;
 }
