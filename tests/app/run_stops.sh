@@ -23,7 +23,9 @@ function Update()
     local T = Engine.Time
     first = first or T.realtimeSinceStartup
     if T.frameCount == 10 then
-        print(string.format("time %.4f waited %s", T.time, tostring(T.realtimeSinceStartup - first >= 0.3)))
+        -- Nine paced steps of 1/30 s lie between the two reads (0.3 s), each read at its own point
+        -- of its frame, so the wall time is checked with room: a fast run takes milliseconds.
+        print(string.format("time %.4f waited %s", T.time, tostring(T.realtimeSinceStartup - first >= 0.25)))
         print(string.format("realtime %.4f", T.realtimeSinceStartup))
         Engine.Application.quit(0)
     end
