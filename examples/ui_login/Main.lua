@@ -42,36 +42,36 @@ function Main()
     atlas:AddSprite({name = "button", x = 256, y = 0, width = 128, height = 48})
     local atlasId = U.Core.AddObject(atlas)
 
-    local background = add(panelObj, "Background", "UISprite")
-    S.set_atlas(background, atlasId)
-    S.set_spriteName(background, "frame")
+    -- A widget of the panel (or of parent) carrying `component`, sized, at a depth, coloured and placed.
+    local function widget(parent, name, component, depth, color, x, y)
+        local id, obj = add(parent, name, component)
+        W.set_depth(id, depth)
+        W.set_color_Ex(id, color[1], color[2], color[3], 1)
+        TR.set_localPosition_Ex(CO.get_transform(id), x, y, 0)
+        return id, obj
+    end
+    local function sprite(name, spriteName, width, height, depth, color, x, y)
+        local id, obj = widget(panelObj, name, "UISprite", depth, color, x, y)
+        S.set_atlas(id, atlasId)
+        S.set_spriteName(id, spriteName)
+        W.SetDimensions(id, width, height)
+        return id, obj
+    end
+    local function label(parent, name, text, size, depth, color, y)
+        local id = widget(parent, name, "UILabel", depth, color, 0, y)
+        L.set_text(id, text)
+        L.set_fontSize(id, size)
+        L.set_overflowMethod(id, UI.Overflow.ResizeFreely)
+        return id
+    end
+
+    local background = sprite("Background", "frame", 600, 400, 0, {0.16, 0.22, 0.38}, 0, 0)
     S.set_type(background, UI.SpriteType.Sliced)
-    W.SetDimensions(background, 600, 400)
-    W.set_color_Ex(background, 0.16, 0.22, 0.38, 1)
-
-    local title = add(panelObj, "Title", "UILabel")
-    L.set_text(title, "$%1001%$")
-    L.set_fontSize(title, 32)
-    L.set_overflowMethod(title, UI.Overflow.ResizeFreely)
-    W.set_depth(title, 2)
-    W.set_color_Ex(title, 1, 0.84, 0.3, 1)
-    TR.set_localPosition_Ex(CO.get_transform(title), 0, 120, 0)
-
+    label(panelObj, "Title", "$%1001%$", 32, 2, {1, 0.84, 0.3}, 120)
     local buttonObj
-    button, buttonObj = add(panelObj, "LoginButton", "UISprite")
-    S.set_atlas(button, atlasId)
-    S.set_spriteName(button, "button")
-    W.SetDimensions(button, 240, 72)
-    W.set_depth(button, 3)
-    W.set_color_Ex(button, 0.3, 0.7, 0.35, 1)
-    TR.set_localPosition_Ex(CO.get_transform(button), 0, -100, 0)
+    button, buttonObj = sprite("LoginButton", "button", 240, 72, 3, {0.3, 0.7, 0.35}, 0, -100)
     W.AddCollider(button)
-    local caption = add(buttonObj, "Caption", "UILabel")
-    L.set_text(caption, "$%1002%$")
-    L.set_fontSize(caption, 24)
-    L.set_overflowMethod(caption, UI.Overflow.ResizeFreely)
-    W.set_depth(caption, 4)
-    W.set_color_Ex(caption, 1, 1, 1, 1)
+    label(buttonObj, "Caption", "$%1002%$", 24, 4, {1, 1, 1}, 0)
 
     local listener = U.UIEventListenerEx.Get(0, buttonObj)
     U.UIEventListenerEx.set_onClick(listener, function(obj) clicked = U.ObjectEx.get_name(obj) end)
