@@ -8,13 +8,13 @@
 
 namespace orn::app {
 
-bool SnapshotTaker::parse(std::string_view spec, std::pair<int64_t, std::string>& shot) {
-    const std::size_t colon = spec.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= spec.size()) return false;
+bool SnapshotTaker::parse(std::string_view text, std::pair<int64_t, std::string>& shot) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size()) return false;
     int64_t frame = 0;
-    auto [end, error] = std::from_chars(spec.data(), spec.data() + colon, frame);
-    if (error != std::errc() || end != spec.data() + colon || frame < 1) return false;
-    shot = {frame, std::string(spec.substr(colon + 1))};
+    auto [end, error] = std::from_chars(text.data(), text.data() + colon, frame);
+    if (error != std::errc() || end != text.data() + colon || frame < 1) return false;
+    shot = {frame, std::string(text.substr(colon + 1))};
     return true;
 }
 

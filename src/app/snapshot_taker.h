@@ -17,7 +17,7 @@ public:
     std::string_view typeName() const override { return "SnapshotTaker"; }
 
     // "120:login.png" as (120, "login.png"); false for anything else.
-    static bool parse(std::string_view spec, std::pair<int64_t, std::string>& shot);
+    static bool parse(std::string_view text, std::pair<int64_t, std::string>& shot);
 
     void lateUpdate() override;
 
