@@ -6,10 +6,7 @@ set -uo pipefail
 orn=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # what, expected, actual
-    if [[ "$2" == "$3" ]]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 mkdir -p "$work/game/lib/greet"
 cat > "$work/game/Main.lua" <<'LUA'
@@ -93,5 +90,4 @@ out=$("$orn" api transformex); check "orn api PATTERN" "1 0" \
     > "$work/api"; check "orn api --json" "(inObjID: integer, n: string) -> integer" "$(cat "$work/api")"
 "$orn" api nothing-matches-this >/dev/null 2>&1; check "orn api with no match" 3 $?
 
-echo "run_forms: $failures failure(s)"
-exit $((failures > 0))
+report_checks run_forms

@@ -7,10 +7,7 @@ set -uo pipefail
 orn=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # what, expected, actual
-    if [[ "$2" == "$3" ]]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 log() { grep -c -- "$1" "$work/out" ; }
 
 # Time: frame 10 at 30 fps is a third of a second of engine time in either mode; paced, at
@@ -117,5 +114,4 @@ check "watchdog: the traceback shows the loop" 1 "$(log "Main.lua:3: in function
 check "watchdog: the game goes on" 1 "$(log 'went on after the loop')"
 "$orn" run "$work/loop" --watchdog -1 > /dev/null 2>&1; check "watchdog: a negative limit is a usage mistake" 2 $?
 
-echo "run_stops: $failures failure(s)"
-exit $((failures > 0))
+report_checks run_stops

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder per test under the system's temporary folder, removed afterwards.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -48,6 +49,16 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file below `dir`, relative, sorted (no folders); none when it does not exist.
+inline std::vector<std::string> filesBelow(const std::string& dir) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(dir)) return names;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (!e.is_directory()) names.push_back(std::filesystem::relative(e.path(), dir).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace orn::test

@@ -18,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using test::filesBelow;
 using test::readFile;
 using test::writeFile;
 
@@ -53,14 +54,6 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         for (int i = 0; i < 3; ++i) OrnObject::sUpdate(0.0f, 0.0f);
-    }
-    std::vector<std::string> filesBelow(const std::string& dir) {
-        std::vector<std::string> names;
-        if (!fs::exists(dir)) return names;
-        for (auto& e : fs::recursive_directory_iterator(dir))
-            if (!e.is_directory()) names.push_back(fs::relative(e.path(), dir).generic_string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     test::TempFolder folder;
