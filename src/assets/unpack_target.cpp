@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,12 +53,16 @@ UnpackTarget::~UnpackTarget() {
 }
 
 UnpackTarget::File::~File() {
-    if (mFd >= 0) ::close(mFd);
+    if (mFd < 0) return;
+    ::close(mFd);
+    ::unlink((mTarget.mStaging + "/" + mName).c_str());
 }
 
 void UnpackTarget::createFolder(const std::string& name) { createFolders(name, name.size()); }
 
-// Every folder of `name` up to `end` (a "/" or the name's end), each checked once.
+// Every folder of `name` up to `end` (a "/" or the name's end), each checked once: in the
+// root it may be missing, a folder, or a link that stays inside; in the staging folder it is
+// created.
 void UnpackTarget::createFolders(const std::string& name, size_t end) {
     if (name == mStagingName || name.starts_with(mStagingName + "/"))
         throw std::runtime_error("the entry '" + name + "' is the unpacking folder's own name");
@@ -66,14 +73,17 @@ void UnpackTarget::createFolders(const std::string& name, size_t end) {
         slash = next + 1;
         if (mFolders.contains(part)) continue;
         const std::string path = mRoot + "/" + part;
-        if (::mkdir(path.c_str(), 0777) != 0) {
-            if (errno != EEXIST) failWith("cannot create the folder " + path);
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0) failWith("cannot create the folder " + path);
-            // A link is followed only to a place inside the root.
-            if (S_ISLNK(st.st_mode) ? !resolvesInside(mRoot, path) || !fs::is_directory(path) : !S_ISDIR(st.st_mode))
-                throw std::runtime_error("the entry '" + name + "' leads outside " + mRoot + " or onto a file");
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT) failWith("cannot create the folder " + path);
+        } else if (S_ISLNK(st.st_mode) ? !resolvesInside(mRoot, path) || !fs::is_directory(path)
+                                       : !S_ISDIR(st.st_mode)) {
+            throw std::runtime_error("the entry '" + name + "' leads outside " + mRoot + " or onto a file");
         }
+        const std::string staged = mStaging + "/" + part;
+        if (::mkdir(staged.c_str(), 0777) != 0 &&
+            (errno != EEXIST || ::lstat(staged.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+            throw std::runtime_error("the entry '" + name + "' makes a folder where the archive has a file");
         mFolders.insert(part);
     }
 }
@@ -82,10 +92,11 @@ UnpackTarget::File UnpackTarget::open(const std::string& name, int64_t declared,
     const size_t slash = name.rfind('/');
     createFolders(name, slash == std::string::npos ? 0 : slash);
     if (declared > mBound - mTotal) throw std::runtime_error(tooMuch(name + " declares " + std::to_string(declared)));
-    std::string staged = mStaging + "/" + std::to_string(mNextStaged++);
-    int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
-    if (fd < 0) failWith("cannot create " + staged);
-    return File(*this, name, std::move(staged), fd, declared);
+    // A name given twice is written again: the later entry wins, as when unpacking in place.
+    const std::string staged = mStaging + "/" + name;
+    const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
+    if (fd < 0) failWith("cannot create " + mRoot + "/" + name);
+    return File(*this, name, fd, declared);
 }
 
 std::string UnpackTarget::tooMuch(const std::string& why) const {
@@ -130,13 +141,52 @@ void UnpackTarget::close(File& file) {
         failWith("cannot write " + mRoot + "/" + file.mName);
     }
     if (::close(fd) != 0) failWith("cannot write " + mRoot + "/" + file.mName);
-    mClosed.emplace_back(file.mStaged, mRoot + "/" + file.mName);
 }
 
 void UnpackTarget::commit() {
-    for (const auto& [staged, dest] : mClosed)
-        if (std::rename(staged.c_str(), dest.c_str()) != 0) failWith("cannot rename " + staged + " to " + dest);
-    mClosed.clear();
+    mergeInto(mStaging, mRoot);
+    mFolders.clear();  // what stays staged is empty; a later entry stages its folders anew
+}
+
+// Moves each entry of the staged folder to the same name in `final`: in one rename when
+// `final` has nothing of that name, else a folder is merged into the folder there (checked
+// by createFolders) and a file replaces the file there.
+void UnpackTarget::mergeInto(const std::string& staged, const std::string& final) {
+    std::vector<std::pair<std::string, bool>> entries;  // name, is a folder
+    {
+        DIR* dir = ::opendir(staged.c_str());
+        if (!dir) failWith("cannot read " + staged);
+        errno = 0;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            bool folder = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                folder = ::lstat((staged + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
+            entries.emplace_back(name, folder);
+        }
+        const int error = errno;
+        ::closedir(dir);
+        if (error != 0) failWith("cannot read " + staged, error);
+    }
+    for (const auto& [name, folder] : entries) {
+        const std::string from = staged + "/" + name, to = final + "/" + name;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) continue;
+        int error = errno;
+        if (error == EINVAL) {  // a file system without RENAME_NOREPLACE
+            struct stat st {};
+            error = ::lstat(to.c_str(), &st) == 0 ? EEXIST : errno;
+            if (error == ENOENT) error = std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+            if (error == 0) continue;
+        }
+        if (error != EEXIST) failWith("cannot rename " + from + " to " + to, error);
+        if (folder)
+            mergeInto(from, to);
+        else if (std::rename(from.c_str(), to.c_str()) != 0)
+            failWith("cannot rename " + from + " to " + to);
+    }
 }
 
 }  // namespace orn

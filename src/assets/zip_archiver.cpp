@@ -35,7 +35,6 @@ bool copyEntry(ArchiveReader& reader, UnpackTarget& target, const ZipEntryInfo& 
         file.write(block, n);
     }
     target.close(file);
-    target.commit();
     return true;
 }
 
@@ -50,15 +49,28 @@ void runCopy(const Copy& c, OrnThreadData& job) {
     int64_t copied = 0;
     int64_t index = 0;
     size_t left = c.files.size();
-    for (archive_entry* entry; left > 0 && (entry = reader.next()) != nullptr; ++index) {
-        auto it = byIndex.find(index);
-        if (it == byIndex.end()) continue;
-        const ZipEntryInfo& file = *it->second;
-        if (!copyEntry(reader, target, file, job)) return;
-        copied += file.size;
-        --left;
-        if (c.total > 0) job.process = static_cast<float>(static_cast<double>(copied) / static_cast<double>(c.total));
+    bool cancelled = false;
+    try {
+        for (archive_entry* entry; left > 0 && (entry = reader.next()) != nullptr; ++index) {
+            auto it = byIndex.find(index);
+            if (it == byIndex.end()) continue;
+            const ZipEntryInfo& file = *it->second;
+            if (!copyEntry(reader, target, file, job)) {
+                cancelled = true;
+                break;
+            }
+            copied += file.size;
+            --left;
+            if (c.total > 0)
+                job.process = static_cast<float>(static_cast<double>(copied) / static_cast<double>(c.total));
+        }
+    } catch (...) {
+        // Each entry's own check has passed for the files already copied: they are kept.
+        target.commit();
+        throw;
     }
+    target.commit();
+    if (cancelled) return;
     if (left > 0) throw std::runtime_error("the archive changed: " + std::to_string(left) + " listed files are gone");
     job.process = 1.0f;
 }

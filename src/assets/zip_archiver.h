@@ -2,9 +2,9 @@
 // Opens a zip archive (optionally with a password), lists the files below one folder of
 // it, and copies them into a target folder on a worker-thread job, reporting progress,
 // finish and failure on the main thread. Each file is written through an UnpackTarget
-// (checked writes, a bound on the total) and renamed into place once closed; "finish"
-// comes only after the last one. Releasing the
-// archive (unregistering, destroying) cancels a running copy and waits for it.
+// (checked writes, a bound on the total); the files copied whole take their names when the
+// copy ends, also when it fails or is cancelled, and "finish" comes only after that.
+// Releasing the archive (unregistering, destroying) cancels a running copy and waits for it.
 
 #include <atomic>
 #include <cstdint>

@@ -243,5 +243,44 @@ TEST_F(GzipArchiverTest, EntriesNamedLikeTemporaryFilesAreKept) {
     EXPECT_EQ(readFile(folder.at("out/x.orn-part")), "temporary-looking");
 }
 
+// Unpacking over an installed tree merges into it: the archive's files replace theirs, files
+// and folders it does not name stay, a link inside the target is followed, and of a name
+// given twice the later entry wins.
+TEST_F(GzipArchiverTest, UnpackingOverAnInstalledTreeMergesIntoIt) {
+    writeFile(folder.at("out/top.txt"), "old top");
+    writeFile(folder.at("out/keep.txt"), "kept");
+    writeFile(folder.at("out/sub/other.txt"), "other");
+    writeFile(folder.at("out/real/old.txt"), "old");
+    fs::create_directory_symlink("real", folder.at("out/linked"));
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import io, tarfile
+def add(t, name, text):
+    info = tarfile.TarInfo(name)
+    info.size = len(text)
+    t.addfile(info, io.BytesIO(text))
+with tarfile.open("update.tar.gz", "w:gz") as t:
+    add(t, "top.txt", b"new top")
+    add(t, "sub/deep/data.bin", b"deep")
+    add(t, "linked/new.txt", b"through the link")
+    add(t, "twice.txt", b"first")
+    add(t, "twice.txt", b"second")
+)"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "over the installed tree" : "over itself");
+        unpack("update.tar.gz", "out");
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(filesBelow(folder.at("out")),
+                  (std::vector<std::string>{"keep.txt", "real/new.txt", "real/old.txt", "sub/deep/data.bin",
+                                            "sub/other.txt", "top.txt", "twice.txt"}));
+        EXPECT_EQ(readFile(folder.at("out/top.txt")), "new top");
+        EXPECT_EQ(readFile(folder.at("out/keep.txt")), "kept");
+        EXPECT_EQ(readFile(folder.at("out/real/new.txt")), "through the link");
+        EXPECT_EQ(readFile(folder.at("out/twice.txt")), "second");
+        EXPECT_TRUE(fs::is_symlink(folder.at("out/linked"))) << "the link is kept, not replaced";
+        EXPECT_FALSE(test::stagingLeft(folder.at("out")));
+    }
+}
+
 }  // namespace
 }  // namespace orn
