@@ -56,25 +56,23 @@ std::vector<uint8_t> overlapping(int n) {
     return rawBundle(table, n, 0, 0, std::vector<uint8_t>(64, 'x'));
 }
 
-// One empty entry with the given name.
-std::vector<uint8_t> oneEntryNamed(const std::string& name) {
+// Empty entries with the given names.
+std::vector<uint8_t> emptyEntries(const std::vector<std::string>& names) {
     std::vector<uint8_t> table;
-    appendEntry(table, name, 0, 0);
+    for (const auto& name : names) appendEntry(table, name, 0, 0);
     const uint64_t dataStart = AssetBundleFormat::headerSize + table.size();
     table.clear();
-    appendEntry(table, name, dataStart, 0);
-    return rawBundle(table, 1, 0, 0, {});
+    for (const auto& name : names) appendEntry(table, name, dataStart, 0);
+    return rawBundle(table, static_cast<uint32_t>(names.size()), 0, 0, {});
 }
 
-// More entries than a bundle may hold, each empty.
+std::vector<uint8_t> oneEntryNamed(const std::string& name) { return emptyEntries({name}); }
+
+// More entries than a bundle may hold.
 std::vector<uint8_t> tooManyEntries() {
-    const uint32_t count = AssetBundleFormat::maxEntryCount + 1;
-    std::vector<uint8_t> table;
-    for (uint32_t i = 0; i < count; ++i) appendEntry(table, "e" + std::to_string(i), 0, 0);
-    const uint64_t dataStart = AssetBundleFormat::headerSize + table.size();
-    table.clear();
-    for (uint32_t i = 0; i < count; ++i) appendEntry(table, "e" + std::to_string(i), dataStart, 0);
-    return rawBundle(table, count, 0, 0, {});
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i <= AssetBundleFormat::maxEntryCount; ++i) names.push_back("e" + std::to_string(i));
+    return emptyEntries(names);
 }
 
 class HostileBundleTest : public EngineTest {
@@ -101,6 +99,7 @@ TEST_F(HostileBundleTest, CostlyFilesAreRefusedWithAReason) {
         {"name with a surrogate", oneEntryNamed("\xED\xA0\x80"), "not UTF-8"},
         {"name cut inside a character", oneEntryNamed("caf\xC3"), "not UTF-8"},
         {"more entries than a bundle may hold", tooManyEntries(), "entries are over the limit"},
+        {"two entries of one name", emptyEntries({"b", "a", "c", "a"}), "two entries are named 'a'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +169,8 @@ TEST_F(HostileBundleTest, ManyEntriesLoadByNameWithoutScanning) {
     ASSERT_TRUE(bundle);
     // Every name once: a scan per look-up would take seconds, a map look-up a blink.
     for (int i = 0; i < count; i += 7) ASSERT_TRUE(bundle->contains("entry" + std::to_string(i)));
+    for (auto missing : {"", "entry", "entry50000", "entry1x", "zzz"})
+        EXPECT_FALSE(bundle->contains(missing)) << missing;
     EXPECT_EQ(bundle->loadTextAsset("entry49999")->text(), "v");
 }
 

@@ -53,8 +53,9 @@ std::optional<AssetBundleIndex> AssetBundleIndex::read(const BundleDataSource& s
 }
 
 const AssetBundleIndex::Entry* AssetBundleIndex::find(std::string_view name) const {
-    auto found = byName.find(name);
-    return found == byName.end() ? nullptr : &entries[found->second];
+    auto found =
+        std::ranges::lower_bound(byName, name, {}, [this](uint32_t i) -> std::string_view { return entries[i].name; });
+    return found == byName.end() || entries[*found].name != name ? nullptr : &entries[*found];
 }
 
 namespace {
@@ -108,8 +109,6 @@ std::optional<AssetBundleIndex> readIndex(const BundleDataSource& source, std::s
             return refuse(fmt::format("entry {} is cut off", i));
         if (entry.name.empty()) return refuse(fmt::format("entry {} has no name", i));
         if (!isUtf8(entry.name)) return refuse(fmt::format("the name of entry {} is not UTF-8", i));
-        if (!index.byName.emplace(entry.name, index.entries.size()).second)
-            return refuse(fmt::format("two entries are named '{}'", entry.name));
         if (!insideFile(entry.offset, entry.size, dataStart, fileSize))
             return refuse(fmt::format("the data of '{}' lies outside the file", entry.name));
         if (entry.size > AssetBundleFormat::maxEntrySize)
@@ -119,6 +118,12 @@ std::optional<AssetBundleIndex> readIndex(const BundleDataSource& source, std::s
         index.entries.push_back(std::move(entry));
     }
     if (entries.remaining() != 0) return refuse("the entry table is longer than its entries");
+    index.byName.resize(index.entries.size());
+    for (uint32_t i = 0; i < index.byName.size(); ++i) index.byName[i] = i;
+    const auto nameOf = [&index](uint32_t i) -> std::string_view { return index.entries[i].name; };
+    std::ranges::sort(index.byName, {}, nameOf);
+    if (auto twice = std::ranges::adjacent_find(index.byName, {}, nameOf); twice != index.byName.end())
+        return refuse(fmt::format("two entries are named '{}'", nameOf(*twice)));
     if (metadataSize == 0) {
         if (rangesOverlap(std::move(ranges))) return refuse("the data of two entries overlap");
         return index;

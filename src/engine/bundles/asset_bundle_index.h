@@ -23,8 +23,8 @@ struct AssetBundleIndex {
         uint64_t size = 0;
     };
 
-    std::vector<Entry> entries;  // in file order
-    std::map<std::string, std::size_t, std::less<>> byName;
+    std::vector<Entry> entries;    // in file order
+    std::vector<uint32_t> byName;  // entries' positions sorted by name: 4 bytes an entry
     std::vector<std::string> dependencies;
     // Entry name to the names of its sub-objects, each an entry of the bundle.
     std::map<std::string, std::vector<std::string>, std::less<>> subObjects;
