@@ -13,8 +13,6 @@ void OrnReceivedBatch::add(std::span<const uint8_t> body) {
     mEnds.push_back(uint32_t(mBytes.size()));
 }
 
-OrnMessageLuaString OrnReceivedBatch::message(size_t index) const { return OrnMessageLuaString(bytes(index)); }
-
 void OrnReceivedBatch::clear() {
     mBytes.clear();
     mEnds.clear();

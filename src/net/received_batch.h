@@ -27,7 +27,7 @@ public:
     size_t size() const { return mEnds.size(); }
     bool empty() const { return mEnds.empty(); }
     // Message `index` as a view into this batch, valid until clear().
-    OrnMessageLuaString message(size_t index) const;
+    OrnMessageLuaString message(size_t index) const { return OrnMessageLuaString(bytes(index)); }
     std::span<const uint8_t> bytes(size_t index) const {
         const uint32_t begin = index == 0 ? 0 : mEnds[index - 1];
         return {mBytes.data() + begin, size_t(mEnds[index] - begin)};
