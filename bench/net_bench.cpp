@@ -1,5 +1,6 @@
 // Frame cutting and message delivery, each beside its baseline from the same run:
-// - frames cut and queued as received messages vs a plain memcpy of the same bytes;
+// - frames cut into a receive's batch and handed over as the network module does, vs a
+//   plain memcpy of the same bytes (frames/s is the figure to read for 16-byte bodies);
 // - one 16 MiB frame cut from 1460-byte receives vs one memcpy of the frame;
 // - messages delivered over loopback to a Lua "OnNetworkReceived" by the network module vs
 //   raw asio reads cut by hand into a raw lua_pcall of the same function.
