@@ -1,5 +1,6 @@
 // Frame cutting and message delivery, each beside its baseline from the same run:
-// - frames cut and queued as received messages vs a plain memcpy of the same bytes;
+// - frames cut into a receive's batch and handed over as the network module does, vs a
+//   plain memcpy of the same bytes (frames/s is the figure to read for 16-byte bodies);
 // - one 16 MiB frame cut from 1460-byte receives vs one memcpy of the frame;
 // - messages delivered over loopback to a Lua "OnNetworkReceived" by the network module vs
 //   raw asio reads cut by hand into a raw lua_pcall of the same function.
@@ -32,8 +33,8 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "net/frame_cutter.h"
-#include "net/message_lua_string.h"
 #include "net/network.h"
+#include "net/received_batch.h"
 #include "script/script_component.h"
 #include "script/script_file_coding.h"
 #include "script/scripts.h"
@@ -85,21 +86,31 @@ void BM_CutAndQueueFrames(benchmark::State& st) {
     const Bytes bytes = chunkOfFrames(st);
     orn::OrnFrameCutter cutter;
     std::mutex lock;
-    std::vector<std::shared_ptr<orn::OrnMessageLuaString>> staged, queue;
+    using Batch = std::unique_ptr<orn::OrnReceivedBatch>;
+    Batch staged = std::make_unique<orn::OrnReceivedBatch>();
+    std::vector<Batch> queue, spare;
     std::string error;
-    // As the network module takes them: staged per frame, queued once per receive.
-    auto onFrame = [&](orn::IOrnReadStream& body, int32_t size) {
-        staged.push_back(orn::OrnMessageLuaString::create(body, size));
-    };
+    // As the network module takes them: each frame's message into the receive's batch, the
+    // batch queued under one lock, a spare one taken for the next receive.
+    auto onBody = [&](std::span<const uint8_t> body) { staged->add(body); };
     for (auto _ : st) {
-        cutter.receive(bytes, {}, onFrame, error);
+        cutter.receiveBodies(bytes, {}, onBody, error);
         {
             std::lock_guard guard(lock);
-            queue.insert(queue.end(), std::make_move_iterator(staged.begin()), std::make_move_iterator(staged.end()));
-            staged.clear();
+            queue.push_back(std::move(staged));
+            if (!spare.empty()) {
+                staged = std::move(spare.back());
+                spare.pop_back();
+            }
         }
-        std::lock_guard guard(lock);  // the main thread's side: every message back to the pool
-        orn::OrnMessageLuaString::clear(queue);
+        if (!staged) staged = std::make_unique<orn::OrnReceivedBatch>();
+        // The main thread's side: the delivered batch emptied and back with the spares.
+        std::lock_guard guard(lock);
+        for (Batch& batch : queue) {
+            batch->clear();
+            spare.push_back(std::move(batch));
+        }
+        queue.clear();
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(bytes.size()));
     st.SetItemsProcessed(int64_t(st.iterations()) * int64_t(bytes.size() / size_t(4 + st.range(0))));

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "net/frame_cutter.h"
-#include "net/message_lua_string.h"
+#include "net/received_batch.h"
 
 namespace orn {
 
@@ -18,16 +18,18 @@ int fuzzFrameCutter(const uint8_t* data, size_t size) {
     const size_t chunk = size_t(data[0] >> 1) + 1;
     OrnFrameCutter cutter;
     std::string error;
-    auto onFrame = [](IOrnReadStream& body, int32_t frameSize) {
+    OrnReceivedBatch batch;
+    auto onBody = [&batch](std::span<const uint8_t> body) {
         try {
-            OrnMessageLuaString::clear(OrnMessageLuaString::create(body, frameSize));
+            batch.add(body);
         } catch (const std::runtime_error&) {}  // a frame without its zip flag
     };
     std::span<const uint8_t> rest(data + 1, size - 1);
     while (!rest.empty()) {
         auto piece = rest.first(std::min(chunk, rest.size()));
         rest = rest.subspan(piece.size());
-        if (!cutter.receive(piece, settings, onFrame, error)) break;
+        if (!cutter.receiveBodies(piece, settings, onBody, error)) break;
+        batch.clear();
     }
     return 0;
 }

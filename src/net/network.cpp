@@ -17,6 +17,9 @@ constexpr const char* kOnConnectError = "onConnectError";
 constexpr const char* kOnConnectLost = "onConnectLost";
 constexpr size_t kCheckIdLength = 2;
 constexpr size_t kMaxShortPrefix = 0xFFFF;
+// Spare batches kept beyond this are freed: a burst the main thread fell behind on leaves
+// no backlog of buffers behind.
+constexpr size_t kMaxSpareBatches = 8;
 }  // namespace
 
 OrnNetwork::OrnNetwork() { resetData(); }
@@ -27,8 +30,7 @@ OrnNetwork::~OrnNetwork() {
 
 void OrnNetwork::resetData() {
     if (!mSocket) mSocket = std::make_shared<OrnNetwork_Socket>();
-    mSocket->setCallbacks([this] { mIsConnectOK = true; }, [this] { reConnectServer(); },
-                          [this](IOrnReadStream& stream, int32_t size) { onReceivedFromServer(stream, size); },
+    mSocket->setCallbacks([this] { mIsConnectOK = true; }, [this] { reConnectServer(); }, nullptr,
                           [this](const std::string& msg) {
                               setErrorMessage(msg);
                               mIsError = true;
@@ -38,6 +40,7 @@ void OrnNetwork::resetData() {
                               setErrorMessage(reason);
                               mIsConnectLost = true;
                           });
+    mSocket->setReceivedBodyCall([this](std::span<const uint8_t> body) { onReceivedFromServer(body); });
     mSocket->mUseNagle = mUseNagle;
     mIsConnectOK = false;
     mIsConnectLost = false;
@@ -109,17 +112,24 @@ void OrnNetwork::sBindMessage(uint16_t msgType, DecodeDelegate create) {
     mDecodeFunctionMap.emplace(msgType, std::move(create));
 }
 
-void OrnNetwork::onReceivedFromServer(IOrnReadStream& stream, int32_t size) {
+void OrnNetwork::onReceivedFromServer(std::span<const uint8_t> body) {
     // A body without its zip flag throws here; the socket logs it and drops that frame.
-    mStaged.push_back(OrnMessageLuaString::create(stream, size));
+    mStaged->add(body);
 }
 
 void OrnNetwork::publishReceived() {
-    if (mStaged.empty()) return;
-    std::lock_guard lock(mQueueLock);
-    mMsgQueue.insert(mMsgQueue.end(), std::make_move_iterator(mStaged.begin()), std::make_move_iterator(mStaged.end()));
-    mQueued = mMsgQueue.size();
-    mStaged.clear();
+    if (mStaged->empty()) return;
+    BatchPtr next;
+    {
+        std::lock_guard lock(mQueueLock);
+        mQueued += mStaged->size();
+        mMsgQueue.push_back(std::move(mStaged));
+        if (!mSpareBatches.empty()) {
+            next = std::move(mSpareBatches.back());
+            mSpareBatches.pop_back();
+        }
+    }
+    mStaged = next ? std::move(next) : std::make_unique<OrnReceivedBatch>();
 }
 
 std::string OrnNetwork::errorMessage() const {
@@ -145,16 +155,20 @@ void OrnNetwork::deliverQueued() {
         mQueued = 0;
     }
     mInDelivery = true;
-    // Each message as exactly its own bytes: the pooled buffer may be longer.
-    mSocketReceivedFunction.callEach(
-        mDelivering.size(),
-        [this](size_t i) {
-            const OrnMessageLuaString& message = *mDelivering[i];
-            return std::span<const uint8_t>(message.getBuffer().data(), size_t(message.getLength()));
-        },
-        [](const std::exception& e) { engine::Log::error(e.what()); });
+    // The script gets each message as a byte string of its own, so the batch's buffer can
+    // be reused as soon as the batch is delivered.
+    for (const BatchPtr& batch : mDelivering)
+        mSocketReceivedFunction.callEach(
+            batch->size(), [&batch](size_t i) { return batch->message(i).bytes(); },
+            [](const std::exception& e) { engine::Log::error(e.what()); });
     mInDelivery = false;
-    OrnMessageLuaString::clear(mDelivering);
+    for (const BatchPtr& batch : mDelivering) batch->clear();
+    {
+        std::lock_guard lock(mQueueLock);
+        for (BatchPtr& batch : mDelivering)
+            if (mSpareBatches.size() < kMaxSpareBatches) mSpareBatches.push_back(std::move(batch));
+    }
+    mDelivering.clear();
 }
 
 void OrnNetwork::learnReceivedFunction() {

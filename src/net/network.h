@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/module.h"
-#include "net/message_lua_string.h"
+#include "net/received_batch.h"
 #include "net/socket.h"
 #include "script/bytes_function.h"
 #include "script/pseudo_random.h"
@@ -68,16 +68,17 @@ public:
     bool mUseRandomHead = false;
 
 private:
-    using MessagePtr = std::shared_ptr<OrnMessageLuaString>;
+    using BatchPtr = std::unique_ptr<OrnReceivedBatch>;
 
     void resetData();
     // Closes the socket, forgets it and installs a fresh one with the same bindings.
     void replaceSocket();
-    // I/O thread: one complete frame, staged; publishReceived() queues a receive's frames.
-    void onReceivedFromServer(IOrnReadStream& stream, int32_t size);
+    // I/O thread: one complete frame's message, staged; publishReceived() queues the
+    // receive's batch under one lock and takes a spare one for the next receive.
+    void onReceivedFromServer(std::span<const uint8_t> body);
     void publishReceived();
     // Hands every queued message to the received function (the one place received
-    // messages reach the scripts), then back to the pool.
+    // messages reach the scripts), then the emptied batches back to the spares.
     void deliverQueued();
     void learnReceivedFunction();
 
@@ -87,14 +88,16 @@ private:
     OrnBytesFunction mSocketReceivedFunction;
     // Until the first connection report the received function is unknown: messages wait.
     bool mReceiverLearned = false;
-    mutable std::mutex mQueueLock;  // guards mMsgQueue and mErrorMsg
+    mutable std::mutex mQueueLock;  // guards mMsgQueue, mSpareBatches and mErrorMsg
     // Oldest first. The main thread swaps it with mDelivering, so both keep their storage.
-    std::vector<MessagePtr> mMsgQueue;
-    std::atomic<size_t> mQueued{0};  // mMsgQueue's size, read without the lock
-    std::vector<MessagePtr> mDelivering;
+    std::vector<BatchPtr> mMsgQueue;
+    std::atomic<size_t> mQueued{0};  // the messages in mMsgQueue, read without the lock
+    std::vector<BatchPtr> mDelivering;
     bool mInDelivery = false;
-    // The I/O thread's frames of the current receive.
-    std::vector<MessagePtr> mStaged;
+    // Delivered batches, emptied, for the I/O thread to fill again.
+    std::vector<BatchPtr> mSpareBatches;
+    // The I/O thread's messages of the current receive.
+    BatchPtr mStaged = std::make_unique<OrnReceivedBatch>();
     std::string mErrorMsg;
     // A send while not connected is logged once until the next connection.
     bool mUnconnectedSendLogged = false;

@@ -37,6 +37,7 @@ struct OrnNetwork_Socket::Link {
     ConnectOKCall connectOK;
     DisconnectCall disconnected;
     ReceivedCall received;
+    ReceivedBodyCall receivedBody;
     ErrorCall error;
     ReceiveDoneCall receiveDone;
     ClosedCall closed;
@@ -179,7 +180,9 @@ struct OrnNetwork_Socket::Link {
             // that changes it mid-connection changes both directions.
             settings.prefixLength = MessageLenthTypeLen.load();
             settings.maxFrameSize = sMaxFrameSize.load();
-            ok = cutter.receive({receiveBuffer.data(), n}, settings, frameHandler(), failure);
+            const std::span<const uint8_t> bytes(receiveBuffer.data(), n);
+            ok = receivedBody ? cutter.receiveBodies(bytes, settings, bodyHandler(), failure)
+                              : cutter.receive(bytes, settings, frameHandler(), failure);
             if (receiveDone) receiveDone();
         }
         if (!ok) {
@@ -200,10 +203,24 @@ struct OrnNetwork_Socket::Link {
             try {
                 received(body, size);
             } catch (const std::exception& e) {
-                OrnLog::LogError(std::string("frame handler failed: ") + e.what(), kSocketLog);
+                logHandlerFailure(e);
             }
             frame = nullptr;
         };
+    }
+
+    OrnFrameCutter::BodyHandler bodyHandler() {
+        return [this](std::span<const uint8_t> body) {
+            try {
+                receivedBody(body);
+            } catch (const std::exception& e) {
+                logHandlerFailure(e);
+            }
+        };
+    }
+
+    static void logHandlerFailure(const std::exception& e) {
+        OrnLog::LogError(std::string("frame handler failed: ") + e.what(), kSocketLog);
     }
 
     void traceChunk(size_t n) const {
@@ -270,6 +287,13 @@ void OrnNetwork_Socket::setCallbacks(ConnectOKCall connectOK, DisconnectCall dis
     mLink->error = std::move(error);
     mLink->receiveDone = std::move(receiveDone);
     mLink->closed = std::move(closed);
+    mLink->receivedBody = nullptr;
+}
+
+void OrnNetwork_Socket::setReceivedBodyCall(ReceivedBodyCall receivedBody) {
+    if (!mLink) return;
+    std::lock_guard lock(mLink->callMutex);
+    mLink->receivedBody = std::move(receivedBody);
 }
 
 void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {

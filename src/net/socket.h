@@ -30,6 +30,9 @@ public:
     // On the I/O thread, once per complete frame: `receiveStream` reads the frame's
     // `msgSize` bytes and stops at its end.
     using ReceivedCall = std::function<void(IOrnReadStream& receiveStream, int32_t msgSize)>;
+    // The same, with the frame's bytes in place instead of a stream over them (valid during
+    // the call): an owner that copies the bytes out saves a read per field.
+    using ReceivedBodyCall = std::function<void(std::span<const uint8_t> body)>;
     using ErrorCall = std::function<void(const std::string& msg)>;
     // On the I/O thread after the frames of one receive were handed over, so that an owner
     // can publish them together.
@@ -46,6 +49,9 @@ public:
     // Binds the callbacks (main thread). The disconnect callback is kept, never called.
     void setCallbacks(ConnectOKCall connectOK, DisconnectCall disconnected, ReceivedCall received, ErrorCall error,
                       ReceiveDoneCall receiveDone = nullptr, ClosedCall closed = nullptr);
+    // When set, frames go to `receivedBody` instead of the received callback; setCallbacks()
+    // clears it.
+    void setReceivedBodyCall(ReceivedBodyCall receivedBody);
 
     // Starts an asynchronous connect to a numeric IPv4 or IPv6 address. A connect still
     // pending, or a live connection, is closed first and its completions are ignored. A

@@ -2,6 +2,8 @@
 
 #include "net/frame_cutter.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "loopback_peer.h"
@@ -66,6 +68,52 @@ TEST(FrameCutterTest, ReceivesOfEveryShapeGiveTheSameFrames) {
             ASSERT_EQ(result.frames.size(), 2u);
             EXPECT_EQ(result.frames[0], a);
             EXPECT_EQ(result.frames[1], b);
+        }
+    }
+}
+
+// Both ways of taking frames (a stream over the body, the body's bytes in place) over the
+// same wire split into two receives at every byte position.
+TEST(FrameCutterTest, ASplitAtEveryBytePositionGivesTheSameFrames) {
+    const std::vector<Bytes> bodies = {bytes({0, 0, 1, 0xAA, 0xAB}), {}, bytes({0, 0, 2}), Bytes(300, 0x77)};
+    struct Taker {
+        const char* name;
+        std::function<bool(OrnFrameCutter&, const Bytes&, const OrnFrameCutter::Settings&, std::vector<Bytes>&,
+                           std::string&)>
+            receive;
+    } takers[] = {
+        {"stream",
+         [](OrnFrameCutter& cutter, const Bytes& chunk, const OrnFrameCutter::Settings& settings,
+            std::vector<Bytes>& frames, std::string& error) {
+             return cutter.receive(
+                 chunk, settings, [&](IOrnReadStream& body, int32_t size) { frames.push_back(body.read(size)); },
+                 error);
+         }},
+        {"bytes in place",
+         [](OrnFrameCutter& cutter, const Bytes& chunk, const OrnFrameCutter::Settings& settings,
+            std::vector<Bytes>& frames, std::string& error) {
+             return cutter.receiveBodies(
+                 chunk, settings, [&](std::span<const uint8_t> body) { frames.emplace_back(body.begin(), body.end()); },
+                 error);
+         }},
+    };
+    for (int width : {2, 4}) {
+        Bytes wire;
+        for (const Bytes& body : bodies) wire = concat(wire, frame(body, width));
+        for (const Taker& taker : takers) {
+            for (size_t at = 0; at <= wire.size(); ++at) {
+                SCOPED_TRACE(std::string(taker.name) + ", width " + std::to_string(width) + ", split at " +
+                             std::to_string(at));
+                OrnFrameCutter cutter;
+                std::vector<Bytes> frames;
+                std::string error;
+                ASSERT_TRUE(
+                    taker.receive(cutter, Bytes(wire.begin(), wire.begin() + ptrdiff_t(at)), {width}, frames, error));
+                ASSERT_TRUE(
+                    taker.receive(cutter, Bytes(wire.begin() + ptrdiff_t(at), wire.end()), {width}, frames, error));
+                EXPECT_EQ(frames, bodies);
+                EXPECT_EQ(cutter.pendingBytes(), 0u);
+            }
         }
     }
 }

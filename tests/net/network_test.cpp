@@ -172,6 +172,49 @@ TEST_F(NetworkFixture, MessagesBeforeTheConnectionReportAreDeliveredAfterIt) {
     EXPECT_EQ(event(3), "msg");
 }
 
+// Three receives, each ending inside a frame, queue three batches before one frame pass
+// delivers them all.
+TEST_F(NetworkFixture, MessagesKeepTheirOrderAcrossReceivesAndBatches) {
+    connect();
+    auto net = std::dynamic_pointer_cast<OrnNetwork>(OrnObject::sGetObject("net"));
+    constexpr int kMessages = 30;
+    Bytes wire;
+    for (int i = 0; i < kMessages; ++i) wire = concat(wire, frame({0, 0, uint8_t(i), uint8_t(i), 0xEE}));
+    const size_t frameSize = wire.size() / kMessages;
+    size_t sent = 0;
+    for (size_t end : {frameSize * 4 + 1, frameSize * 11 + 7, wire.size()}) {
+        peer.send(Bytes(wire.begin() + ptrdiff_t(sent), wire.begin() + ptrdiff_t(end)));
+        sent = end;
+        ASSERT_TRUE(eventually([&] { return net->queuedMessages() == end / frameSize; }));
+    }
+    frames(1);
+    ASSERT_EQ(count("received"), kMessages);
+    EXPECT_EQ(run("for i, r in ipairs(received) do "
+                  "  if r ~= string.char(0, i - 1, i - 1, 0xEE) then return i end "
+                  "end return 0")[0]
+                  .asInteger(),
+              0)
+        << "the first message out of order or altered";
+}
+
+TEST_F(NetworkFixture, MessagesQueuedBeforeADisconnectAreStillDelivered) {
+    connect();
+    auto net = std::dynamic_pointer_cast<OrnNetwork>(OrnObject::sGetObject("net"));
+    peer.send(concat(frame({0, 0, 1}), frame({0, 0, 2})));
+    ASSERT_TRUE(eventually([&] { return net->queuedMessages() == 2; }));
+    run("net:disconnectServer()");
+    EXPECT_TRUE(peer.clientClosed());
+    frames(1);
+    ASSERT_EQ(count("received"), 2);
+    EXPECT_EQ(run("return received[1] .. received[2]")[0].asString(), std::string("\0\1\0\2", 4));
+    // The next connection's messages go through the batches the first one left.
+    run("net:connectServer('127.0.0.1', " + std::to_string(peer.port()) + ")");
+    ASSERT_TRUE(peer.accept());
+    peer.send(frame({0, 0, 3}));
+    ASSERT_TRUE(pump([&] { return count("received") == 3; }));
+    EXPECT_EQ(run("return received[3]")[0].asString(), std::string("\0\3", 2));
+}
+
 TEST_F(NetworkFixture, ARefusedConnectIsReportedOnceAsOnConnectError) {
     uint16_t port = peer.port();
     peer.stopListening();
