@@ -7,12 +7,13 @@
 #include <fmt/format.h>
 
 #include "engine/application.h"
+#include "engine/ar/ar_plane_tracking.h"
 #include "engine/audio/microphone.h"
 #include "engine/gui/gui_pass.h"
-#include "engine/physics/physics_world.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/physics_world.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/render/camera.h"
@@ -125,6 +126,7 @@ void Engine::reset() {
     NavMesh::clear();
     RenderSettings::reset();
     SortingLayer::reset();
+    ArPlaneTracking::reset();
     Camera::resetStatics();
     Preferences::unload();
     Log::clearHistory();

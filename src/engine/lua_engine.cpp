@@ -102,6 +102,8 @@ void registerEngineClasses(lua_State* L) {
     registerEngineAssetClasses(L);
     glue::registerCameraTargets(L);
     glue::registerPhysics(L);
+    glue::registerEffects(L);
+    glue::registerAr(L);
     lua::StaticClassBuilder(L, "Engine", "Application")
         .staticMethod("quit", [](std::optional<int> code) { Application::quit(code.value_or(0)); })
         .staticProperty("persistentDataPath", [] { return Application::settings().persistentDataPath; })

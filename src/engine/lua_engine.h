@@ -19,6 +19,10 @@ void registerComputeBuffer(lua_State* L);
 void registerCameraTargets(lua_State* L);
 // Colliders, rigid bodies and the physics queries (lua_engine_physics.cpp).
 void registerPhysics(lua_State* L);
+// Particle systems and line renderers (lua_engine_effects.cpp).
+void registerEffects(lua_State* L);
+// The AR plane tracking (lua_engine_ar.cpp).
+void registerAr(lua_State* L);
 }  // namespace glue
 // Bundles and the objects they hold (lua_engine_assets.cpp).
 void registerEngineAssetClasses(lua_State* L);

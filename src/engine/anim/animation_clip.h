@@ -26,6 +26,9 @@ public:
 
     float length() const { return length_; }
     void setLength(float seconds) { length_ = seconds; }
+    // Whether an animator state playing it starts over at its end.
+    bool isLooping() const { return looping_; }
+    void setLooping(bool looping) { looping_ = looping; }
     float frameRate() const { return frameRate_; }
     // Positive and finite, else std::invalid_argument.
     void setFrameRate(float framesPerSecond);
@@ -33,6 +36,7 @@ public:
 private:
     float length_;
     float frameRate_ = 30.0f;
+    bool looping_ = false;
 };
 
 }  // namespace orn::engine

@@ -42,4 +42,15 @@ AnimationCullingType cullingTypeOf(int value) {
                    "AlwaysAnimate 0, BasedOnRenderers 1, BasedOnClipBounds 2, BasedOnUserBounds 3");
 }
 
+AnimatorParameterType animatorParameterTypeOf(int value) {
+    using enum AnimatorParameterType;
+    return checked(value, "animator parameter type", {Float, Int, Bool, Trigger}, "Float 1, Int 3, Bool 4, Trigger 9");
+}
+
+AnimatorConditionMode animatorConditionModeOf(int value) {
+    using enum AnimatorConditionMode;
+    return checked(value, "animator condition mode", {If, IfNot, Greater, Less, Equals, NotEqual},
+                   "If 1, IfNot 2, Greater 3, Less 4, Equals 6, NotEqual 7");
+}
+
 }  // namespace orn::engine

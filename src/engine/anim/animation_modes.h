@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/anim/animator_graph.h"
+
 namespace orn::engine {
 
 // What a clip does past its end. Default takes the Animation's own mode (and Once when
@@ -24,5 +26,7 @@ PlayMode playModeOf(int value);
 QueueMode queueModeOf(int value);
 AnimationBlendMode blendModeOf(int value);
 AnimationCullingType cullingTypeOf(int value);
+AnimatorParameterType animatorParameterTypeOf(int value);
+AnimatorConditionMode animatorConditionModeOf(int value);
 
 }  // namespace orn::engine

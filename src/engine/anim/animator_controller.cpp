@@ -16,6 +16,22 @@ std::shared_ptr<RuntimeAnimatorController> RuntimeAnimatorController::create(
     return controller;
 }
 
+std::shared_ptr<AnimationClip> RuntimeAnimatorController::stateClip(std::string_view name) const {
+    auto found = std::ranges::find_if(clips_, [&](const auto& c) { return c->name() == name; });
+    return found == clips_.end() ? nullptr : *found;
+}
+
+std::string RuntimeAnimatorController::defaultStateName() const {
+    if (!graph().defaultState.empty()) return graph().defaultState;
+    const auto clips = animationClips();
+    return clips.empty() ? std::string() : clips.front()->name();
+}
+
+const AnimatorGraph& AnimatorOverrideController::graph() const {
+    static const AnimatorGraph kNone;
+    return base_ ? base_->graph() : kNone;
+}
+
 std::shared_ptr<AnimatorOverrideController> AnimatorOverrideController::create(
     std::shared_ptr<RuntimeAnimatorController> base) {
     auto controller = std::make_shared<AnimatorOverrideController>(ConstructionKey{}, std::move(base));

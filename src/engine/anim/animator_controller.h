@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/anim/animator_graph.h"
 #include "engine/scene/object.h"
 
 namespace orn::engine {
 
-// The clips an Animator plays, as an asset.
+// The clips an Animator plays, as an asset, with the parameters and transitions between
+// them (a state per clip).
 class RuntimeAnimatorController : public Object {
     struct ConstructionKey {
         explicit ConstructionKey() = default;
@@ -27,6 +29,12 @@ public:
 
     // The clips it plays, in its own order.
     virtual std::vector<std::shared_ptr<AnimationClip>> animationClips() const { return clips_; }
+    // The clip that the state `name` plays; nullptr when there is no such state.
+    virtual std::shared_ptr<AnimationClip> stateClip(std::string_view name) const;
+    virtual const AnimatorGraph& graph() const { return graph_; }
+    AnimatorGraph& editGraph() { return graph_; }
+    // The state entered first: the graph's default, else the first clip's.
+    virtual std::string defaultStateName() const;
 
 protected:
     // For subclasses, which adopt themselves.
@@ -34,6 +42,7 @@ protected:
 
 private:
     std::vector<std::shared_ptr<AnimationClip>> clips_;
+    AnimatorGraph graph_;
 };
 
 // A controller that plays another controller with some of its clips replaced, each
@@ -60,6 +69,10 @@ public:
     bool setClip(std::string_view originalName, std::shared_ptr<AnimationClip> replacement);
 
     std::vector<std::shared_ptr<AnimationClip>> animationClips() const override;
+    // The states, parameters and transitions of the base, playing the replacements.
+    std::shared_ptr<AnimationClip> stateClip(std::string_view name) const override { return clip(name); }
+    const AnimatorGraph& graph() const override;
+    std::string defaultStateName() const override { return base_ ? base_->defaultStateName() : std::string(); }
 
 private:
     std::shared_ptr<AnimationClip> original(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/lua_animator_state_info_stack.h"
 #include "engine/lua_engine.h"
 #include "lua/class_builder.h"
 #include "lua/enumeration.h"
@@ -19,6 +20,11 @@ void everyOrNamed(Animation& a, std::optional<std::string> name) {
         (a.*Every)();
 }
 
+// The animator has one layer; asking for another is a script's mistake.
+void checkLayer(std::optional<int> layer) {
+    if (layer.value_or(0) != 0) throw std::invalid_argument("Animator: only layer 0 exists");
+}
+
 }  // namespace
 
 void registerAnimation(lua_State* L) {
@@ -29,7 +35,8 @@ void registerAnimation(lua_State* L) {
             return AnimationClip::create(std::move(name), length.value_or(0.0f));
         })
         .property("length", &AnimationClip::length, &AnimationClip::setLength)
-        .property("frameRate", &AnimationClip::frameRate, &AnimationClip::setFrameRate);
+        .property("frameRate", &AnimationClip::frameRate, &AnimationClip::setFrameRate)
+        .property("isLooping", &AnimationClip::isLooping, &AnimationClip::setLooping);
     lua::ClassBuilder<AnimationState>(L, "Engine", "AnimationState")
         .base<HostObject>()
         .property("name", &AnimationState::name)
@@ -108,7 +115,36 @@ void registerAnimation(lua_State* L) {
         .factory([](std::string name, Clips clips) {
             return RuntimeAnimatorController::create(std::move(name), std::move(clips));
         })
-        .property("animationClips", &RuntimeAnimatorController::animationClips);
+        .property("animationClips", &RuntimeAnimatorController::animationClips)
+        .property(
+            "defaultState", [](const RuntimeAnimatorController& c) { return c.defaultStateName(); },
+            [](RuntimeAnimatorController& c, std::string name) { c.editGraph().defaultState = std::move(name); })
+        .method("AddParameter",
+                [](RuntimeAnimatorController& c, std::string name, int type, std::optional<float> value) {
+                    c.editGraph().parameters.push_back(
+                        {std::move(name), animatorParameterTypeOf(type), value.value_or(0.0f)});
+                })
+        // Answers the transition's index, for AddCondition; from "" is any state.
+        .method("AddTransition",
+                [](RuntimeAnimatorController& c, std::string from, std::string to, std::optional<float> duration,
+                   std::optional<float> exitTime) {
+                    auto& transitions = c.editGraph().transitions;
+                    transitions.push_back({std::move(from),
+                                           std::move(to),
+                                           duration.value_or(0.25f),
+                                           exitTime.has_value(),
+                                           exitTime.value_or(1.0f),
+                                           {}});
+                    return static_cast<int>(transitions.size()) - 1;
+                })
+        .method("AddCondition", [](RuntimeAnimatorController& c, int transition, std::string parameter, int mode,
+                                   std::optional<float> threshold) {
+            auto& transitions = c.editGraph().transitions;
+            if (transition < 0 || transition >= static_cast<int>(transitions.size()))
+                throw std::out_of_range("AddCondition: no transition " + std::to_string(transition));
+            transitions[static_cast<std::size_t>(transition)].conditions.push_back(
+                {std::move(parameter), animatorConditionModeOf(mode), threshold.value_or(0.0f)});
+        });
     lua::ClassBuilder<AnimatorOverrideController>(L, "Engine", "AnimatorOverrideController")
         .base<RuntimeAnimatorController>()
         .factory(&AnimatorOverrideController::create)
@@ -121,7 +157,51 @@ void registerAnimation(lua_State* L) {
         .base<Behaviour>()
         .property("runtimeAnimatorController", &Animator::runtimeAnimatorController,
                   &Animator::setRuntimeAnimatorController)
-        .property("speed", &Animator::speed, &Animator::setSpeed);
+        .property("speed", &Animator::speed, &Animator::setSpeed)
+        .method("Play",
+                [](Animator& a, const std::string& state, std::optional<int> layer, std::optional<float> time) {
+                    checkLayer(layer);
+                    return a.play(state, time.value_or(-1.0f));
+                })
+        .method("CrossFade",
+                [](Animator& a, const std::string& state, float duration, std::optional<int> layer) {
+                    checkLayer(layer);
+                    return a.crossFade(state, duration);
+                })
+        .method("CrossFadeInFixedTime",
+                [](Animator& a, const std::string& state, float seconds, std::optional<int> layer) {
+                    checkLayer(layer);
+                    return a.crossFadeInFixedTime(state, seconds);
+                })
+        .method("GetCurrentAnimatorStateInfo",
+                [](const Animator& a, std::optional<int> layer) {
+                    checkLayer(layer);
+                    return a.currentStateInfo();
+                })
+        .method("GetNextAnimatorStateInfo",
+                [](const Animator& a, std::optional<int> layer) {
+                    checkLayer(layer);
+                    return a.nextStateInfo();
+                })
+        .method("IsInTransition",
+                [](const Animator& a, std::optional<int> layer) {
+                    checkLayer(layer);
+                    return a.isInTransition();
+                })
+        .method("GetStateWeight", [](const Animator& a, const std::string& state) { return a.stateWeight(state); })
+        .method("Update", &Animator::advance)
+        .method("SetFloat", [](Animator& a, const std::string& n, float v) { a.setFloat(n, v); })
+        .method("SetInteger", [](Animator& a, const std::string& n, int v) { a.setInteger(n, v); })
+        .method("SetBool", [](Animator& a, const std::string& n, bool v) { a.setBool(n, v); })
+        .method("SetTrigger", [](Animator& a, const std::string& n) { a.setTrigger(n); })
+        .method("ResetTrigger", [](Animator& a, const std::string& n) { a.resetTrigger(n); })
+        .method("GetFloat", [](const Animator& a, const std::string& n) { return a.getFloat(n); })
+        .method("GetInteger", [](const Animator& a, const std::string& n) { return a.getInteger(n); })
+        .method("GetBool", [](const Animator& a, const std::string& n) { return a.getBool(n); });
+    lua::enumeration(L, "Engine", "AnimatorControllerParameterType",
+                     {{"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9}});
+    lua::enumeration(L, "Engine", "AnimatorConditionMode",
+                     {{"If", 1}, {"IfNot", 2}, {"Greater", 3}, {"Less", 4}, {"Equals", 6}, {"NotEqual", 7}});
 }
 
 }  // namespace orn::engine::glue

@@ -69,10 +69,23 @@ void registerRendering(lua_State* L) {
     lua::ClassBuilder<Material>(L, "Engine", "Material")
         .base<Object>()
         .factory([](std::shared_ptr<Shader> shader) { return Material::create(shader ? shader->name() : "", shader); })
-        .property("shader", &Material::shader, &Material::setShader);
+        .property("shader", &Material::shader, &Material::setShader)
+        // Texture offsets and scales, for scrolling and tiling a texture over its mesh.
+        .property(
+            "mainTextureOffset", [](const Material& m) { return m.textureOffset("_MainTex"); },
+            [](Material& m, glm::vec2 v) { m.setTextureOffset("_MainTex", v); })
+        .property(
+            "mainTextureScale", [](const Material& m) { return m.textureScale("_MainTex"); },
+            [](Material& m, glm::vec2 v) { m.setTextureScale("_MainTex", v); })
+        .method("GetTextureOffset", &Material::textureOffset)
+        .method("SetTextureOffset", &Material::setTextureOffset)
+        .method("GetTextureScale", &Material::textureScale)
+        .method("SetTextureScale", &Material::setTextureScale);
     lua::ClassBuilder<Renderer>(L, "Engine", "Renderer")
         .base<Component>()
         .property("enabled", &Renderer::enabled, &Renderer::setEnabled)
+        .property("material", [](Renderer& r) { return r.material(); })
+        .property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::setSharedMaterial)
         .property("sharedMaterials", &Renderer::sharedMaterials,
                   [](Renderer& r, std::vector<std::shared_ptr<Material>> m) { r.setSharedMaterials(std::move(m)); });
     lua::ClassBuilder<MeshRenderer>(L, "Engine", "MeshRenderer").base<Renderer>();

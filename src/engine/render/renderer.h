@@ -47,6 +47,10 @@ public:
     void setMaterials(std::vector<std::shared_ptr<Material>> materials);
     // Fill `out` with the materials (own copies) or the shared ones.
     void getMaterials(std::vector<std::shared_ptr<Material>>& out) { out = materials(); }
+    // The first of the shared materials and of its own copies; nullptr when there is none.
+    std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+    void setSharedMaterial(std::shared_ptr<Material> material) { setSharedMaterials({std::move(material)}); }
+    std::shared_ptr<Material> material() { return materials().empty() ? nullptr : materials().front(); }
     void getSharedMaterials(std::vector<std::shared_ptr<Material>>& out) const { out = materials_; }
 
     // The world-space box around the mesh of the scene object's MeshFilter; a box of no

@@ -10,7 +10,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/script_behaviour.h"
 
@@ -30,9 +32,11 @@ std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
         {"BoxCollider", makeOne<BoxCollider>},
         {"Camera", makeOne<Camera>},
         {"CapsuleCollider", makeOne<CapsuleCollider>},
+        {"LineRenderer", makeOne<LineRenderer>},
         {"MeshCollider", makeOne<MeshCollider>},
         {"MeshFilter", makeOne<MeshFilter>},
         {"MeshRenderer", makeOne<MeshRenderer>},
+        {"ParticleSystem", makeOne<ParticleSystem>},
         {"Rigidbody", makeOne<RigidBody>},
         {"ScriptBehaviour", makeOne<ScriptBehaviour>},
         {"SphereCollider", makeOne<SphereCollider>},

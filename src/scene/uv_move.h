@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/behaviour.h"
+
+namespace orn::scene {
+
+// Scrolls the main texture of its object's renderer: each frame, the offset along each axis
+// with scrolling on is the fractional part of its speed × the seconds since start. It works
+// on the renderer's own material instance, which goes with the component.
+class UVMove : public engine::Behaviour {
+public:
+    std::string_view typeName() const override { return "UVMove"; }
+    std::shared_ptr<engine::Object> copy() const override;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    bool IsXScroll = false;
+    bool IsYScroll = false;
+    float XScrollSpeed = 0;
+    float YScrollSpeed = 0;
+    std::shared_ptr<engine::Renderer> mesh;
+    std::shared_ptr<engine::Material> mat;
+
+private:
+    double startTime_ = 0;
+};
+
+}  // namespace orn::scene
