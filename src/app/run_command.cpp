@@ -12,6 +12,7 @@
 #include "app/demo_folder.h"
 #include "app/des_key_option.h"
 #include "app/exit_code.h"
+#include "app/fast_mode_waits.h"
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/plain_scripts.h"
@@ -23,7 +24,6 @@
 #include "core/config.h"
 #include "core/host_seams.h"
 #include "core/log.h"
-#include "core/object.h"
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/audio/microphone.h"
@@ -31,7 +31,6 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
-#include "lua/interrupt.h"
 #include "net/http.h"
 #include "platform/java_stand_in.h"
 #include "script/script_component.h"
@@ -65,10 +64,13 @@ const char* const kRunHelp =
       --fast                 step the frames as fast as possible (bots, tests): Time still
                              advances by 1/fps a frame and realtimeSinceStartup reads the
                              sum of the frame times, but I/O takes wall time, so a game
-                             that counts frames or seconds may end before its I/O does
+                             that counts frames or seconds may end before its I/O does;
+                             a connect, web request or download still pending after 5 s
+                             of engine time is mentioned once per kind
       --watchdog S           interrupt a script that keeps one frame busy for more than S
-                             seconds (an endless loop in Update): it fails with an error
-                             naming the callback, with its traceback, and the game goes on;
+                             seconds (an endless loop in Update, or in Main at boot): it
+                             fails with an error naming the callback, with its traceback,
+                             and the game goes on;
                              0 turns it off (default: 30 when paced, off with --fast)
       --mic FILE             feed the headless microphone from a WAV file (and grant its permission)
       --platform P           target platform announced at boot: android (default), ios, win, mac
@@ -275,6 +277,12 @@ int runHost(const RunOptions& given) {
             OrnLog::LogType::Game);
     if (!options.micFile.empty() && !plugMicrophone(options.micFile)) return kExitNoInput;
 
+    // Watching from before the boot: an endless loop in "Main.lua" or `Main` is stopped too.
+    std::optional<Watchdog> watchdog;
+    const double watchdogSeconds = options.watchdogSeconds.value_or(options.fast ? 0 : kDefaultWatchdogSeconds);
+    OrnLua::interruptible = watchdogSeconds > 0;
+    if (watchdogSeconds > 0) watchdog.emplace(watchdogSeconds);
+
     // The first scene: an "App" object carrying the boot component, which boots on creation.
     auto app = engine::SceneObject::create("App");
     auto start = app->addComponent<OrnStart>();
@@ -288,21 +296,15 @@ int runHost(const RunOptions& given) {
         app->addComponent<TerminalConsole>(
             options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);
     StopSignals stopSignals;
-    std::optional<Watchdog> watchdog;
-    const double watchdogSeconds = options.watchdogSeconds.value_or(options.fast ? 0 : kDefaultWatchdogSeconds);
-    if (watchdogSeconds > 0) {
-        if (auto scripts = OrnObject::sGetObject<OrnScripts>(OrnConfig_Module::MODULE_SCTIPT);
-            scripts && scripts->script() && scripts->script()->state()) {
-            lua::enableInterrupts(scripts->script()->state());
-            watchdog.emplace(watchdogSeconds);
-        }
-    }
     engine::RunOptions frames;
     frames.frames = options.frames;
     frames.fps = options.fps;
     frames.realtime = !options.fast;
-    frames.beforeFrame = [&watchdog] {
+    std::optional<FastModeWaits> fastWaits;
+    if (options.fast) fastWaits.emplace(options.fps);
+    frames.beforeFrame = [&watchdog, &fastWaits] {
         if (watchdog) watchdog->beat();
+        if (fastWaits) fastWaits->frameBegins();
         if (!StopSignals::received()) return true;
         OrnLog::LogWarning(std::string("stopping on ") + strsignal(StopSignals::received()) +
                                ": the game shuts down as at a quit (send it again to end at once)",
