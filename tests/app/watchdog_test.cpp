@@ -54,7 +54,8 @@ TEST(Watchdog, BeatsKeepItQuietAndACancelledRequestIsNeverDelivered) {
     }
     lua::requestInterrupt("never seen");
     lua::cancelInterrupt();
-    EXPECT_EQ(interruptedBy(state.get(), "local n = 0 for i = 1, 1e7 do n = n + i end"), "");
+    // Long enough for a check to come (LuaJIT samples every 20 ms of processor time).
+    EXPECT_EQ(interruptedBy(state.get(), "local t = os.clock() while os.clock() - t < 0.2 do end"), "");
 }
 
 // Asked from another thread while the loop runs, as a signal handler or the watchdog would.
