@@ -16,6 +16,7 @@
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/plain_scripts.h"
+#include "app/script_watcher.h"
 #include "app/snapshot_taker.h"
 #include "app/stop_signals.h"
 #include "app/terminal_console.h"
@@ -92,6 +93,13 @@ const char* const kRunHelp =
       --repl                 run each line typed on standard input as Lua in the game's state
                              between frames and print its results (errors with their traceback);
                              for development; frames run in real time
+      --watch                reload edited scripts into the running game (a plain script
+                             folder only): a changed module runs again and its new
+                             functions replace the old ones in the table require handed
+                             out, keeping the module's state; a changed Main.lua reloads
+                             every script; OnReload(changedNames) is called; a version that
+                             fails is logged and the old code runs on; frames run in real
+                             time (docs/dev_loop.md)
       --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
                              the built-in key); prefer the variable, which others cannot
                              see in the process list
@@ -178,6 +186,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             (arg == "--console" ? options.console : options.repl) = true;
+        } else if (arg == "--watch") {
+            options.watch = true;
         } else if (arg == "--strict") {
             options.strict = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -221,7 +231,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
-    if (options.console || options.repl) options.fast = false;  // a person types at it: frames in real time
+    // A person types at it or edits its scripts: frames in real time.
+    if (options.console || options.repl || options.watch) options.fast = false;
     options.desKey = chosenDesKey(options.desKey, error);
     if (!error.empty()) return std::nullopt;
     return options;
@@ -258,6 +269,11 @@ int runHost(const RunOptions& given) {
     if (!OrnScripts::plainScriptDir.empty())
         OrnLog::Log("development mode: running the plain scripts of " + OrnScripts::plainScriptDir,
                     OrnLog::LogType::Script);
+    if (options.watch && OrnScripts::plainScriptDir.empty()) {
+        std::fprintf(stderr, "orn: --watch needs a plain script folder (a plain Main.lua in %s or its Scripts/)\n",
+                     options.dataDir.c_str());
+        return kExitUsage;
+    }
     installHostSeams();
     OrnHostSeams::enableCrashReporter = enableCrashReport;
     auto& settings = engine::Application::settings();
@@ -292,6 +308,11 @@ int runHost(const RunOptions& given) {
         return kExitBootFailed;
     }
     if (!options.snapshots.empty()) app->addComponent<SnapshotTaker>(options.snapshots);
+    if (options.watch) {
+        std::string why;
+        if (!app->addComponent<ScriptWatcher>(OrnScripts::plainScriptDir)->watching(why))
+            OrnLog::LogError("--watch: " + why, OrnLog::LogType::Script);
+    }
     if (options.console || options.repl)
         app->addComponent<TerminalConsole>(
             options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);
