@@ -35,8 +35,9 @@ NO_COLOR=1 "$orn" run "$work/clock" --fast > "$work/out" 2>&1; check "fast: exit
 check "fast: the device clock is the frames' sum" "1 1" "$(log 'time 0.3333 waited') $(log 'realtime 0.3333')"
 check "fast: the note says I/O keeps wall time" 1 "$(log 'fast mode (--fast).*wall time')"
 
-# Fast mode names an outside wait that outlasts its frames: two web requests to a server that
-# takes the connection and never answers stay pending; one line says so, once, not per frame.
+# Fast mode names an outside wait that outlasts its frames: two web requests and a download from a
+# server that takes the connection and never answers stay pending; one line per kind says so,
+# once, not per frame.
 python3 -c 'import socket, sys, time
 s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
 print(s.getsockname()[1], flush=True); time.sleep(120)' > "$work/port" &
@@ -54,6 +55,9 @@ function Main()
         request:setConnectTimeout(60)
         request:register("login" .. i)
     end
+    download = F.OrnDownload()
+    download:register("download")
+    download:downloadFile("http://127.0.0.1:$(cat "$work/port")/pack.zip", Engine.Application.persistentDataPath .. "/pack.zip", false)
 end
 function Update()
     if Engine.Time.frameCount == 400 then Engine.Application.quit(0) end
@@ -61,7 +65,8 @@ end
 LUA
 NO_COLOR=1 "$orn" run "$work/waits" --fast > "$work/out" 2>&1; check "fast waits: exit" 0 $?
 check "fast waits: one line names the pending web request" 1 "$(log '^warning: Game : fast mode (--fast): a web request has been pending for 150 frames')"
-check "fast waits: nothing else is said pending" 1 "$(log 'has been pending')"
+check "fast waits: one line names the pending download" 1 "$(log '^warning: Game : fast mode (--fast): a download has been pending for 150 frames')"
+check "fast waits: nothing else is said pending" 2 "$(log 'has been pending')"
 kill $silent 2>/dev/null; wait $silent 2>/dev/null
 
 # Stops: the game counts its runs in the preferences without saving them itself.

@@ -15,8 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// An endless loop, compiled on LuaJIT, that only an interrupt ends.
-constexpr const char* kEndless = "local n = 0 while true do n = n + 1 end";
+// An endless loop, compiled on LuaJIT, that only an interrupt ends. The rare os.time() gives
+// ThreadSanitizer, which delivers signals only inside the calls it intercepts, a place to run
+// LuaJIT's sampler; without it the sampler's signal would wait forever in a TSan build.
+constexpr const char* kEndless = "local n = 0 while true do n = n + 1 if n % 1000000 == 0 then os.time() end end";
 
 std::string interruptedBy(lua_State* L, const char* code) {
     try {
