@@ -151,6 +151,12 @@ void merge(lua_State* L, int o, int n, int base) {
     };
     eachUpvalue(L, n, [&](int fn, int i, const char* name) {
         const int value = lua_gettop(L);
+        if (lua_rawequal(L, value, n)) {
+            // The new chunk's own table (`local M = {}`): its functions work on the table handed out.
+            lua_pushvalue(L, o);
+            lua_setupvalue(L, fn, i);
+            return;
+        }
         lua_getfield(L, oldUp, name);
         const int old = lua_gettop(L);
         bool kept = false;

@@ -4,6 +4,8 @@
 // holder of the table require handed out sees the new functions:
 // - a function of the new table replaces the old one; an old function the new chunk no longer
 //   defines is removed; a field the old table lacks is added;
+// - the new functions' references to the new table (`local M = {}`) are made references to the
+//   old one, so they read and write the state that lives on;
 // - state carries over by name: the locals of the module's top level (the upvalues of its
 //   functions) and the table's other fields keep their old values where the new chunk declares the
 //   same names, so a counter keeps counting; a table keeps its contents. A number, string or

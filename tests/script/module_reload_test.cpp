@@ -63,8 +63,11 @@ TEST_F(ModuleReloadTest, MergesTheNewVersionIntoTheTableRequireHandedOut) {
     const std::vector<Case> cases = {
         {"a function's new code and an edited constant reach the old table",
          R"(local M = {} local GREETING = "hi there" local count = 0
-            function M.greet() return GREETING .. "!" end return M)",
-         {"held.greet() == 'hi there!'", "require('game.counter') == held"}},
+            function M.mark() return "!" end
+            function M.greet() return GREETING .. M.mark() end return M)",
+         {"held.greet() == 'hi there!'", "require('game.counter') == held",
+          // the new functions' M is the table handed out, not the new chunk's own
+          "(function() held.mark = function() return '?' end return held.greet() == 'hi there?' end)()"}},
         {"local state keeps its value where the new chunk declares the same name",
          R"(local M = {} local count = 0 local seen = {}
             function M.tick() count = count + 10 seen[#seen + 1] = count return count end
