@@ -42,18 +42,24 @@ void eachUpvalue(lua_State* L, int t, Visit&& visit) {
     }
 }
 
+// t[name] = the value on top (which stays), unless t has a value of that name already: the
+// first function seen names the state.
+void keepFirst(lua_State* L, int t, const char* name) {
+    lua_getfield(L, t, name);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (known) return;
+    lua_pushvalue(L, -1);
+    lua_setfield(L, t, name);
+}
+
 // Pushes {up = ..., fields = ...} of the plain values of the module table at t.
 void pushLoadedValues(lua_State* L, int t) {
     lua_createtable(L, 0, 2);
     lua_newtable(L);
     const int up = lua_gettop(L);
     eachUpvalue(L, t, [&](int, int, const char* name) {
-        lua_getfield(L, up, name);
-        const bool known = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (known || !isPlain(lua_type(L, -1))) return;
-        lua_pushvalue(L, -1);
-        lua_setfield(L, up, name);
+        if (isPlain(lua_type(L, -1))) keepFirst(L, up, name);
     });
     lua_setfield(L, -2, "up");
     lua_newtable(L);
@@ -127,13 +133,7 @@ void merge(lua_State* L, int o, int n, int base) {
     lua_newtable(L);
     const int oldUp = lua_gettop(L);
     eachUpvalue(L, o, [&](int, int, const char* name) {
-        if (lua_isnil(L, -1) || lua_isfunction(L, -1)) return;
-        lua_getfield(L, oldUp, name);
-        const bool known = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (known) return;
-        lua_pushvalue(L, -1);
-        lua_setfield(L, oldUp, name);
+        if (!lua_isnil(L, -1) && !lua_isfunction(L, -1)) keepFirst(L, oldUp, name);
     });
     // Records in `into` what the loaded value of key (on top, popped) now is: the old record
     // when the old value stays, the new value when it is plain.
