@@ -16,7 +16,8 @@ namespace orn::app {
 const char* const kApiHelp = R"(  api [PATTERN] [--json]     list every class, module and member scripts can reach, as
                              registered by this build (the reference of docs/scripting.md):
                              each function with its parameter types (and names, for the
-                             facades) and what it returns. PATTERN (any case) keeps the
+                             facades) and what it returns, each property with its type and
+                             whether scripts may write it. PATTERN (any case) keeps the
                              classes whose path holds it and the members whose name does;
                              --json prints the same as JSON, for editors and language servers
 )";
@@ -29,7 +30,7 @@ bool containsIgnoringCase(std::string_view text, std::string_view pattern) {
            }) != text.end();
 }
 
-// One member's record text ("function (string) -> boolean", "static property (read-only)",
+// One member's record text ("function (string) -> boolean", "static property number (read-only)",
 // "= 3") as JSON fields.
 nlohmann::ordered_json memberJson(const std::string& what) {
     nlohmann::ordered_json member;
@@ -39,10 +40,15 @@ nlohmann::ordered_json memberJson(const std::string& what) {
     } else if (what.starts_with("function")) {
         member["kind"] = "function";
         if (what.size() > 9) member["signature"] = what.substr(9);
+    } else if (what.starts_with("property") || what.starts_with("static property")) {
+        // "[static ]property[ TYPE] (read-only|read-write)"
+        const size_t access = what.rfind(" (");
+        const size_t kindEnd = what.find("property") + std::string_view("property").size();
+        member["kind"] = what.substr(0, kindEnd);
+        if (kindEnd < access) member["type"] = what.substr(kindEnd + 1, access - kindEnd - 1);
+        member["readOnly"] = what.compare(access, std::string::npos, " (read-only)") == 0;
     } else {
-        const bool readOnly = what.ends_with(" (read-only)");
-        member["kind"] = readOnly ? what.substr(0, what.size() - 12) : what;
-        member["readOnly"] = readOnly;
+        member["kind"] = what;
     }
     return member;
 }

@@ -12,9 +12,11 @@
 #include "app/demo_folder.h"
 #include "app/des_key_option.h"
 #include "app/exit_code.h"
+#include "app/fast_mode_waits.h"
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/plain_scripts.h"
+#include "app/script_watcher.h"
 #include "app/snapshot_taker.h"
 #include "app/stop_signals.h"
 #include "app/terminal_console.h"
@@ -23,7 +25,6 @@
 #include "core/config.h"
 #include "core/host_seams.h"
 #include "core/log.h"
-#include "core/object.h"
 #include "core/start.h"
 #include "engine/application.h"
 #include "engine/audio/microphone.h"
@@ -31,7 +32,6 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
-#include "lua/interrupt.h"
 #include "net/http.h"
 #include "platform/java_stand_in.h"
 #include "script/script_component.h"
@@ -65,10 +65,13 @@ const char* const kRunHelp =
       --fast                 step the frames as fast as possible (bots, tests): Time still
                              advances by 1/fps a frame and realtimeSinceStartup reads the
                              sum of the frame times, but I/O takes wall time, so a game
-                             that counts frames or seconds may end before its I/O does
+                             that counts frames or seconds may end before its I/O does;
+                             a connect, web request or download still pending after 5 s
+                             of engine time is mentioned once per kind
       --watchdog S           interrupt a script that keeps one frame busy for more than S
-                             seconds (an endless loop in Update): it fails with an error
-                             naming the callback, with its traceback, and the game goes on;
+                             seconds (an endless loop in Update, or in Main at boot): it
+                             fails with an error naming the callback, with its traceback,
+                             and the game goes on;
                              0 turns it off (default: 30 when paced, off with --fast)
       --mic FILE             feed the headless microphone from a WAV file (and grant its permission)
       --platform P           target platform announced at boot: android (default), ios, win, mac
@@ -90,6 +93,13 @@ const char* const kRunHelp =
       --repl                 run each line typed on standard input as Lua in the game's state
                              between frames and print its results (errors with their traceback);
                              for development; frames run in real time
+      --watch                reload edited scripts into the running game (a plain script
+                             folder only): a changed module runs again and its new
+                             functions replace the old ones in the table require handed
+                             out, keeping the module's state; a changed Main.lua reloads
+                             every script; OnReload(changedNames) is called; a version that
+                             fails is logged and the old code runs on; frames run in real
+                             time (docs/dev_loop.md)
       --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
                              the built-in key); prefer the variable, which others cannot
                              see in the process list
@@ -176,6 +186,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             (arg == "--console" ? options.console : options.repl) = true;
+        } else if (arg == "--watch") {
+            options.watch = true;
         } else if (arg == "--strict") {
             options.strict = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -219,7 +231,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
-    if (options.console || options.repl) options.fast = false;  // a person types at it: frames in real time
+    // A person types at it or edits its scripts: frames in real time.
+    if (options.console || options.repl || options.watch) options.fast = false;
     options.desKey = chosenDesKey(options.desKey, error);
     if (!error.empty()) return std::nullopt;
     return options;
@@ -256,6 +269,11 @@ int runHost(const RunOptions& given) {
     if (!OrnScripts::plainScriptDir.empty())
         OrnLog::Log("development mode: running the plain scripts of " + OrnScripts::plainScriptDir,
                     OrnLog::LogType::Script);
+    if (options.watch && OrnScripts::plainScriptDir.empty()) {
+        std::fprintf(stderr, "orn: --watch needs a plain script folder (a plain Main.lua in %s or its Scripts/)\n",
+                     options.dataDir.c_str());
+        return kExitUsage;
+    }
     installHostSeams();
     OrnHostSeams::enableCrashReporter = enableCrashReport;
     auto& settings = engine::Application::settings();
@@ -275,6 +293,12 @@ int runHost(const RunOptions& given) {
             OrnLog::LogType::Game);
     if (!options.micFile.empty() && !plugMicrophone(options.micFile)) return kExitNoInput;
 
+    // Watching from before the boot: an endless loop in "Main.lua" or `Main` is stopped too.
+    std::optional<Watchdog> watchdog;
+    const double watchdogSeconds = options.watchdogSeconds.value_or(options.fast ? 0 : kDefaultWatchdogSeconds);
+    OrnLua::interruptible = watchdogSeconds > 0;
+    if (watchdogSeconds > 0) watchdog.emplace(watchdogSeconds);
+
     // The first scene: an "App" object carrying the boot component, which boots on creation.
     auto app = engine::SceneObject::create("App");
     auto start = app->addComponent<OrnStart>();
@@ -284,25 +308,24 @@ int runHost(const RunOptions& given) {
         return kExitBootFailed;
     }
     if (!options.snapshots.empty()) app->addComponent<SnapshotTaker>(options.snapshots);
+    if (options.watch) {
+        std::string why;
+        if (!app->addComponent<ScriptWatcher>(OrnScripts::plainScriptDir)->watching(why))
+            OrnLog::LogError("--watch: " + why, OrnLog::LogType::Script);
+    }
     if (options.console || options.repl)
         app->addComponent<TerminalConsole>(
             options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);
     StopSignals stopSignals;
-    std::optional<Watchdog> watchdog;
-    const double watchdogSeconds = options.watchdogSeconds.value_or(options.fast ? 0 : kDefaultWatchdogSeconds);
-    if (watchdogSeconds > 0) {
-        if (auto scripts = OrnObject::sGetObject<OrnScripts>(OrnConfig_Module::MODULE_SCTIPT);
-            scripts && scripts->script() && scripts->script()->state()) {
-            lua::enableInterrupts(scripts->script()->state());
-            watchdog.emplace(watchdogSeconds);
-        }
-    }
     engine::RunOptions frames;
     frames.frames = options.frames;
     frames.fps = options.fps;
     frames.realtime = !options.fast;
-    frames.beforeFrame = [&watchdog] {
+    std::optional<FastModeWaits> fastWaits;
+    if (options.fast) fastWaits.emplace(options.fps);
+    frames.beforeFrame = [&watchdog, &fastWaits] {
         if (watchdog) watchdog->beat();
+        if (fastWaits) fastWaits->frameBegins();
         if (!StopSignals::received()) return true;
         OrnLog::LogWarning(std::string("stopping on ") + strsignal(StopSignals::received()) +
                                ": the game shuts down as at a quit (send it again to end at once)",

@@ -31,6 +31,7 @@ struct RunOptions {
     bool console = false;  // lines on standard input are posted to the scripts as console commands
     bool repl = false;     // lines on standard input run as Lua in the game's state
     std::vector<std::pair<int64_t, std::string>> snapshots;  // frame, PNG file
+    bool watch = false;                                      // --watch: edited scripts reload into the running game
     bool help = false;
 };
 

@@ -310,6 +310,7 @@ bool OrnDownload::downloadFile(const std::string& url, const std::string& savePa
     }
     if (nbytes.empty()) nbytes.resize(kBlockSize);
     mCancel = false;
+    mWait.begin();
     newThrd = std::thread([this] { threadDownload(); });
     return true;
 }
@@ -340,6 +341,7 @@ void OrnDownload::threadDownload() {
         OrnLog::LogError("下载过程中出现错误: " + error, LogType::Download);
     }
     mIsDownloading.store(false);
+    mWait.end();
     mIsDownloadOK.store(true, std::memory_order_release);
 }
 

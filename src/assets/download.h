@@ -23,6 +23,7 @@
 
 #include "core/delegate.h"
 #include "core/object.h"
+#include "engine/io_wait.h"
 
 namespace orn {
 
@@ -68,6 +69,8 @@ private:
     std::thread newThrd;
     std::vector<char> nbytes;
     std::atomic<bool> mCancel{false};
+    // From the worker's start to its end.
+    engine::IoWait mWait{engine::IoWaitKind::Download};
 };
 
 }  // namespace orn

@@ -160,6 +160,20 @@ void setFileLoader(lua_State* L, FileLoader loader) {
     lua_setglobal(L, "dofile");
 }
 
+std::vector<std::string> loadedScriptModules(lua_State* L) {
+    std::vector<std::string> names;
+    lua_getfield(L, LUA_REGISTRYINDEX, kScriptModules);
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            lua_pop(L, 1);
+            names.emplace_back(lua_tostring(L, -1));
+        }
+    }
+    lua_pop(L, 1);
+    return names;
+}
+
 void forgetLoadedScripts(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kScriptModules);
     lua_getglobal(L, "package");

@@ -22,6 +22,9 @@ using FileLoader = std::function<std::optional<std::vector<std::uint8_t>>(const 
 // nil and a message.
 void setFileLoader(lua_State* L, FileLoader loader);
 
+// The names of the modules require loaded through the loader, as they were required.
+std::vector<std::string> loadedScriptModules(lua_State* L);
+
 // Makes require load every script module again: drops from package.loaded each module that
 // came through the loader.
 void forgetLoadedScripts(lua_State* L);

@@ -37,8 +37,13 @@ void TableBuilder::setMetaField(const char* event) {
 
 void TableBuilder::setAccessor(std::string_view name, detail::MetaSlot getters) {
     const bool isStatic = getters == detail::kStaticGetters;
-    api_.members[std::string(name)] =
-        std::string(isStatic ? "static property" : "property") + (lua_isboolean(L_, -1) ? " (read-only)" : "");
+    // The getter is a bound function (instance properties) or a bare binding (static ones);
+    // what it returns is the property's type.
+    const Binding* getter = lua_isfunction(L_, -2) ? bindingOf(L_, -2) : toBinding(L_, -2);
+    const std::string type = getter ? getter->results() : "";
+    api_.members[std::string(name)] = std::string(isStatic ? "static property" : "property") +
+                                      (type.empty() ? "" : " " + type) +
+                                      (lua_isboolean(L_, -1) ? " (read-only)" : " (read-write)");
     pushMembers();  // getter setter members
     for (int slot : {getters + 1, static_cast<int>(getters)}) {
         lua_rawgeti(L_, -1, slot);

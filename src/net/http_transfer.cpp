@@ -78,17 +78,20 @@ bool HttpTransfer::poll() {
     if (code != CURLM_OK) {
         mError = std::string("HTTP client: ") + curl_multi_strerror(code);
         mDone = true;
+        mWait.end();
         return true;
     }
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(mHandles->multi, &queued))
         if (msg->msg == CURLMSG_DONE) finish(msg->data.result);
+    if (mDone) mWait.end();
     return mDone;
 }
 
 void HttpTransfer::abandon(const std::string& why) {
     if (mDone) return;
     mDone = true;
+    mWait.end();
     mError = why;
     mBody.clear();
 }

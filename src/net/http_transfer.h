@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/io_wait.h"
+
 namespace orn {
 
 class HttpTransfer {
@@ -45,6 +47,7 @@ private:
     char mErrorDetail[256] = {};
     bool mTooLarge = false;
     bool mDone = false;
+    engine::IoWait mWait{engine::IoWaitKind::WebRequest, true};
 };
 
 }  // namespace orn

@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/log.h"
+#include "engine/io_wait.h"
 #include "net/frame_cutter.h"
 
 namespace orn {
@@ -27,6 +28,8 @@ struct OrnNetwork_Socket::Link {
     std::atomic<std::thread::id> ioThread{};
     std::atomic<uint64_t> generation{0};
     std::atomic<bool> connected{false};
+    // From connection() until its connect completes, fails or is withdrawn.
+    engine::IoWait connecting{engine::IoWaitKind::SocketConnect};
     // Bytes handed to the I/O thread and not yet written or dropped: the main thread adds,
     // the I/O thread subtracts.
     std::atomic<size_t> queuedBytes{0};
@@ -98,6 +101,7 @@ struct OrnNetwork_Socket::Link {
         socket.open(endpoint.protocol(), ec);
         if (!ec && noDelay) socket.set_option(asio::ip::tcp::no_delay(true), ec);
         if (ec) {
+            connecting.end();
             reportError(gen, ec.message());
             return;
         }
@@ -114,6 +118,7 @@ struct OrnNetwork_Socket::Link {
 
     void onConnected(uint64_t gen, const asio::error_code& ec) {
         if (!current(gen)) return;
+        connecting.end();
         connectTimer.cancel();
         // A connect that completed just as the timer closed its socket counts as timed out.
         if (ec || timedOut == gen) {
@@ -310,6 +315,7 @@ void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
         gen = ++link.generation;
         link.connected = false;
     }
+    link.connecting.begin();
     if (!link.thread.joinable()) {
         link.work.emplace(link.io.get_executor());
         link.thread = std::thread([&link] {
@@ -334,6 +340,7 @@ void OrnNetwork_Socket::connection(const std::string& ip, int32_t port) {
         self->settings = settings;
         self->connectTimeout = timeout;
         if (!refused.empty()) {
+            self->connecting.end();
             self->closeSocket();
             self->reportError(gen, refused);
             return;
@@ -388,6 +395,7 @@ void OrnNetwork_Socket::disconnect() {
         ++link.generation;
         was = link.connected.exchange(false);
     }
+    link.connecting.end();
     if (link.thread.joinable()) asio::post(link.io, [self = mLink] { self->closeSocket(); });
     if (was && OrnConfig::isDebugNetWork) OrnLog::Log("断开与服务器连接!!", kSocketLog);
 }

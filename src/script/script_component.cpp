@@ -6,6 +6,7 @@
 #include "engine/time.h"
 #include "lua/call.h"
 #include "lua/error.h"
+#include "lua/interrupt.h"
 #include "lua/stack_guard.h"
 #include "script/scripts_loader.h"
 #include "script/value_stack.h"
@@ -48,6 +49,7 @@ void OrnLua::awake() {
     auto loader = std::make_shared<OrnScriptsLoader>(L);
     mLoader = loader.get();
     lua::keepUntilClosed(L, std::move(loader));
+    if (interruptible) lua::enableInterrupts(L);
     BinderProxy::Bind(L);
     reset();
 }
@@ -57,17 +59,20 @@ bool OrnLua::reset() {
     lua_State* L = state();
     if (!L) return false;
     lua::StackGuard guard(L);
+    // The error names the step that failed: the main chunk, or the `Main` it defined.
+    std::string step = "Main.lua";
     try {
         loadChunk("Main.lua");
         lua::pcall(L, 0, 0);
         lua::pushRawGlobal(L, "Main");
+        step = "Main";
         if (lua_isfunction(L, -1))
             lua::pcall(L, 0, 0);
         else
             lua_pop(L, 1);
         mMainStarted = true;
     } catch (const lua::Error& e) {
-        logScriptError("Main.lua", e);
+        logScriptError(step, e);
     }
     return mMainStarted;
 }

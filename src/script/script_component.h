@@ -21,6 +21,10 @@ public:
     ~OrnLua() override;
     std::string_view typeName() const override { return "OrnLua"; }
 
+    // States made from now on accept interrupts (lua/interrupt.h) from their creation, so a
+    // watchdog reaches the boot's scripts too ("Main.lua" and `Main`).
+    static inline bool interruptible = false;
+
     // Creation: the state is made with the host's file loader, the libraries and the host
     // classes are bound, then "Main.lua" runs and `Main` is called.
     void awake() override;

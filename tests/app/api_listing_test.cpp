@@ -68,7 +68,9 @@ TEST(ApiListing, NamesEveryRegisteredTableAndMember) {
     }
     EXPECT_GT(checked, 50u) << "the walk saw the host's classes";
     EXPECT_NE(listing.find("Engine.Behaviour (class; bases Component)"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("    enabled                              property\n"), std::string::npos);
+    EXPECT_NE(listing.find("    enabled                              property boolean (read-write)\n"),
+              std::string::npos)
+        << listing;
 }
 
 // A reference one can search: each function with its parameter types and results, the listing
@@ -89,6 +91,8 @@ TEST(ApiListing, FunctionsShowTheirTypesAndTheListingFiltersAndPrintsJson) {
              Case{"OrnFramework.OrnModule", "attachScript", "function (OrnModule, OrnTable, boolean)"},
              Case{"LuaUtils.TransformEx", "Find", "function (inObjID: integer, n: string) -> integer"},
              Case{"LuaUtils.TransformEx", "GetSiblingIndex", "function (inObjID: integer) -> int32"},
+             Case{"Engine.Time", "timeScale", "static property number (read-write)"},
+             Case{"Engine.Time", "frameCount", "static property int64 (read-only)"},
          }) {
         ASSERT_TRUE(record.count(c.table)) << c.table;
         EXPECT_EQ(record.at(c.table).members.at(c.member), c.shown) << c.table << "." << c.member;
@@ -107,7 +111,9 @@ TEST(ApiListing, FunctionsShowTheirTypesAndTheListingFiltersAndPrintsJson) {
     EXPECT_EQ(json["LuaUtils.TransformEx"]["kind"], "facade, base LuaUtils.ComponentEx");
     EXPECT_EQ(json["LuaUtils.TransformEx"]["members"]["Find"]["signature"], "(inObjID: integer, n: string) -> integer");
     json = nlohmann::json::parse(formatApiJson(filterApi(record, "Engine.Time")));
-    EXPECT_EQ(json["Engine.Time"]["members"]["timeScale"]["readOnly"], false);
+    EXPECT_EQ(json["Engine.Time"]["members"]["timeScale"], nlohmann::json::parse(R"({"kind": "static property",
+        "type": "number", "readOnly": false})"));
+    EXPECT_EQ(json["Engine.Time"]["members"]["frameCount"]["type"], "int64");
     EXPECT_EQ(json["Engine.Time"]["members"]["frameCount"]["readOnly"], true);
     json = nlohmann::json::parse(formatApiJson(filterApi(record, "OrnLog.LogType")));
     EXPECT_EQ(json["OrnFramework.OrnLog.LogType"]["members"]["Game"]["value"], 8);

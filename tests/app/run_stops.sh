@@ -35,6 +35,40 @@ NO_COLOR=1 "$orn" run "$work/clock" --fast > "$work/out" 2>&1; check "fast: exit
 check "fast: the device clock is the frames' sum" "1 1" "$(log 'time 0.3333 waited') $(log 'realtime 0.3333')"
 check "fast: the note says I/O keeps wall time" 1 "$(log 'fast mode (--fast).*wall time')"
 
+# Fast mode names an outside wait that outlasts its frames: two web requests and a download from a
+# server that takes the connection and never answers stay pending; one line per kind says so,
+# once, not per frame.
+python3 -c 'import socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
+print(s.getsockname()[1], flush=True); time.sleep(120)' > "$work/port" &
+silent=$!
+for _ in $(seq 100); do [[ -s "$work/port" ]] && break; sleep 0.05; done
+mkdir -p "$work/waits"
+cat > "$work/waits/Main.lua" <<LUA
+local F = OrnFramework
+function Main()
+    for i = 1, 2 do
+        local request = F.OrnNetwork_Http.sCreateRequest("http://127.0.0.1:$(cat "$work/port")/login",
+            F.OrnDelegate(function() end))
+        request:addField("user", "u" .. i)
+        request:post()
+        request:setConnectTimeout(60)
+        request:register("login" .. i)
+    end
+    download = F.OrnDownload()
+    download:register("download")
+    download:downloadFile("http://127.0.0.1:$(cat "$work/port")/pack.zip", Engine.Application.persistentDataPath .. "/pack.zip", false)
+end
+function Update()
+    if Engine.Time.frameCount == 400 then Engine.Application.quit(0) end
+end
+LUA
+NO_COLOR=1 "$orn" run "$work/waits" --fast > "$work/out" 2>&1; check "fast waits: exit" 0 $?
+check "fast waits: one line names the pending web request" 1 "$(log '^warning: Game : fast mode (--fast): a web request has been pending for 150 frames')"
+check "fast waits: one line names the pending download" 1 "$(log '^warning: Game : fast mode (--fast): a download has been pending for 150 frames')"
+check "fast waits: nothing else is said pending" 2 "$(log 'has been pending')"
+kill $silent 2>/dev/null; wait $silent 2>/dev/null
+
 # Stops: the game counts its runs in the preferences without saving them itself.
 mkdir -p "$work/stop"
 cat > "$work/stop/Main.lua" <<'LUA'
@@ -112,6 +146,18 @@ NO_COLOR=1 timeout 60 "$orn" run "$work/loop" --fast --watchdog 0.5 > "$work/out
 check "watchdog: the error names the callback and the limit" 1 "$(log '^error: Script : Update: .*watchdog: the script ran for more than 0.5 s')"
 check "watchdog: the traceback shows the loop" 1 "$(log "Main.lua:3: in function 'spin'\|Main.lua:3: in upvalue 'spin'\|in function <.*Main.lua:1>")"
 check "watchdog: the game goes on" 1 "$(log 'went on after the loop')"
+# The watchdog covers the boot too: an endless loop in `Main` is interrupted with an error naming
+# `Main`, with its traceback, and the game that did not boot exits as such.
+mkdir -p "$work/boot_loop"
+cat > "$work/boot_loop/Main.lua" <<'LUA'
+function Main()
+    local n = 0
+    while true do n = n + 1 end
+end
+LUA
+NO_COLOR=1 timeout 60 "$orn" run "$work/boot_loop" --watchdog 0.5 > "$work/out" 2>&1; check "watchdog at boot: the game did not boot" 1 $?
+check "watchdog at boot: the error names Main" 1 "$(log '^error: Script : Main: .*watchdog: the script ran for more than 0.5 s')"
+check "watchdog at boot: the traceback shows the loop" 1 "$(log 'Main.lua:3: in function .Main.\|in function <.*Main.lua:1>')"
 "$orn" run "$work/loop" --watchdog -1 > /dev/null 2>&1; check "watchdog: a negative limit is a usage mistake" 2 $?
 
 report_checks run_stops

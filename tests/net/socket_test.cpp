@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io_wait.h"
 #include "loopback_peer.h"
 
 namespace orn::test {
@@ -124,6 +125,37 @@ TEST_F(SocketTest, AnAddressThatIsNotNumericOrABadPortIsAConnectErrorThatSaysSo)
         std::lock_guard l(recorder.mutex);
         EXPECT_EQ(recorder.errors[0], c.says);
         recorder.errors.clear();
+    }
+}
+
+// A connect counts as an outside wait (what `orn run --fast` mentions) from connection() until it
+// completes, fails or is withdrawn; none is left counted afterwards.
+TEST_F(SocketTest, EveryConnectEndsItsWait) {
+    using engine::IoWaitKind;
+    auto pending = [] { return engine::ioWaitsPending(IoWaitKind::SocketConnect); };
+    const uint16_t closedPort = [] {
+        LoopbackPeer closed;
+        uint16_t port = closed.port();
+        closed.stopListening();
+        return port;
+    }();
+    struct Case {
+        const char* what;
+        std::string ip;
+        uint16_t port;
+        bool disconnectAtOnce;
+    } cases[] = {
+        {"connected", "127.0.0.1", peer.port(), false},
+        {"refused", "127.0.0.1", closedPort, false},
+        {"not a numeric address", "localhost", peer.port(), false},
+        {"withdrawn by disconnect", "127.0.0.1", peer.port(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        socket->connection(c.ip, c.port);  // counted until the I/O thread is done with it
+        if (c.disconnectAtOnce) socket->disconnect();
+        EXPECT_TRUE(eventually([&] { return pending() == 0; }));
+        socket->disconnect();
     }
 }
 
