@@ -11,7 +11,6 @@ namespace orn {
 
 namespace {
 constexpr size_t kInputBlock = 65536;
-constexpr int kGzipOnly = 16 + MAX_WBITS;  // a gzip header and trailer, not zlib or raw deflate
 }  // namespace
 
 GzipInput::GzipInput(const std::string& fileName) : mName(fileName) {
@@ -24,20 +23,31 @@ GzipInput::GzipInput(const std::string& fileName) : mName(fileName) {
 GzipInput::GzipInput(std::span<const uint8_t> bytes) : mName("the archive"), mMemory(bytes) { start(); }
 
 GzipInput::~GzipInput() {
-    inflateEnd(&mZ);
     if (mFd >= 0) ::close(mFd);
 }
 
 void GzipInput::start() {
-    if (inflateInit2(&mZ, kGzipOnly) != Z_OK) {
-        if (mFd >= 0) ::close(mFd);
-        throw std::runtime_error("out of memory for a gzip reader");
-    }
+    mState = std::make_unique<inflate_state>();
+    nextMember();
     if (mFd < 0) {
-        mZ.next_in = const_cast<Bytef*>(mMemory.data());
-        mZ.avail_in = static_cast<uInt>(mMemory.size());
-        mConsumed = 0;
+        mState->next_in = const_cast<uint8_t*>(mMemory.data());
+        mState->avail_in = static_cast<uint32_t>(mMemory.size());
     }
+}
+
+// A gzip member's header, then its data, CRC-32 and length, each checked by the inflater.
+// The inflater starts afresh on the buffers it was given.
+void GzipInput::nextMember() {
+    inflate_state& z = *mState;
+    uint8_t* const in = z.next_in;
+    uint8_t* const out = z.next_out;
+    const uint32_t inLeft = z.avail_in, outLeft = z.avail_out;
+    isal_inflate_init(&z);
+    z.crc_flag = ISAL_GZIP;
+    z.next_in = in;
+    z.avail_in = inLeft;
+    z.next_out = out;
+    z.avail_out = outLeft;
 }
 
 // More compressed input; false at the end of the file.
@@ -47,33 +57,35 @@ bool GzipInput::refill() {
     do n = ::read(mFd, mIn.data(), mIn.size());
     while (n < 0 && errno == EINTR);
     if (n < 0) throw std::runtime_error("cannot read " + mName + ": " + std::strerror(errno));
-    mZ.next_in = mIn.data();
-    mZ.avail_in = static_cast<uInt>(n);
+    mState->next_in = mIn.data();
+    mState->avail_in = static_cast<uint32_t>(n);
     return n > 0;
 }
 
 size_t GzipInput::read(void* buffer, size_t size) {
     if (mEnd || size == 0) return 0;
-    mZ.next_out = static_cast<Bytef*>(buffer);
-    mZ.avail_out = static_cast<uInt>(size);
-    while (mZ.avail_out == size) {
-        if (mZ.avail_in == 0 && !refill())
-            throw std::runtime_error(mName + " is truncated: the gzip stream ends early");
-        const uInt before = mZ.avail_in;
-        const int r = inflate(&mZ, Z_NO_FLUSH);
-        mConsumed += before - mZ.avail_in;
-        if (r == Z_STREAM_END) {
-            // The member's CRC-32 and length matched. Another member may follow.
-            if (mZ.avail_in == 0 && !refill()) {
+    inflate_state& z = *mState;
+    z.next_out = static_cast<uint8_t*>(buffer);
+    z.avail_out = static_cast<uint32_t>(size);
+    while (z.avail_out == size) {
+        if (z.block_state == ISAL_BLOCK_FINISH) {
+            // The member's CRC-32 and length matched (the inflater hands back the bytes it
+            // read past the trailer). Another member may follow.
+            if (z.avail_in == 0 && !refill()) {
                 mEnd = true;
                 break;
             }
-            inflateReset(&mZ);
-        } else if (r != Z_OK && r != Z_BUF_ERROR) {
-            throw std::runtime_error(mName + " is damaged: " + (mZ.msg ? mZ.msg : "bad gzip data"));
+            nextMember();
         }
+        if (z.avail_in == 0 && !refill()) throw std::runtime_error(mName + " is truncated: the gzip stream ends early");
+        const uint32_t before = z.avail_in;
+        const int r = isal_inflate(&z);
+        mConsumed += before - z.avail_in;
+        if (r == ISAL_INCORRECT_CHECKSUM)
+            throw std::runtime_error(mName + " is damaged: its CRC-32 or length does not match the data");
+        if (r < 0) throw std::runtime_error(mName + " is damaged: not valid gzip data (" + std::to_string(r) + ")");
     }
-    return size - mZ.avail_out;
+    return size - z.avail_out;
 }
 
 void GzipInput::finish() {

@@ -2,14 +2,16 @@
 // The decompressed bytes of a gzip stream (one or more members, as RFC 1952 allows), read
 // from a file or from bytes in memory. Every member's CRC-32 and length trailer is checked:
 // a stream whose data was damaged, or that ends early, is an error rather than a silently
-// wrong result. Errors throw std::runtime_error.
+// wrong result. Decompression and the check run in ISA-L's inflate, several times faster
+// than zlib's on the same stream. Errors throw std::runtime_error.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <zlib.h>
+#include <isa-l/igzip_lib.h>
 
 namespace orn {
 
@@ -31,12 +33,13 @@ public:
 private:
     void start();
     bool refill();
+    void nextMember();
 
     int mFd = -1;
     std::string mName;
     std::span<const uint8_t> mMemory;
     std::vector<uint8_t> mIn;
-    z_stream mZ{};
+    std::unique_ptr<inflate_state> mState;  // some 40 KiB of tables and history
     int64_t mConsumed = 0;
     bool mEnd = false;
 };

@@ -153,6 +153,20 @@ TEST_F(GzipArchiverTest, UnregisteringCancelsAndJoinsTheExtraction) {
 
 // A failed write, a damaged stream and a cut stream each fail the archive and leave no file
 // of it behind: the files take their names only after the stream's own check passed.
+// A gzip stream may hold several members, each with its own trailer; the tar runs across them.
+TEST_F(GzipArchiverTest, AStreamOfSeveralMembersUnpacksWhole) {
+    ASSERT_TRUE(test::python(folder.path().string(), R"(
+import gzip
+raw = gzip.decompress(open("plain.tar.gz", "rb").read())
+cuts = [0, 700, len(raw) // 2, len(raw)]
+open("members.tar.gz", "wb").write(b"".join(gzip.compress(raw[a:b]) for a, b in zip(cuts, cuts[1:])))
+)"));
+    unpack("members.tar.gz", "out");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(readFile(folder.at("out/sub/deep/data.bin")) == readFile(folder.at("tree/sub/deep/data.bin")));
+}
+
 TEST_F(GzipArchiverTest, BrokenWritesAndStreamsFailAndLeaveNothing) {
     writeFile(folder.at("big/first.txt"), "first");
     writeFile(folder.at("big/huge.bin"), test::randomBytes(3 << 20, 12));
