@@ -224,8 +224,8 @@ void registerUIPictureFacades(lua_State* L) {
     FacadeBuilder<UITexture> texture(L, "UITextureEx", "UIBasicSpriteEx");
     texture.constructor({}, [] { return uiComponentOn<UITexture>("UITexture"); })
         .property(
-            "mainTexture", [](const UITexture& t) { return t.mainTexture; },
-            [](UITexture& t, std::shared_ptr<engine::Texture> tex) { t.mainTexture = std::move(tex); })
+            "mainTexture", [](const UITexture& t) { return t.mainTexture(); },
+            [](UITexture& t, std::shared_ptr<engine::Texture> tex) { t.texture = std::move(tex); })
         .property(
             "uvRect", [](const UITexture& t) { return Rect{t.textureRect}; },
             [](UITexture& t, Rect r) { t.textureRect = r.v; });

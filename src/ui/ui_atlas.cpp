@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/material.h"
+#include "ui/ui_materials.h"
+
 namespace orn::ui {
 
 UIAtlas::UIAtlas(std::string name, int textureWidth, int textureHeight)
@@ -28,6 +31,11 @@ const UISpriteData* UIAtlas::GetSprite(const std::string& name) const {
 glm::vec4 UIAtlas::uvRect(const UISpriteData& s) const {
     const float w = static_cast<float>(textureWidth_), h = static_cast<float>(textureHeight_);
     return {s.x / w, 1.0f - (s.y + s.height) / h, s.width / w, s.height / h};
+}
+
+std::shared_ptr<engine::Material> UIAtlas::material() const {
+    if (!engine::Object::exists(material_)) material_ = makeUIMaterial(name(), nullptr);
+    return material_;
 }
 
 }  // namespace orn::ui

@@ -51,8 +51,6 @@ public:
     glm::vec2 printedSize() const;
     int finalFontSize() const;
 
-    std::string materialKey() const override { return "font"; }
-
 protected:
     void update() override;
 

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "ui/ui_camera.h"
+#include "ui/ui_draw_call.h"
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_sprite.h"
@@ -87,8 +88,8 @@ std::vector<WidgetLayout> layoutOfScreen() {
     if (!camera) return out;
     for (UIPanel* panel : UIPanel::ordered()) {
         if (!panel->isActiveAndEnabled()) continue;
-        for (const DrawCall& call : panel->drawCalls()) {
-            for (UIWidget* widget : call.widgets) {
+        for (const auto& call : panel->drawCalls()) {
+            for (UIWidget* widget : call->widgets) {
                 WidgetLayout item;
                 item.instanceId = widget->instanceId();
                 item.name = widget->sceneObject().name();
@@ -111,8 +112,8 @@ std::vector<WidgetLayout> layoutOfScreen() {
                     item.sprite = sprite->spriteName;
                 }
                 if (auto* texture = dynamic_cast<UITexture*>(widget)) {
-                    item.texture = texture->mainTexture ? texture->mainTexture->name() : "";
-                    item.textureObject = texture->mainTexture;
+                    item.textureObject = texture->mainTexture();
+                    item.texture = item.textureObject ? item.textureObject->name() : "";
                 }
                 if (auto* label = dynamic_cast<UILabel*>(widget)) {
                     item.text = label->processedText();
@@ -120,6 +121,13 @@ std::vector<WidgetLayout> layoutOfScreen() {
                     item.textAlignment = alignmentOf(*label);
                 }
                 item.screenRect = screenRectOf(*camera, widget->transform(), drawn);
+                const UIGeometry geometry = widget->geometry();
+                for (const glm::vec3& v : geometry.verts) {
+                    const glm::vec3 p = camera->worldToScreenPoint(widget->transform().transformPoint(v));
+                    item.vertices.emplace_back(p.x, p.y);
+                }
+                item.uvs = geometry.uvs;
+                item.colors = geometry.cols;
                 out.push_back(std::move(item));
             }
         }

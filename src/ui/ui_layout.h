@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace orn::engine {
@@ -39,6 +40,10 @@ struct WidgetLayout {
     int fontSize = 0;
     // Where the lines sit across the rectangle: -1 left, 0 centred, 1 right.
     int textAlignment = 0;
+    // What it draws: quads of four vertices in screen pixels, their texture coordinates and colours.
+    std::vector<glm::vec2> vertices;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colors;
 };
 
 // Every visible widget of every panel, in draw order (panels by depth, then each panel's

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene_object.h"
+#include "ui/ui_draw_call.h"
 #include "ui/ui_widget.h"
 
 namespace orn::ui {
@@ -50,18 +52,60 @@ std::vector<UIWidget*> UIPanel::widgets() const {
     return found;
 }
 
-std::vector<DrawCall> UIPanel::drawCalls() const {
-    std::vector<DrawCall> calls;
+const std::vector<std::shared_ptr<UIDrawCall>>& UIPanel::drawCalls() const {
+    std::size_t used = 0;
     int queue = startingRenderQueue;
+    const bool clips = clipping == Clipping::SoftClip || clipping == Clipping::TextureMask;
+    const engine::Transform& space = transform();
+    int32_t lastKey = -1;
     for (UIWidget* widget : widgets()) {
         if (!widget->isVisible()) continue;
-        const std::string key = widget->materialKey();
-        if (calls.empty() || calls.back().material != key) {
-            calls.push_back({key, {}, renderQueue == RenderQueue::Explicit ? startingRenderQueue : queue++});
+        const int32_t key = widget->materialKey();
+        if (used == 0 || key != lastKey) {
+            if (used == drawCalls_.size()) drawCalls_.push_back(UIDrawCall::create("UIDrawCall"));
+            UIDrawCall& call = *drawCalls_[used++];
+            call.baseMaterial = widget->material();
+            call.widgets.clear();
+            call.geometry.clear();
+            call.panel = const_cast<UIPanel*>(this);
+            call.renderQueue = renderQueue == RenderQueue::Explicit ? startingRenderQueue : queue++;
+            call.sortingOrder = sortingOrder;
+            call.depthStart = widget->depth();
+            call.clipRegion = clips ? std::optional<glm::vec4>(glm::vec4(baseClipRegion.x + clipOffset.x,
+                                                                         baseClipRegion.y + clipOffset.y,
+                                                                         baseClipRegion.z, baseClipRegion.w))
+                                    : std::nullopt;
+            call.clipSoftness = clips ? clipSoftness : glm::vec2(0);
+            lastKey = key;
         }
-        calls.back().widgets.push_back(widget);
+        UIDrawCall& call = *drawCalls_[used - 1];
+        call.widgets.push_back(widget);
+        call.depthEnd = widget->depth();
+        const UIGeometry own = widget->geometry();
+        for (std::size_t i = 0; i < own.verts.size(); ++i) {
+            call.geometry.verts.push_back(
+                space.inverseTransformPoint(widget->transform().transformPoint(own.verts[i])));
+            call.geometry.uvs.push_back(own.uvs[i]);
+            call.geometry.cols.push_back(own.cols[i]);
+        }
+        if (widget->onRender) widget->onRender(call.baseMaterial);
     }
-    return calls;
+    // Calls no longer needed leave the object table.
+    for (std::size_t i = used; i < drawCalls_.size(); ++i) engine::destroyImmediate(drawCalls_[i]);
+    drawCalls_.resize(used);
+    return drawCalls_;
+}
+
+std::shared_ptr<UIDrawCall> UIPanel::FindDrawCall(const UIWidget& widget) const {
+    for (const auto& call : drawCalls())
+        if (std::find(call->widgets.begin(), call->widgets.end(), &widget) != call->widgets.end()) return call;
+    return nullptr;
+}
+
+void UIPanel::tearDown() {
+    for (const auto& call : drawCalls_) engine::destroyImmediate(call);
+    drawCalls_.clear();
+    UIRect::tearDown();
 }
 
 std::optional<std::array<glm::vec3, 2>> UIPanel::worldClipRegion() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,17 +14,11 @@
 
 namespace orn::ui {
 
+class UIDrawCall;
 class UIWidget;
 
 enum class Clipping { None, TextureMask, SoftClip, ConstrainButDontClip };
 enum class RenderQueue { Automatic, StartAt, Explicit };
-
-// Consecutive widgets of one panel that share a material: what one draw would cover.
-struct DrawCall {
-    std::string material;
-    std::vector<UIWidget*> widgets;
-    int renderQueue = 0;
-};
 
 // Gathers the widgets below it (down to the next panel) and orders them for drawing: by depth,
 // then by material so that neighbours batch, creation order breaking ties. It has its own
@@ -48,7 +43,10 @@ public:
 
     // The widgets this panel draws, in draw order.
     std::vector<UIWidget*> widgets() const;
-    std::vector<DrawCall> drawCalls() const;
+    // Its visible widgets batched into draws, rebuilt from the widgets as they are now.
+    const std::vector<std::shared_ptr<UIDrawCall>>& drawCalls() const;
+    // The draw call drawing `widget`, or null.
+    std::shared_ptr<UIDrawCall> FindDrawCall(const UIWidget& widget) const;
     // Clipping: the region in world space (bottom-left and top-right corners), or none.
     std::optional<std::array<glm::vec3, 2>> worldClipRegion() const;
     // Alpha 1 inside the region, falling to 0 over the soft edge; 1 without clipping.
@@ -56,6 +54,12 @@ public:
 
     // Every panel in the scene in draw order: depth, then sorting order, then creation order.
     static std::vector<UIPanel*> ordered();
+
+protected:
+    void tearDown() override;
+
+private:
+    mutable std::vector<std::shared_ptr<UIDrawCall>> drawCalls_;
 };
 
 }  // namespace orn::ui

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "ui/ui_basic_sprite.h"
 
@@ -15,11 +16,22 @@ public:
     std::string_view typeName() const override { return "UITexture"; }
     bool isKindOf(std::string_view type) const override { return type == "UITexture" || UIBasicSprite::isKindOf(type); }
 
-    std::shared_ptr<engine::Texture> mainTexture;
+    std::shared_ptr<engine::Texture> texture;  // what it shows
     glm::vec4 textureRect{0, 0, 1, 1};
+    // Pixels kept unstretched at each side when sliced (left, bottom, right, top).
+    glm::vec4 textureBorder{0, 0, 0, 0};
+    // Keeps the width to the texture's aspect ratio (through the height).
+    bool fixedAspect = false;
 
     glm::vec4 uvRect() const override { return textureRect; }
-    std::string materialKey() const override { return mainTexture ? mainTexture->name() : std::string(); }
+    glm::vec4 border() const override { return textureBorder; }
+    glm::vec2 pictureSize() const override;
+    // Its own material when one is set, else the one every texture widget of the texture shares.
+    std::shared_ptr<engine::Material> material() const override;
+    std::shared_ptr<engine::Texture> mainTexture() const override;
+    // A new material of that shader for this widget alone.
+    void setShader(std::shared_ptr<engine::Shader> shader);
+    void MakePixelPerfect();
 };
 
 }  // namespace orn::ui

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene_object.h"
+#include "ui/ui_draw_call.h"
+#include "ui/ui_materials.h"
 #include "ui/ui_panel.h"
 
 namespace orn::ui {
@@ -118,6 +121,37 @@ void UIWidget::ResizeCollider() {
     box->center = {c.x, c.y, box->center.z};
     box->size = {static_cast<float>(width_), static_cast<float>(height_), box->size.z};
 }
+
+void UIWidget::OnFill(UIGeometry&) const {}
+
+UIGeometry UIWidget::geometry() const {
+    UIGeometry out;
+    OnFill(out);
+    if (onPostFill) onPostFill(const_cast<UIWidget&>(*this), out);
+    return out;
+}
+
+std::shared_ptr<engine::Texture> UIWidget::mainTexture() const {
+    auto m = material();
+    return m ? m->texture(kMainTextureProperty) : nullptr;
+}
+
+std::shared_ptr<engine::Shader> UIWidget::shader() const {
+    auto m = material();
+    return m ? m->shader() : nullptr;
+}
+
+int32_t UIWidget::materialKey() const {
+    auto m = material();
+    return m ? m->instanceId() : 0;
+}
+
+std::shared_ptr<UIDrawCall> UIWidget::drawCall() const {
+    UIPanel* p = panel();
+    return p ? p->FindDrawCall(*this) : nullptr;
+}
+
+glm::vec4 UIWidget::drawColor() const { return {color_.r, color_.g, color_.b, finalAlpha()}; }
 
 void UIWidget::changed() {
     if (autoResizeBoxCollider) ResizeCollider();

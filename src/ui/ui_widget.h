@@ -9,14 +9,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "ui/ui_geometry.h"
 #include "ui/ui_rect.h"
 
 namespace orn::engine {
 class BoxCollider;
-}
+class Material;
+class Shader;
+class Texture;
+}  // namespace orn::engine
 
 namespace orn::ui {
 
+class UIDrawCall;
 class UIPanel;
 
 // The nine points a widget's position can stand for.
@@ -76,8 +81,27 @@ public:
     // Shown: alpha above nothing, active and enabled, in a panel.
     bool isVisible() const;
     UIPanel* panel() const;
-    // The sprite or texture name the draw order batches by; empty for none.
-    virtual std::string materialKey() const { return {}; }
+    // Drawing. The quads the widget draws, in its own space (none for a bare widget), then
+    // onPostFill's changes; what the panel batches them by (the material) and with.
+    virtual void OnFill(UIGeometry& out) const;
+    UIGeometry geometry() const;
+    bool hasVertices() const { return geometry().hasVertices(); }
+    std::function<void(UIWidget&, UIGeometry&)> onPostFill;
+    // The part of the widget that is drawn, as fractions (left, bottom, right, top) of its rectangle.
+    glm::vec4 drawRegion{0, 0, 1, 1};
+    virtual std::shared_ptr<engine::Material> material() const { return material_; }
+    virtual void setMaterial(std::shared_ptr<engine::Material> value) { material_ = std::move(value); }
+    virtual std::shared_ptr<engine::Texture> mainTexture() const;
+    virtual std::shared_ptr<engine::Texture> alphaTexture() const { return nullptr; }
+    std::shared_ptr<engine::Shader> shader() const;
+    // What neighbours must share to batch: the material's id (0 for none).
+    int32_t materialKey() const;
+    // The panel's call that draws this widget, or null.
+    std::shared_ptr<UIDrawCall> drawCall() const;
+    // The colour vertices get: the colour with the final alpha.
+    glm::vec4 drawColor() const;
+    // Called with the material whenever the widget's draw call is rebuilt.
+    std::function<void(const std::shared_ptr<engine::Material>&)> onRender;
 
     // The box collider on the widget's scene object, or null.
     std::shared_ptr<engine::BoxCollider> collider() const;
@@ -97,6 +121,7 @@ private:
     Pivot pivot_ = Pivot::Center;
     int depth_ = 0;
     glm::vec4 color_{1, 1, 1, 1};
+    std::shared_ptr<engine::Material> material_;
 };
 
 }  // namespace orn::ui
