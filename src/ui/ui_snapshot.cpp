@@ -40,7 +40,9 @@ void setColor(cairo_t* cr, const WidgetLayout& w) {
 }
 
 void pathQuad(cairo_t* cr, const WidgetLayout& w, std::size_t first, int screenHeight) {
-    for (std::size_t i = first; i < first + 4; ++i) cairo_line_to(cr, w.vertices[i].x, screenHeight - w.vertices[i].y);
+    cairo_move_to(cr, w.vertices[first].x, screenHeight - w.vertices[first].y);
+    for (std::size_t i = first + 1; i < first + 4; ++i)
+        cairo_line_to(cr, w.vertices[i].x, screenHeight - w.vertices[i].y);
     cairo_close_path(cr);
 }
 
@@ -58,11 +60,9 @@ void drawPicture(cairo_t* cr, const WidgetLayout& w, int screenHeight) {
     const glm::vec4 c = w.colors.empty() ? w.color : w.colors.front();
     cairo_set_source_rgba(cr, c.r * 0.6, c.g * 0.6, c.b * 0.6, c.a);
     cairo_set_line_width(cr, 1);
+    cairo_new_path(cr);
     if (w.spriteType == "Tiled" || w.spriteType == "Filled") {
-        for (std::size_t q = 0; q + 3 < w.vertices.size(); q += 4) {
-            cairo_new_path(cr);
-            pathQuad(cr, w, q, screenHeight);
-        }
+        for (std::size_t q = 0; q + 3 < w.vertices.size(); q += 4) pathQuad(cr, w, q, screenHeight);
     } else if (!w.vertices.empty()) {
         pathRect(cr, w.screenRect, screenHeight);
     }
