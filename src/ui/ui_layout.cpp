@@ -61,23 +61,6 @@ std::optional<glm::vec4> clipOf(const engine::Camera& camera, const UIWidget& wi
     return clip;
 }
 
-// The alignment a label's lines take; automatic follows the pivot.
-int alignmentOf(const UILabel& label) {
-    switch (label.alignment) {
-        case TextAlignment::Left:
-            return -1;
-        case TextAlignment::Right:
-            return 1;
-        case TextAlignment::Center:
-        case TextAlignment::Justified:
-            return 0;
-        case TextAlignment::Automatic:
-            break;
-    }
-    const float x = label.pivotOffset().x;
-    return x < 0.25f ? -1 : x > 0.75f ? 1 : 0;
-}
-
 }  // namespace
 
 std::vector<WidgetLayout> layoutOfScreen() {
@@ -118,7 +101,7 @@ std::vector<WidgetLayout> layoutOfScreen() {
                 if (auto* label = dynamic_cast<UILabel*>(widget)) {
                     item.text = label->processedText();
                     item.fontSize = label->finalFontSize();
-                    item.textAlignment = alignmentOf(*label);
+                    item.textAlignment = label->horizontalAlignment();
                 }
                 item.screenRect = screenRectOf(*camera, widget->transform(), drawn);
                 const UIGeometry geometry = widget->geometry();
