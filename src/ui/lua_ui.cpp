@@ -10,7 +10,7 @@
 #include "lua/static_class_builder.h"
 #include "lua/table_builder.h"
 #include "lua/vector_stack.h"
-#include "ui/font_metrics.h"
+#include "ui/lua_ui_drawing.h"
 #include "ui/ui_atlas.h"
 #include "ui/ui_camera.h"
 #include "ui/ui_components.h"
@@ -140,13 +140,7 @@ void registerUIClasses(lua_State* L) {
             return s ? std::optional<UISpriteData>(*s) : std::nullopt;
         });
     lua::StaticClassBuilder(L, "Engine", "UILayout").staticMethod("screen", [] { return layoutOfScreen(); });
-    lua::StaticClassBuilder(L, "Engine", "UIFont")
-        .staticProperty(
-            "path", [] { return FontMetrics::shared().fontPath(); },
-            [](const std::string& path) {
-                if (!FontMetrics::shared().setFontPath(path))
-                    throw std::runtime_error("cannot read a font from '" + path + "'");
-            });
+    registerUIDrawingClasses(L);
     lua::enumeration(L, "Engine.UI", "Pivot",
                      {{"TopLeft", 0},
                       {"Top", 1},

@@ -102,7 +102,7 @@ public:
     void MarkAsChanged();
     void ProcessText() const { refresh(); }
     // The widget takes the printed size.
-    void MakePixelPerfect();
+    void MakePixelPerfect() override;
     void AssumeNaturalSize() { MakePixelPerfect(); }
 
     // Look-ups by a point in the label's own space (x, y) or by a character of the printed text.

@@ -54,6 +54,40 @@ public:
 
     // Every panel in the scene in draw order: depth, then sorting order, then creation order.
     static std::vector<UIPanel*> ordered();
+    static int CompareFunc(const UIPanel* left, const UIPanel* right);
+    // One more than the deepest panel's depth.
+    static int nextUnusedDepth();
+    // The panel drawing what is below `t`: the nearest at or above it; else, with
+    // createIfMissing, a new one on the topmost parent (on `layer` when it is 0 or more).
+    static UIPanel* Find(engine::Transform* t, bool createIfMissing = false, int layer = -1);
+
+    UIPanel* parentPanel() const;
+    // The clipping panels from this one up.
+    int clipCount() const;
+    // The region it shows, (centre x, centre y, width, height) in its space: its clip region,
+    // or the screen in virtual pixels without clipping.
+    glm::vec4 finalClipRegion() const;
+    glm::vec2 GetViewSize() const;
+    glm::vec2 GetWindowSize() const;
+    // Whether a point, or a quad of world corners, shows in the region (a quad touching it does).
+    bool IsVisible(const glm::vec3& world) const;
+    bool IsVisible(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) const;
+    bool IsVisible(const UIWidget& widget) const;
+    // The widget is drawn by this panel or clipped by it.
+    bool Affects(const UIWidget& widget) const;
+    // How far a rectangle (panel space) must move to be inside the region (to its centre when larger).
+    glm::vec3 CalculateConstrainOffset(glm::vec2 min, glm::vec2 max) const;
+    // Moves `target` by the offset that brings its widgets' bounds inside the region; false when already there.
+    bool ConstrainTargetToBounds(engine::Transform& target) const;
+
+    std::string sortingLayerName = "Default";
+    bool showInPanelTool = true;
+    bool generateNormals = false;
+    bool widgetsAreStatic = false;
+    bool cullWhileDragging = true;
+    bool alwaysOnScreen = false;
+    bool anchorOffset = false;
+    bool softBorderPadding = true;
 
 protected:
     void tearDown() override;

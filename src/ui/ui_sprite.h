@@ -28,7 +28,7 @@ public:
     std::shared_ptr<engine::Material> material() const override { return atlas ? atlas->material() : nullptr; }
     void setMaterial(std::shared_ptr<engine::Material>) override {}
     // The widget becomes the sprite's size.
-    void MakePixelPerfect();
+    void MakePixelPerfect() override;
 };
 
 }  // namespace orn::ui

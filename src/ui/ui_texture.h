@@ -31,7 +31,7 @@ public:
     std::shared_ptr<engine::Texture> mainTexture() const override;
     // A new material of that shader for this widget alone.
     void setShader(std::shared_ptr<engine::Shader> shader);
-    void MakePixelPerfect();
+    void MakePixelPerfect() override;
 };
 
 }  // namespace orn::ui

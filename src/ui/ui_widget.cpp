@@ -126,7 +126,7 @@ void UIWidget::OnFill(UIGeometry&) const {}
 
 UIGeometry UIWidget::geometry() const {
     UIGeometry out;
-    OnFill(out);
+    if (fillGeometry) OnFill(out);
     if (onPostFill) onPostFill(const_cast<UIWidget&>(*this), out);
     return out;
 }
@@ -152,6 +152,54 @@ std::shared_ptr<UIDrawCall> UIWidget::drawCall() const {
 }
 
 glm::vec4 UIWidget::drawColor() const { return {color_.r, color_.g, color_.b, finalAlpha()}; }
+
+engine::Bounds UIWidget::CalculateBounds(const engine::Transform* relativeTo) const {
+    const std::array<glm::vec3, 4> corners = localCorners();
+    auto inSpace = [&](const glm::vec3& p) {
+        return relativeTo ? relativeTo->inverseTransformPoint(transform().transformPoint(p)) : p;
+    };
+    engine::Bounds box{inSpace(corners[0]), glm::vec3(0)};
+    for (const glm::vec3& c : corners) box.encapsulate(inSpace(c));
+    return box;
+}
+
+UIPanel* UIWidget::CreatePanel() {
+    if (UIPanel* found = panel()) return found;
+    engine::Transform* top = &transform();
+    while (top->parent()) top = top->parent();
+    return top->sceneObject().addComponent<UIPanel>().get();
+}
+
+void UIWidget::CheckLayer() {
+    if (UIPanel* p = panel(); p && p->sceneObject().layer() != sceneObject().layer())
+        sceneObject().setLayer(p->sceneObject().layer());
+}
+
+void UIWidget::MakePixelPerfect() {
+    glm::vec3 local = transform().localPosition();
+    local = {std::round(local.x), std::round(local.y), std::round(local.z)};
+    transform().setLocalPosition(local);
+    const glm::vec2 p = pivotOffset();
+    int w = width_, h = height_;
+    if (p.x == 0.5f && (w & 1)) ++w;
+    if (p.y == 0.5f && (h & 1)) ++h;
+    SetDimensions(w, h);
+}
+
+int UIWidget::FullCompareFunc(const UIWidget* left, const UIWidget* right) {
+    if (!left || !right) return left ? 1 : right ? -1 : 0;
+    const UIPanel *a = left->panel(), *b = right->panel();
+    const int da = a ? a->depth : 0, db = b ? b->depth : 0;
+    if (da != db) return da < db ? -1 : 1;
+    return PanelCompareFunc(left, right);
+}
+
+int UIWidget::PanelCompareFunc(const UIWidget* left, const UIWidget* right) {
+    if (!left || !right) return left ? 1 : right ? -1 : 0;
+    if (left->depth_ != right->depth_) return left->depth_ < right->depth_ ? -1 : 1;
+    const int32_t ma = left->materialKey(), mb = right->materialKey();
+    return ma == mb ? 0 : ma < mb ? -1 : 1;
+}
 
 void UIWidget::changed() {
     if (autoResizeBoxCollider) ResizeCollider();

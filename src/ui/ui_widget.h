@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/bounds.h"
 #include "ui/ui_geometry.h"
 #include "ui/ui_rect.h"
 
@@ -84,6 +85,8 @@ public:
     // Drawing. The quads the widget draws, in its own space (none for a bare widget), then
     // onPostFill's changes; what the panel batches them by (the material) and with.
     virtual void OnFill(UIGeometry& out) const;
+    // Off: OnFill is skipped and only onPostFill makes the geometry.
+    bool fillGeometry = true;
     UIGeometry geometry() const;
     bool hasVertices() const { return geometry().hasVertices(); }
     std::function<void(UIWidget&, UIGeometry&)> onPostFill;
@@ -100,6 +103,17 @@ public:
     std::shared_ptr<UIDrawCall> drawCall() const;
     // The colour vertices get: the colour with the final alpha.
     glm::vec4 drawColor() const;
+    // The box around its corners, in its own space or in the space of `relativeTo`.
+    engine::Bounds CalculateBounds(const engine::Transform* relativeTo = nullptr) const;
+    // The panel drawing it; without one a panel is added to its topmost parent (or itself).
+    UIPanel* CreatePanel();
+    // Moves the widget to its panel's layer.
+    void CheckLayer();
+    // Whole pixels: the position rounded, an odd size about a centred pivot made even.
+    virtual void MakePixelPerfect();
+    // Draw order between widgets: by panel depth, then depth (PanelCompareFunc: depth, then material).
+    static int FullCompareFunc(const UIWidget* left, const UIWidget* right);
+    static int PanelCompareFunc(const UIWidget* left, const UIWidget* right);
     // Called with the material whenever the widget's draw call is rebuilt.
     std::function<void(const std::shared_ptr<engine::Material>&)> onRender;
 
