@@ -129,8 +129,8 @@ void registerUIClasses(lua_State* L) {
     resetToolkit();  // a new script state is a new game
     lua::ClassBuilder<UIAtlas>(L, "Engine", "UIAtlas")
         .base<engine::Object>()
-        .staticMethod("New", [](const std::string& name, int width,
-                                int height) { return std::make_shared<UIAtlas>(name, width, height); })
+        .staticMethod(
+            "New", [](const std::string& name, int width, int height) { return UIAtlas::create(name, width, height); })
         .property("textureWidth", &UIAtlas::textureWidth)
         .property("textureHeight", &UIAtlas::textureHeight)
         .property("spriteList", &UIAtlas::spriteList)

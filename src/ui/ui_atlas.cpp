@@ -10,6 +10,12 @@ namespace orn::ui {
 UIAtlas::UIAtlas(std::string name, int textureWidth, int textureHeight)
     : Object(std::move(name)), textureWidth_(std::max(textureWidth, 1)), textureHeight_(std::max(textureHeight, 1)) {}
 
+std::shared_ptr<UIAtlas> UIAtlas::create(std::string name, int textureWidth, int textureHeight) {
+    auto atlas = std::make_shared<UIAtlas>(std::move(name), textureWidth, textureHeight);
+    adopt(atlas);
+    return atlas;
+}
+
 bool UIAtlas::addSprite(const UISpriteData& sprite) {
     if (sprite.name.empty() || sprite.x < 0 || sprite.y < 0 || sprite.width <= 0 || sprite.height <= 0 ||
         sprite.x + sprite.width > textureWidth_ || sprite.y + sprite.height > textureHeight_)

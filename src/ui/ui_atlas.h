@@ -29,6 +29,8 @@ struct UISpriteData {
 class UIAtlas : public engine::Object {
 public:
     UIAtlas(std::string name, int textureWidth, int textureHeight);
+    // An atlas already in the object table, so that scripts can tell atlases apart by id.
+    static std::shared_ptr<UIAtlas> create(std::string name, int textureWidth, int textureHeight);
 
     int textureWidth() const { return textureWidth_; }
     int textureHeight() const { return textureHeight_; }

@@ -158,8 +158,16 @@ glm::vec2 UILabel::effectPadding() const {
 UILabel::Layout UILabel::layOut() const {
     FontMetrics& metrics = font()->metrics();
     Layout out;
-    const std::u32string shown = modified(decodeUtf8(shownText()));
+    const std::u32string shown = decodeUtf8(shownText());
     out.markup = supportEncoding ? parseMarkup(shown) : plainText(shown);
+    // The modifier changes the characters, not the markup; one that changes the length loses
+    // the colours and links, which no longer know their characters.
+    std::u32string changed = modified(out.markup.text);
+    if (changed.size() != out.markup.text.size()) {
+        out.markup = plainText(changed);
+    } else {
+        out.markup.text = std::move(changed);
+    }
     const std::u32string& text = out.markup.text;
     const float spacing = effectiveSpacingX(), lineSpacing = effectiveSpacingY();
     const glm::vec2 pad = effectPadding();
@@ -501,6 +509,11 @@ void UILabel::MakePixelPerfect() {
     if (overflow_ == Overflow::ResizeFreely || overflow_ == Overflow::ResizeHeight || size.x <= 0)
         return;  // the sizing modes keep the widget at the text already
     SetDimensions(static_cast<int>(std::ceil(size.x)), static_cast<int>(std::ceil(size.y)));
+}
+
+void UILabel::tearDown() {
+    customModifier = nullptr;
+    UIWidget::tearDown();
 }
 
 void UILabel::update() {

@@ -131,6 +131,7 @@ public:
 
 protected:
     void update() override;
+    void tearDown() override;
 
 private:
     struct Layout {

@@ -201,6 +201,13 @@ int UIWidget::PanelCompareFunc(const UIWidget* left, const UIWidget* right) {
     return ma == mb ? 0 : ma < mb ? -1 : 1;
 }
 
+void UIWidget::tearDown() {
+    onChange = nullptr;
+    onPostFill = nullptr;
+    onRender = nullptr;
+    UIRect::tearDown();
+}
+
 void UIWidget::changed() {
     if (autoResizeBoxCollider) ResizeCollider();
     if (onChange) onChange();

@@ -126,6 +126,8 @@ public:
 
 protected:
     void update() override;
+    // Drops the callbacks, which may hold script functions.
+    void tearDown() override;
 
 private:
     void changed();
