@@ -11,6 +11,7 @@
 #include "lua/object.h"
 #include "lua/vector_stack.h"
 #include "script/value_stack.h"
+#include "ui/lua_sprite_data_stack.h"
 #include "ui/ui_draw_call.h"
 #include "ui/ui_font.h"
 
@@ -125,6 +126,11 @@ void addWidgetDrawingMembers(FacadeBuilder<UIWidget>& b) {
                   [](UIWidget& w, const std::shared_ptr<Material>& m) { w.setMaterial(m); })
         .property("mainTexture", &UIWidget::mainTexture)
         .property("alphaTexture", &UIWidget::alphaTexture)
+        .property("border", &UIWidget::border, [](UIWidget& w, glm::vec4 v) { w.setBorder(v); })
+        .method("MarkAsChanged", &UIWidget::MarkAsChanged)
+        .method("SetDirty", &UIWidget::MarkAsChanged)
+        .method("UpdateVisibility", {"visibleByAlpha", "visibleByPanel"}, &UIWidget::UpdateVisibility)
+        .method("UpdateTransform", {"frame"}, [](UIWidget& w, int) { return w.UpdateTransform(); })
         .property("shader", &UIWidget::shader)
         .method("OnFill", {"geometry"},
                 [](const UIWidget& w, const GeometryPtr& g) {
@@ -155,10 +161,16 @@ void addWidgetDrawingMembers(FacadeBuilder<UIWidget>& b) {
 }
 
 void addPanelDrawingMembers(FacadeBuilder<UIPanel>& b) {
+    describeDelegate<DrawingSlot>(b, "onGeometryUpdated", &UIPanel::onGeometryUpdated);
     b.property("drawCalls", &callList)
         .method("FindDrawCall", {"w"},
                 [](const UIPanel& p, const WidgetPtr& w) { return w ? p.FindDrawCall(*w) : nullptr; })
         .method("Refresh", [](const UIPanel& p) { p.drawCalls(); })
+        .method("SetDirty", [](const UIPanel& p) { p.drawCalls(); })
+        .method("SortWidgets", [](const UIPanel& p) { p.drawCalls(); })
+        .property(
+            "clipTexture", [](const UIPanel& p) { return p.clipTexture; },
+            [](UIPanel& p, std::shared_ptr<Texture> t) { p.clipTexture = std::move(t); })
         .method("FillDrawCall", {"dc"},
                 [](const UIPanel& p, const std::shared_ptr<UIDrawCall>& dc) {
                     for (const auto& call : p.drawCalls())
@@ -373,14 +385,20 @@ void addBasicSpriteDrawingMembers(FacadeBuilder<ui::UIBasicSprite>& b) {
             [](UIBasicSprite& s, Color c) { s.gradientBottom = c.v; });
 }
 
+void addSpriteDrawingMembers(FacadeBuilder<ui::UISprite>& b) {
+    b.method("GetAtlasSprite", [](const ui::UISprite& s) -> std::optional<ui::UISpriteData> {
+        const ui::UISpriteData* found = s.GetAtlasSprite();
+        return found ? std::optional<ui::UISpriteData>(*found) : std::nullopt;
+    });
+}
+
 void addTextureDrawingMembers(FacadeBuilder<ui::UITexture>& b) {
     using ui::UITexture;
     b.property("material", &UITexture::material,
                [](UITexture& t, const std::shared_ptr<Material>& m) { t.setMaterial(m); })
         .property("shader", &UITexture::shader, [](UITexture& t, const std::shared_ptr<Shader>& s) { t.setShader(s); })
-        .property(
-            "border", [](const UITexture& t) { return t.textureBorder; },
-            [](UITexture& t, glm::vec4 v) { t.textureBorder = glm::max(v, glm::vec4(0)); })
+        .property("alphaTexture", &UITexture::alphaTexture,
+                  [](UITexture& t, std::shared_ptr<Texture> tex) { t.alphaTex = std::move(tex); })
         .field(
             "fixedAspect", [](const UITexture& t) { return t.fixedAspect; },
             [](UITexture& t, bool v) { t.fixedAspect = v; })

@@ -14,6 +14,7 @@ void addWidgetDrawingMembers(FacadeBuilder<ui::UIWidget>& b);
 void addPanelDrawingMembers(FacadeBuilder<ui::UIPanel>& b);
 void addLabelDrawingMembers(FacadeBuilder<ui::UILabel>& b);
 void addBasicSpriteDrawingMembers(FacadeBuilder<ui::UIBasicSprite>& b);
+void addSpriteDrawingMembers(FacadeBuilder<ui::UISprite>& b);
 void addTextureDrawingMembers(FacadeBuilder<ui::UITexture>& b);
 // UIDrawCallEx: what a panel's draw call answers.
 void registerUIDrawCallFacade(lua_State* L);

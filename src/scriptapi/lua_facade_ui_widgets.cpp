@@ -225,6 +225,7 @@ void registerUIPictureFacades(lua_State* L) {
         .property("isValid", &UISprite::isValid)
         .property("border", &UISprite::border)
         .method("MakePixelPerfect", &UISprite::MakePixelPerfect);
+    addSpriteDrawingMembers(sprite);
 
     FacadeBuilder<UITexture> texture(L, "UITextureEx", "UIBasicSpriteEx");
     texture.constructor({}, [] { return uiComponentOn<UITexture>("UITexture"); })

@@ -42,7 +42,6 @@ public:
     // The picture's rectangle in texture coordinates (x, y, width, height in 0..1).
     virtual glm::vec4 uvRect() const { return {0, 0, 1, 1}; }
     // Left, bottom, right, top pixels a sliced picture keeps.
-    virtual glm::vec4 border() const { return {0, 0, 0, 0}; }
     // The picture's own size in pixels (what a tile repeats at); zero when there is none.
     virtual glm::vec2 pictureSize() const { return {0, 0}; }
     virtual float pixelSize() const { return 1; }

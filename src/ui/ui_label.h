@@ -99,7 +99,7 @@ public:
     int finalFontSize() const;
     // -1, 0, 1: lines sit left, centred, right (automatic follows the pivot).
     int horizontalAlignment() const;
-    void MarkAsChanged();
+    void MarkAsChanged() override;
     void ProcessText() const { refresh(); }
     // The widget takes the printed size.
     void MakePixelPerfect() override;

@@ -99,6 +99,7 @@ const std::vector<std::shared_ptr<UIDrawCall>>& UIPanel::drawCalls() const {
     // Calls no longer needed leave the object table.
     for (std::size_t i = used; i < drawCalls_.size(); ++i) engine::destroyImmediate(drawCalls_[i]);
     drawCalls_.resize(used);
+    if (onGeometryUpdated) onGeometryUpdated();
     return drawCalls_;
 }
 
@@ -111,6 +112,7 @@ std::shared_ptr<UIDrawCall> UIPanel::FindDrawCall(const UIWidget& widget) const 
 void UIPanel::tearDown() {
     for (const auto& call : drawCalls_) engine::destroyImmediate(call);
     drawCalls_.clear();
+    onGeometryUpdated = nullptr;
     UIRect::tearDown();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include <glm/vec4.hpp>
 
 #include "ui/ui_rect.h"
+
+namespace orn::engine {
+class Texture;
+}
 
 namespace orn::ui {
 
@@ -81,6 +86,10 @@ public:
     bool ConstrainTargetToBounds(engine::Transform& target) const;
 
     std::string sortingLayerName = "Default";
+    // Called after the draw calls were rebuilt.
+    std::function<void()> onGeometryUpdated;
+    // The texture a TextureMask panel clips with, kept for renderers that take one.
+    std::shared_ptr<engine::Texture> clipTexture;
     bool showInPanelTool = true;
     bool generateNormals = false;
     bool widgetsAreStatic = false;
@@ -90,7 +99,7 @@ public:
     bool softBorderPadding = true;
 
 protected:
-    void tearDown() override;
+    void tearDown() override;  // also drops onGeometryUpdated, which may hold a script function
 
 private:
     mutable std::vector<std::shared_ptr<UIDrawCall>> drawCalls_;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/common.hpp>
+
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "ui/ui_basic_sprite.h"
@@ -25,6 +27,10 @@ public:
 
     glm::vec4 uvRect() const override { return textureRect; }
     glm::vec4 border() const override { return textureBorder; }
+    void setBorder(const glm::vec4& value) override { textureBorder = glm::max(value, glm::vec4(0)); }
+    // A texture of the picture's transparency, kept for renderers that take one.
+    std::shared_ptr<engine::Texture> alphaTex;
+    std::shared_ptr<engine::Texture> alphaTexture() const override { return alphaTex; }
     glm::vec2 pictureSize() const override;
     // Its own material when one is set, else the one every texture widget of the texture shares.
     std::shared_ptr<engine::Material> material() const override;

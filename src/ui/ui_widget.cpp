@@ -153,6 +153,20 @@ std::shared_ptr<UIDrawCall> UIWidget::drawCall() const {
 
 glm::vec4 UIWidget::drawColor() const { return {color_.r, color_.g, color_.b, finalAlpha()}; }
 
+bool UIWidget::UpdateVisibility(bool visibleByAlpha, bool visibleByPanel) {
+    const bool shown = visibleByAlpha && visibleByPanel;
+    const bool changed = shown != shown_;
+    shown_ = shown;
+    return changed;
+}
+
+bool UIWidget::UpdateTransform() {
+    const glm::mat4 world = transform().localToWorldMatrix();
+    const bool moved = world != lastWorld_;
+    lastWorld_ = world;
+    return moved;
+}
+
 engine::Bounds UIWidget::CalculateBounds(const engine::Transform* relativeTo) const {
     const std::array<glm::vec3, 4> corners = localCorners();
     auto inSpace = [&](const glm::vec3& p) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -103,6 +104,15 @@ public:
     std::shared_ptr<UIDrawCall> drawCall() const;
     // The colour vertices get: the colour with the final alpha.
     glm::vec4 drawColor() const;
+    // Left, bottom, right, top pixels a sliced picture keeps; none for a bare widget.
+    virtual glm::vec4 border() const { return {0, 0, 0, 0}; }
+    virtual void setBorder(const glm::vec4&) {}
+    // Drops what the widget keeps laid out, so that it is made again when next asked for.
+    virtual void MarkAsChanged() {}
+    // Whether being shown changed since the last call: shown when both are true.
+    bool UpdateVisibility(bool visibleByAlpha, bool visibleByPanel);
+    // Whether the widget moved, turned or scaled since the last call.
+    bool UpdateTransform();
     // The box around its corners, in its own space or in the space of `relativeTo`.
     engine::Bounds CalculateBounds(const engine::Transform* relativeTo = nullptr) const;
     // The panel drawing it; without one a panel is added to its topmost parent (or itself).
@@ -138,6 +148,8 @@ private:
     int depth_ = 0;
     glm::vec4 color_{1, 1, 1, 1};
     std::shared_ptr<engine::Material> material_;
+    bool shown_ = false;
+    glm::mat4 lastWorld_{0};
 };
 
 }  // namespace orn::ui
