@@ -294,8 +294,8 @@ void addLabelDrawingMembers(FacadeBuilder<UILabel>& b) {
         .method("GetWordAtCharacterIndex", {"characterIndex"}, &UILabel::GetWordAtCharacterIndex)
         .method("GetUrlAtCharacterIndex", {"characterIndex"}, &UILabel::GetUrlAtCharacterIndex)
         .method("GetCharacterIndex", {"currentIndex", "key"},
-                [](const UILabel& l, int index, int key) {
-                    return l.GetCharacterIndex(index, static_cast<engine::KeyCode>(key));
+                [](const UILabel& l, int index, const std::string& key) {
+                    return l.GetCharacterIndex(index, engine::keyCodeFromName(key));
                 })
         .method("PrintOverlay", {"start", "end", "caret", "highlight", "caretColor", "highlightColor"},
                 [](const UILabel& l, int start, int end, const GeometryPtr& caret, const GeometryPtr& highlight,
