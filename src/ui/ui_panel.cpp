@@ -59,6 +59,12 @@ std::vector<UIWidget*> UIPanel::widgets() const {
 }
 
 const std::vector<std::shared_ptr<UIDrawCall>>& UIPanel::drawCalls() const {
+    if (rebuilding_) return drawCalls_;
+    rebuilding_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{rebuilding_};
     std::size_t used = 0;
     int queue = startingRenderQueue;
     const bool clips = clipping == Clipping::SoftClip || clipping == Clipping::TextureMask;

@@ -103,6 +103,7 @@ protected:
 
 private:
     mutable std::vector<std::shared_ptr<UIDrawCall>> drawCalls_;
+    mutable bool rebuilding_ = false;  // a callback asking for the calls gets them as they are
 };
 
 }  // namespace orn::ui

@@ -87,6 +87,14 @@ function T.panels_list_draw_calls_with_their_materials()
     assert(W.get_material(a) == DC.get_baseMaterial(calls[1]) and S.get_material(a) == W.get_material(b))
     assert(U.ObjectEx.get_name(W.get_shader(c)) == "Unlit/Transparent Colored")
     assert(P.get_drawCalls(panel)[1] == calls[1], "a rebuilt panel keeps its calls' ids")
+    -- Callbacks of a rebuild may ask for the calls again; they get them as they are.
+    local rendered, updated = 0, 0
+    W.set_onRender(a, function(material) rendered = rendered + 1; assert(#P.get_drawCalls(panel) >= 1) end)
+    P.set_onGeometryUpdated(panel, function() updated = updated + 1; assert(P.get_drawCallCount(panel) == 3) end)
+    P.Refresh(panel)
+    assert(rendered == 1 and updated == 1, rendered .. " " .. updated)
+    W.set_onRender(a, nil)
+    P.set_onGeometryUpdated(panel, nil)
     -- A font of its own gives the label a material of its own, so it still draws alone.
     local font = U.Core.AddObject(Engine.UIFont.Load(Engine.UIFont.path))
     L.set_trueTypeFont(label, font)
