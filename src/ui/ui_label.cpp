@@ -315,6 +315,16 @@ std::vector<UILabel::Placed> UILabel::place() const {
     return out;
 }
 
+std::vector<glm::vec2> UILabel::effectOffsets() const {
+    const glm::vec2 d = effectDistance;
+    std::vector<glm::vec2> offsets;
+    if (effectStyle == TextEffect::Shadow) offsets = {{d.x, -d.y}};
+    if (effectStyle == TextEffect::Outline || effectStyle == TextEffect::Outline8)
+        offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    if (effectStyle == TextEffect::Outline8) offsets.insert(offsets.end(), {{-d.x, 0}, {d.x, 0}, {0, d.y}, {0, -d.y}});
+    return offsets;
+}
+
 void UILabel::OnFill(UIGeometry& out) const {
     const std::vector<Placed> placed = place();
     const glm::vec4 base = drawColor();
@@ -330,14 +340,8 @@ void UILabel::OnFill(UIGeometry& out) const {
         if (applyGradient) glyphs.applyGradient(p.bottom, p.top, gradientTop, gradientBottom, first);
     }
     // The effect's copies go first so that the text draws over them.
-    const glm::vec2 d = effectDistance;
-    std::vector<glm::vec2> offsets;
-    if (effectStyle == TextEffect::Shadow) offsets = {{d.x, -d.y}};
-    if (effectStyle == TextEffect::Outline || effectStyle == TextEffect::Outline8)
-        offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
-    if (effectStyle == TextEffect::Outline8) offsets.insert(offsets.end(), {{-d.x, 0}, {d.x, 0}, {0, d.y}, {0, -d.y}});
     const glm::vec4 shade{effectColor.r, effectColor.g, effectColor.b, effectColor.a * base.a};
-    for (const glm::vec2& offset : offsets) out.addCopy(glyphs, offset, shade);
+    for (const glm::vec2& offset : effectOffsets()) out.addCopy(glyphs, offset, shade);
     out.addCopy(glyphs, {0, 0}, glm::vec4(1));
     // addCopy recolours: put the glyphs' own colours back on the last copy.
     std::copy(glyphs.cols.begin(), glyphs.cols.end(), out.cols.end() - static_cast<std::ptrdiff_t>(glyphs.cols.size()));

@@ -126,6 +126,8 @@ public:
     void ApplyOffset(UIGeometry& geometry, int start, glm::vec2 offset) const;
     void ApplyShadow(UIGeometry& geometry, int start, int end, float x, float y) const;
 
+    // Where the effect's copies of the glyphs go: one for a shadow, four or eight for outlines.
+    std::vector<glm::vec2> effectOffsets() const;
     // One quad per printed character that is not a space, the effect's copies below them.
     void OnFill(UIGeometry& out) const override;
 

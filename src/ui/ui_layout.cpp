@@ -102,6 +102,13 @@ std::vector<WidgetLayout> layoutOfScreen() {
                     item.text = label->processedText();
                     item.fontSize = label->finalFontSize();
                     item.textAlignment = label->horizontalAlignment();
+                    item.effectColor = label->effectColor;
+                    const glm::vec3 origin = camera->worldToScreenPoint(widget->transform().position());
+                    for (const glm::vec2& d : label->effectOffsets()) {
+                        const glm::vec3 p =
+                            camera->worldToScreenPoint(widget->transform().transformPoint(glm::vec3(d, 0)));
+                        item.textEffectOffsets.emplace_back(p.x - origin.x, p.y - origin.y);
+                    }
                 }
                 item.screenRect = screenRectOf(*camera, widget->transform(), drawn);
                 const UIGeometry geometry = widget->geometry();

@@ -40,6 +40,9 @@ struct WidgetLayout {
     int fontSize = 0;
     // Where the lines sit across the rectangle: -1 left, 0 centred, 1 right.
     int textAlignment = 0;
+    // A shadow's or outline's copies of the text: screen-pixel offsets and their colour.
+    std::vector<glm::vec2> textEffectOffsets;
+    glm::vec4 effectColor{0, 0, 0, 1};
     // What it draws: quads of four vertices in screen pixels, their texture coordinates and colours.
     std::vector<glm::vec2> vertices;
     std::vector<glm::vec2> uvs;

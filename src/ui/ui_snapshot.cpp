@@ -121,14 +121,11 @@ void drawTexture(cairo_t* cr, const WidgetLayout& w, int screenHeight) {
     }
 }
 
-void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int screenHeight) {
-    if (!font || w.text.empty() || w.fontSize <= 0) return;
-    cairo_set_font_face(cr, font);
-    cairo_set_font_size(cr, w.fontSize);
-    setColor(cr, w);
+// The lines of a label from the top of its rectangle, moved by `offset` (screen pixels, y up).
+void drawTextLines(cairo_t* cr, const WidgetLayout& w, int screenHeight, glm::vec2 offset) {
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
-    const double top = screenHeight - (w.screenRect.y + w.screenRect.w);
+    const double top = screenHeight - (w.screenRect.y + w.screenRect.w) - offset.y;
     double baseline = top + extents.ascent;
     std::size_t start = 0;
     while (start <= w.text.size()) {
@@ -136,7 +133,7 @@ void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int s
         const std::string line = w.text.substr(start, end - start);
         cairo_text_extents_t size;
         cairo_text_extents(cr, line.c_str(), &size);
-        double x = w.screenRect.x;
+        double x = w.screenRect.x + offset.x;
         if (w.textAlignment == 0) x += (w.screenRect.z - size.x_advance) / 2;
         if (w.textAlignment > 0) x += w.screenRect.z - size.x_advance;
         cairo_move_to(cr, x, baseline);
@@ -144,6 +141,17 @@ void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int s
         baseline += extents.height;
         start = end + 1;
     }
+}
+
+// A label: its effect's copies in the effect colour, then the text over them.
+void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int screenHeight) {
+    if (!font || w.text.empty() || w.fontSize <= 0) return;
+    cairo_set_font_face(cr, font);
+    cairo_set_font_size(cr, w.fontSize);
+    cairo_set_source_rgba(cr, w.effectColor.r, w.effectColor.g, w.effectColor.b, w.effectColor.a * w.finalAlpha);
+    for (const glm::vec2& offset : w.textEffectOffsets) drawTextLines(cr, w, screenHeight, offset);
+    setColor(cr, w);
+    drawTextLines(cr, w, screenHeight, {0, 0});
 }
 
 }  // namespace

@@ -129,6 +129,21 @@ TEST_F(SnapshotTest, APanelClipsWhatItDraws) {
     EXPECT_NEAR(at(400, 360)[2], 0.12 * 255, 2);  // outside the region: the empty screen
 }
 
+TEST_F(SnapshotTest, AShadowedTitleShowsItsShadow) {
+    auto green = [](const Image& image) {
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+            if (image.rgba[i] < 80 && image.rgba[i + 1] > 200 && image.rgba[i + 2] < 80) ++count;
+        return count;
+    };
+    EXPECT_EQ(green(snapshot()), 0);
+    title->effectStyle = TextEffect::Shadow;
+    title->effectColor = {0, 1, 0, 1};
+    title->effectDistance = {3, 3};
+    step();
+    EXPECT_GT(green(snapshot()), 100);
+}
+
 TEST_F(SnapshotTest, RadialAndTiledSpritesShowTheirShape) {
     auto atlas = std::make_shared<UIAtlas>("shapes", 64, 64);
     atlas->addSprite({"dot", 0, 0, 32, 32});
