@@ -89,7 +89,7 @@ void registerUIDrawCallFacade(lua_State* L) {
     b.property("baseMaterial", [](const UIDrawCall& c) { return c.baseMaterial; })
         .property("mainTexture", &UIDrawCall::mainTexture)
         .property("shader", &UIDrawCall::shader)
-        .property("vertexCount", &UIDrawCall::vertexCount)
+        .property("vertexCount", [](const UIDrawCall& c) { return c.current().vertexCount(); })
         .property("triangles", &UIDrawCall::triangleCount)
         .property("renderQueue", [](const UIDrawCall& c) { return c.renderQueue; })
         .property("sortingOrder", [](const UIDrawCall& c) { return c.sortingOrder; })
@@ -102,10 +102,10 @@ void registerUIDrawCallFacade(lua_State* L) {
         .property("widgets",
                   [](const UIDrawCall& c) {
                       std::vector<WidgetPtr> all;
-                      for (UIWidget* w : c.widgets) all.push_back(w->sharedAs<UIWidget>());
+                      for (UIWidget* w : c.current().widgets) all.push_back(w->sharedAs<UIWidget>());
                       return all;
                   })
-        .property("geometry", [](const UIDrawCall& c) { return std::make_shared<UIGeometry>(c.geometry); });
+        .property("geometry", [](const UIDrawCall& c) { return std::make_shared<UIGeometry>(c.current().geometry); });
 }
 
 void addWidgetDrawingMembers(FacadeBuilder<UIWidget>& b) {

@@ -35,6 +35,7 @@ public:
     static std::shared_ptr<UIDrawCall> create(std::string name);
 
     std::shared_ptr<engine::Material> baseMaterial;  // the widgets' own
+    // As of the panel's last rebuild (empty once the call is released); see current().
     std::vector<UIWidget*> widgets;
     UIGeometry geometry;  // the panel's space
     int renderQueue = 0;
@@ -45,6 +46,8 @@ public:
     glm::vec2 clipSoftness{0, 0};
     UIPanel* panel = nullptr;
 
+    // This call brought up to date by its panel (a call the rebuild releases ends up empty).
+    const UIDrawCall& current() const;
     int vertexCount() const { return geometry.vertexCount(); }
     int triangleCount() const { return vertexCount() / 2; }
     std::shared_ptr<engine::Texture> mainTexture() const;

@@ -103,7 +103,11 @@ const std::vector<std::shared_ptr<UIDrawCall>>& UIPanel::drawCalls() const {
         if (widget->onRender) widget->onRender(call.baseMaterial);
     }
     // Calls no longer needed leave the object table.
-    for (std::size_t i = used; i < drawCalls_.size(); ++i) engine::destroyImmediate(drawCalls_[i]);
+    for (std::size_t i = used; i < drawCalls_.size(); ++i) {
+        drawCalls_[i]->widgets.clear();
+        drawCalls_[i]->panel = nullptr;
+        engine::destroyImmediate(drawCalls_[i]);
+    }
     drawCalls_.resize(used);
     if (onGeometryUpdated) onGeometryUpdated();
     return drawCalls_;
@@ -116,7 +120,11 @@ std::shared_ptr<UIDrawCall> UIPanel::FindDrawCall(const UIWidget& widget) const 
 }
 
 void UIPanel::tearDown() {
-    for (const auto& call : drawCalls_) engine::destroyImmediate(call);
+    for (const auto& call : drawCalls_) {
+        call->widgets.clear();
+        call->panel = nullptr;
+        engine::destroyImmediate(call);
+    }
     drawCalls_.clear();
     onGeometryUpdated = nullptr;
     UIRect::tearDown();

@@ -95,6 +95,10 @@ function T.panels_list_draw_calls_with_their_materials()
     assert(rendered == 1 and updated == 1, rendered .. " " .. updated)
     W.set_onRender(a, nil)
     P.set_onGeometryUpdated(panel, nil)
+    -- A call read after its widgets went answers what its panel draws now.
+    local first = P.get_drawCalls(panel)[1]
+    U.ObjectEx.DestroyImmediate(0, CO.get_sceneObject(b))
+    assert(#DC.get_widgets(first) == 1 and DC.get_vertexCount(first) == 4)
     -- A font of its own gives the label a material of its own, so it still draws alone.
     local font = U.Core.AddObject(Engine.UIFont.Load(Engine.UIFont.path))
     L.set_trueTypeFont(label, font)
