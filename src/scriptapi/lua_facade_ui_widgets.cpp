@@ -4,6 +4,7 @@
 #include "engine/scene/transform.h"
 #include "scriptapi/facade_builder.h"
 #include "scriptapi/lua_facade_ui.h"
+#include "scriptapi/lua_facade_ui_drawing.h"
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_sprite.h"
@@ -114,6 +115,7 @@ void registerUIWidgetFacade(lua_State* L) {
         .method("SetDimensions", {"w", "h"}, &UIWidget::SetDimensions)
         .method("ResizeCollider", &UIWidget::ResizeCollider)
         .method("AddCollider", &UIWidget::addCollider);
+    addWidgetDrawingMembers(b);
 }
 
 void registerUIPanelFacade(lua_State* L) {
@@ -154,6 +156,7 @@ void registerUIPanelFacade(lua_State* L) {
             for (UIPanel* p : UIPanel::ordered()) all.push_back(p->sharedAs<UIPanel>());
             return all;
         });
+    addPanelDrawingMembers(b);
 }
 
 void registerUILabelFacade(lua_State* L) {
@@ -193,6 +196,7 @@ void registerUILabelFacade(lua_State* L) {
             [](UILabel& l, Color c) { l.gradientBottom = c.v; })
         .property("processedText", &UILabel::processedText)
         .property("printedSize", &UILabel::printedSize);
+    addLabelDrawingMembers(b);
 }
 
 void registerUIPictureFacades(lua_State* L) {
@@ -208,6 +212,7 @@ void registerUIPictureFacades(lua_State* L) {
         .field(
             "invert", [](const UIBasicSprite& s) { return s.invert; }, [](UIBasicSprite& s, bool v) { s.invert = v; })
         .property("hasBorder", [](const UIBasicSprite& s) { return s.border() != glm::vec4(0); });
+    addBasicSpriteDrawingMembers(basic);
 
     FacadeBuilder<UISprite> sprite(L, "UISpriteEx", "UIBasicSpriteEx");
     sprite.constructor({}, [] { return uiComponentOn<UISprite>("UISprite"); })
@@ -220,15 +225,17 @@ void registerUIPictureFacades(lua_State* L) {
         .property("isValid", &UISprite::isValid)
         .property("border", &UISprite::border)
         .method("MakePixelPerfect", &UISprite::MakePixelPerfect);
+    addSpriteDrawingMembers(sprite);
 
     FacadeBuilder<UITexture> texture(L, "UITextureEx", "UIBasicSpriteEx");
     texture.constructor({}, [] { return uiComponentOn<UITexture>("UITexture"); })
         .property(
-            "mainTexture", [](const UITexture& t) { return t.mainTexture; },
-            [](UITexture& t, std::shared_ptr<engine::Texture> tex) { t.mainTexture = std::move(tex); })
+            "mainTexture", [](const UITexture& t) { return t.mainTexture(); },
+            [](UITexture& t, std::shared_ptr<engine::Texture> tex) { t.texture = std::move(tex); })
         .property(
             "uvRect", [](const UITexture& t) { return Rect{t.textureRect}; },
             [](UITexture& t, Rect r) { t.textureRect = r.v; });
+    addTextureDrawingMembers(texture);
 }
 
 }  // namespace
@@ -239,6 +246,7 @@ void registerUIWidgetFacades(lua_State* L) {
     registerUIPanelFacade(L);
     registerUILabelFacade(L);
     registerUIPictureFacades(L);
+    registerUIDrawCallFacade(L);
 }
 
 }  // namespace orn::scriptapi::glue

@@ -18,12 +18,18 @@ struct FontMetrics::Library {
 };
 
 FontMetrics& FontMetrics::shared() {
-    static FontMetrics metrics;
+    static FontMetrics metrics(true);
     return metrics;
 }
 
-FontMetrics::FontMetrics() : library_(std::make_unique<Library>()) {
-    if (!setFontPath(kDefaultFontPath))
+std::unique_ptr<FontMetrics> FontMetrics::open(const std::string& path) {
+    std::unique_ptr<FontMetrics> metrics(new FontMetrics(false));
+    if (!metrics->setFontPath(path)) return nullptr;
+    return metrics;
+}
+
+FontMetrics::FontMetrics(bool withDefaultFont) : library_(std::make_unique<Library>()) {
+    if (withDefaultFont && !setFontPath(kDefaultFontPath))
         engine::Log::warning(std::string("UI font: cannot read ") + kDefaultFontPath +
                              "; text measures by a fixed width of half the font size");
 }

@@ -16,6 +16,8 @@ namespace orn::ui {
 class FontMetrics {
 public:
     static FontMetrics& shared();
+    // Measures of another font file; null when it cannot be read.
+    static std::unique_ptr<FontMetrics> open(const std::string& path);
 
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
@@ -37,7 +39,7 @@ public:
     ~FontMetrics();
 
 private:
-    FontMetrics();
+    explicit FontMetrics(bool withDefaultFont);
     struct Library;
 
     std::unique_ptr<Library> library_;

@@ -10,7 +10,8 @@
 #include "lua/static_class_builder.h"
 #include "lua/table_builder.h"
 #include "lua/vector_stack.h"
-#include "ui/font_metrics.h"
+#include "ui/lua_sprite_data_stack.h"
+#include "ui/lua_ui_drawing.h"
 #include "ui/ui_atlas.h"
 #include "ui/ui_camera.h"
 #include "ui/ui_components.h"
@@ -23,62 +24,6 @@
 #include "ui/ui_texture.h"
 
 namespace orn::lua {
-
-// A sprite of an atlas as scripts write it: {name =, x =, y =, width =, height =, and optional
-// borderLeft, borderRight, borderTop, borderBottom, paddingLeft... }.
-template <>
-struct Stack<ui::UISpriteData> {
-    static void push(lua_State* L, const ui::UISpriteData& s) {
-        lua_createtable(L, 0, 13);
-        lua_pushlstring(L, s.name.data(), s.name.size());
-        lua_setfield(L, -2, "name");
-        const std::pair<const char*, int> numbers[] = {{"x", s.x},
-                                                       {"y", s.y},
-                                                       {"width", s.width},
-                                                       {"height", s.height},
-                                                       {"borderLeft", s.borderLeft},
-                                                       {"borderRight", s.borderRight},
-                                                       {"borderTop", s.borderTop},
-                                                       {"borderBottom", s.borderBottom},
-                                                       {"paddingLeft", s.paddingLeft},
-                                                       {"paddingRight", s.paddingRight},
-                                                       {"paddingTop", s.paddingTop},
-                                                       {"paddingBottom", s.paddingBottom}};
-        for (auto [field, value] : numbers) {
-            lua_pushnumber(L, value);
-            lua_setfield(L, -2, field);
-        }
-    }
-    static ui::UISpriteData check(lua_State* L, int idx) {
-        if (!lua_istable(L, idx)) throwTypeError(L, idx, name());
-        idx = absoluteIndex(L, idx);
-        ui::UISpriteData s;
-        lua_getfield(L, idx, "name");
-        if (lua_type(L, -1) != LUA_TSTRING) throwTypeError(L, idx, name());
-        s.name = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        std::pair<const char*, int*> numbers[] = {{"x", &s.x},
-                                                  {"y", &s.y},
-                                                  {"width", &s.width},
-                                                  {"height", &s.height},
-                                                  {"borderLeft", &s.borderLeft},
-                                                  {"borderRight", &s.borderRight},
-                                                  {"borderTop", &s.borderTop},
-                                                  {"borderBottom", &s.borderBottom},
-                                                  {"paddingLeft", &s.paddingLeft},
-                                                  {"paddingRight", &s.paddingRight},
-                                                  {"paddingTop", &s.paddingTop},
-                                                  {"paddingBottom", &s.paddingBottom}};
-        for (auto [field, out] : numbers) {
-            lua_getfield(L, idx, field);
-            if (!lua_isnil(L, -1)) *out = Stack<int>::check(L, -1);
-            lua_pop(L, 1);
-        }
-        return s;
-    }
-    static bool is(lua_State* L, int idx) { return lua_istable(L, idx); }
-    static std::string name() { return "UISpriteData"; }
-};
 
 // One widget of the layout query as a table.
 template <>
@@ -129,8 +74,8 @@ void registerUIClasses(lua_State* L) {
     resetToolkit();  // a new script state is a new game
     lua::ClassBuilder<UIAtlas>(L, "Engine", "UIAtlas")
         .base<engine::Object>()
-        .staticMethod("New", [](const std::string& name, int width,
-                                int height) { return std::make_shared<UIAtlas>(name, width, height); })
+        .staticMethod(
+            "New", [](const std::string& name, int width, int height) { return UIAtlas::create(name, width, height); })
         .property("textureWidth", &UIAtlas::textureWidth)
         .property("textureHeight", &UIAtlas::textureHeight)
         .property("spriteList", &UIAtlas::spriteList)
@@ -140,13 +85,7 @@ void registerUIClasses(lua_State* L) {
             return s ? std::optional<UISpriteData>(*s) : std::nullopt;
         });
     lua::StaticClassBuilder(L, "Engine", "UILayout").staticMethod("screen", [] { return layoutOfScreen(); });
-    lua::StaticClassBuilder(L, "Engine", "UIFont")
-        .staticProperty(
-            "path", [] { return FontMetrics::shared().fontPath(); },
-            [](const std::string& path) {
-                if (!FontMetrics::shared().setFontPath(path))
-                    throw std::runtime_error("cannot read a font from '" + path + "'");
-            });
+    registerUIDrawingClasses(L);
     lua::enumeration(L, "Engine.UI", "Pivot",
                      {{"TopLeft", 0},
                       {"Top", 1},

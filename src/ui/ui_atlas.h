@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,10 @@
 #include <glm/vec4.hpp>
 
 #include "engine/scene/object.h"
+
+namespace orn::engine {
+class Material;
+}
 
 namespace orn::ui {
 
@@ -24,6 +29,8 @@ struct UISpriteData {
 class UIAtlas : public engine::Object {
 public:
     UIAtlas(std::string name, int textureWidth, int textureHeight);
+    // An atlas already in the object table, so that scripts can tell atlases apart by id.
+    static std::shared_ptr<UIAtlas> create(std::string name, int textureWidth, int textureHeight);
 
     int textureWidth() const { return textureWidth_; }
     int textureHeight() const { return textureHeight_; }
@@ -35,8 +42,11 @@ public:
     const UISpriteData* GetSprite(const std::string& name) const;
     // The sprite's rectangle in texture coordinates: (x, y, width, height) in 0..1 from the bottom left.
     glm::vec4 uvRect(const UISpriteData& sprite) const;
+    // What its sprites draw with (the UI shader), named after the atlas; made on first use.
+    std::shared_ptr<engine::Material> material() const;
 
 private:
+    mutable std::shared_ptr<engine::Material> material_;
     int textureWidth_;
     int textureHeight_;
     std::vector<UISpriteData> sprites_;

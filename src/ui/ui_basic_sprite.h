@@ -10,6 +10,9 @@ namespace orn::ui {
 
 enum class SpriteType { Simple, Sliced, Tiled, Filled, Advanced };
 enum class FillDirection { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class Flip { Nothing, Horizontally, Vertically, Both };
+// How an advanced sprite draws one of its nine parts.
+enum class AdvancedType { Invisible, Sliced, Tiled };
 
 // What a picture widget draws: a picture stretched over the widget (simple), kept at its
 // borders and stretched between them (sliced), repeated (tiled), or shown in part (filled: a
@@ -24,11 +27,25 @@ public:
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float value);  // clamped to 0..1
     bool invert = false;
+    Flip flip = Flip::Nothing;
+    // Advanced sprites: sliced, but each border side and the centre may be left out or tiled.
+    AdvancedType centerType = AdvancedType::Sliced;
+    AdvancedType leftType = AdvancedType::Sliced;
+    AdvancedType rightType = AdvancedType::Sliced;
+    AdvancedType bottomType = AdvancedType::Sliced;
+    AdvancedType topType = AdvancedType::Sliced;
+    // A top-to-bottom colour ramp over the picture (multiplying the colour).
+    bool applyGradient = false;
+    glm::vec4 gradientTop{1, 1, 1, 1};
+    glm::vec4 gradientBottom{0.7f, 0.7f, 0.7f, 1};
 
     // The picture's rectangle in texture coordinates (x, y, width, height in 0..1).
     virtual glm::vec4 uvRect() const { return {0, 0, 1, 1}; }
     // Left, bottom, right, top pixels a sliced picture keeps.
-    virtual glm::vec4 border() const { return {0, 0, 0, 0}; }
+    // The picture's own size in pixels (what a tile repeats at); zero when there is none.
+    virtual glm::vec2 pictureSize() const { return {0, 0}; }
+    virtual float pixelSize() const { return 1; }
+    virtual bool premultipliedAlpha() const { return false; }
 
     // The part of the widget (left, bottom, right, top, in its own space) and of the picture
     // (x, y, width, height in texture coordinates) that is drawn: all of both unless filled
@@ -38,6 +55,10 @@ public:
 
     int minWidth() const override;
     int minHeight() const override;
+
+    // The quads of its type: one for simple and straight fills, up to nine for sliced, one
+    // per tile, one per quarter a radial fill reaches.
+    void OnFill(UIGeometry& out) const override;
 
 private:
     float fillAmount_ = 1;

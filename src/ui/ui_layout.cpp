@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "ui/ui_camera.h"
+#include "ui/ui_draw_call.h"
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_sprite.h"
@@ -60,23 +61,6 @@ std::optional<glm::vec4> clipOf(const engine::Camera& camera, const UIWidget& wi
     return clip;
 }
 
-// The alignment a label's lines take; automatic follows the pivot.
-int alignmentOf(const UILabel& label) {
-    switch (label.alignment) {
-        case TextAlignment::Left:
-            return -1;
-        case TextAlignment::Right:
-            return 1;
-        case TextAlignment::Center:
-        case TextAlignment::Justified:
-            return 0;
-        case TextAlignment::Automatic:
-            break;
-    }
-    const float x = label.pivotOffset().x;
-    return x < 0.25f ? -1 : x > 0.75f ? 1 : 0;
-}
-
 }  // namespace
 
 std::vector<WidgetLayout> layoutOfScreen() {
@@ -87,8 +71,8 @@ std::vector<WidgetLayout> layoutOfScreen() {
     if (!camera) return out;
     for (UIPanel* panel : UIPanel::ordered()) {
         if (!panel->isActiveAndEnabled()) continue;
-        for (const DrawCall& call : panel->drawCalls()) {
-            for (UIWidget* widget : call.widgets) {
+        for (const auto& call : panel->drawCalls()) {
+            for (UIWidget* widget : call->widgets) {
                 WidgetLayout item;
                 item.instanceId = widget->instanceId();
                 item.name = widget->sceneObject().name();
@@ -111,15 +95,29 @@ std::vector<WidgetLayout> layoutOfScreen() {
                     item.sprite = sprite->spriteName;
                 }
                 if (auto* texture = dynamic_cast<UITexture*>(widget)) {
-                    item.texture = texture->mainTexture ? texture->mainTexture->name() : "";
-                    item.textureObject = texture->mainTexture;
+                    item.textureObject = texture->mainTexture();
+                    item.texture = item.textureObject ? item.textureObject->name() : "";
                 }
                 if (auto* label = dynamic_cast<UILabel*>(widget)) {
                     item.text = label->processedText();
                     item.fontSize = label->finalFontSize();
-                    item.textAlignment = alignmentOf(*label);
+                    item.textAlignment = label->horizontalAlignment();
+                    item.effectColor = label->effectColor;
+                    const glm::vec3 origin = camera->worldToScreenPoint(widget->transform().position());
+                    for (const glm::vec2& d : label->effectOffsets()) {
+                        const glm::vec3 p =
+                            camera->worldToScreenPoint(widget->transform().transformPoint(glm::vec3(d, 0)));
+                        item.textEffectOffsets.emplace_back(p.x - origin.x, p.y - origin.y);
+                    }
                 }
                 item.screenRect = screenRectOf(*camera, widget->transform(), drawn);
+                const UIGeometry geometry = widget->geometry();
+                for (const glm::vec3& v : geometry.verts) {
+                    const glm::vec3 p = camera->worldToScreenPoint(widget->transform().transformPoint(v));
+                    item.vertices.emplace_back(p.x, p.y);
+                }
+                item.uvs = geometry.uvs;
+                item.colors = geometry.cols;
                 out.push_back(std::move(item));
             }
         }

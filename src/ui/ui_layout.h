@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace orn::engine {
@@ -39,6 +40,13 @@ struct WidgetLayout {
     int fontSize = 0;
     // Where the lines sit across the rectangle: -1 left, 0 centred, 1 right.
     int textAlignment = 0;
+    // A shadow's or outline's copies of the text: screen-pixel offsets and their colour.
+    std::vector<glm::vec2> textEffectOffsets;
+    glm::vec4 effectColor{0, 0, 0, 1};
+    // What it draws: quads of four vertices in screen pixels, their texture coordinates and colours.
+    std::vector<glm::vec2> vertices;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colors;
 };
 
 // Every visible widget of every panel, in draw order (panels by depth, then each panel's

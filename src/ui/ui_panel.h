@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,19 +13,17 @@
 
 #include "ui/ui_rect.h"
 
+namespace orn::engine {
+class Texture;
+}
+
 namespace orn::ui {
 
+class UIDrawCall;
 class UIWidget;
 
 enum class Clipping { None, TextureMask, SoftClip, ConstrainButDontClip };
 enum class RenderQueue { Automatic, StartAt, Explicit };
-
-// Consecutive widgets of one panel that share a material: what one draw would cover.
-struct DrawCall {
-    std::string material;
-    std::vector<UIWidget*> widgets;
-    int renderQueue = 0;
-};
 
 // Gathers the widgets below it (down to the next panel) and orders them for drawing: by depth,
 // then by material so that neighbours batch, creation order breaking ties. It has its own
@@ -48,7 +48,10 @@ public:
 
     // The widgets this panel draws, in draw order.
     std::vector<UIWidget*> widgets() const;
-    std::vector<DrawCall> drawCalls() const;
+    // Its visible widgets batched into draws, rebuilt from the widgets as they are now.
+    const std::vector<std::shared_ptr<UIDrawCall>>& drawCalls() const;
+    // The draw call drawing `widget`, or null.
+    std::shared_ptr<UIDrawCall> FindDrawCall(const UIWidget& widget) const;
     // Clipping: the region in world space (bottom-left and top-right corners), or none.
     std::optional<std::array<glm::vec3, 2>> worldClipRegion() const;
     // Alpha 1 inside the region, falling to 0 over the soft edge; 1 without clipping.
@@ -56,6 +59,51 @@ public:
 
     // Every panel in the scene in draw order: depth, then sorting order, then creation order.
     static std::vector<UIPanel*> ordered();
+    static int CompareFunc(const UIPanel* left, const UIPanel* right);
+    // One more than the deepest panel's depth.
+    static int nextUnusedDepth();
+    // The panel drawing what is below `t`: the nearest at or above it; else, with
+    // createIfMissing, a new one on the topmost parent (on `layer` when it is 0 or more).
+    static UIPanel* Find(engine::Transform* t, bool createIfMissing = false, int layer = -1);
+
+    UIPanel* parentPanel() const;
+    // The clipping panels from this one up.
+    int clipCount() const;
+    // The region it shows, (centre x, centre y, width, height) in its space: its clip region,
+    // or the screen in virtual pixels without clipping.
+    glm::vec4 finalClipRegion() const;
+    glm::vec2 GetViewSize() const;
+    glm::vec2 GetWindowSize() const;
+    // Whether a point, or a quad of world corners, shows in the region (a quad touching it does).
+    bool IsVisible(const glm::vec3& world) const;
+    bool IsVisible(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) const;
+    bool IsVisible(const UIWidget& widget) const;
+    // The widget is drawn by this panel or clipped by it.
+    bool Affects(const UIWidget& widget) const;
+    // How far a rectangle (panel space) must move to be inside the region (to its centre when larger).
+    glm::vec3 CalculateConstrainOffset(glm::vec2 min, glm::vec2 max) const;
+    // Moves `target` by the offset that brings its widgets' bounds inside the region; false when already there.
+    bool ConstrainTargetToBounds(engine::Transform& target) const;
+
+    std::string sortingLayerName = "Default";
+    // Called after the draw calls were rebuilt.
+    std::function<void()> onGeometryUpdated;
+    // The texture a TextureMask panel clips with, kept for renderers that take one.
+    std::shared_ptr<engine::Texture> clipTexture;
+    bool showInPanelTool = true;
+    bool generateNormals = false;
+    bool widgetsAreStatic = false;
+    bool cullWhileDragging = true;
+    bool alwaysOnScreen = false;
+    bool anchorOffset = false;
+    bool softBorderPadding = true;
+
+protected:
+    void tearDown() override;  // also drops onGeometryUpdated, which may hold a script function
+
+private:
+    mutable std::vector<std::shared_ptr<UIDrawCall>> drawCalls_;
+    mutable bool rebuilding_ = false;  // a callback asking for the calls gets them as they are
 };
 
 }  // namespace orn::ui

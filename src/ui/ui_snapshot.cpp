@@ -1,6 +1,7 @@
 #include "ui/ui_snapshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,16 +39,38 @@ void setColor(cairo_t* cr, const WidgetLayout& w) {
     cairo_set_source_rgba(cr, w.color.r, w.color.g, w.color.b, w.finalAlpha);
 }
 
+void pathQuad(cairo_t* cr, const WidgetLayout& w, std::size_t first, int screenHeight) {
+    cairo_move_to(cr, w.vertices[first].x, screenHeight - w.vertices[first].y);
+    for (std::size_t i = first + 1; i < first + 4; ++i)
+        cairo_line_to(cr, w.vertices[i].x, screenHeight - w.vertices[i].y);
+    cairo_close_path(cr);
+}
+
+// A sprite: its quads in their colours, outlined a shade darker (each tile and each part of a
+// radial fill, the whole rectangle otherwise).
 void drawPicture(cairo_t* cr, const WidgetLayout& w, int screenHeight) {
-    pathRect(cr, w.screenRect, screenHeight);
-    setColor(cr, w);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, w.color.r * 0.6, w.color.g * 0.6, w.color.b * 0.6, w.finalAlpha);
+    for (std::size_t q = 0; q + 3 < w.vertices.size(); q += 4) {
+        glm::vec4 c(0);
+        for (std::size_t i = q; i < q + 4; ++i) c += w.colors[i] / 4.0f;
+        cairo_new_path(cr);
+        pathQuad(cr, w, q, screenHeight);
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        cairo_fill(cr);
+    }
+    const glm::vec4 c = w.colors.empty() ? w.color : w.colors.front();
+    cairo_set_source_rgba(cr, c.r * 0.6, c.g * 0.6, c.b * 0.6, c.a);
     cairo_set_line_width(cr, 1);
+    cairo_new_path(cr);
+    if (w.spriteType == "Tiled" || w.spriteType == "Filled") {
+        for (std::size_t q = 0; q + 3 < w.vertices.size(); q += 4) pathQuad(cr, w, q, screenHeight);
+    } else if (!w.vertices.empty()) {
+        pathRect(cr, w.screenRect, screenHeight);
+    }
     cairo_stroke(cr);
 }
 
-// A texture widget: the part of its texture's pixels its UV rectangle names, scaled to its rectangle.
+// A texture widget: each quad shows the part of its texture's pixels its texture coordinates
+// name (the mapping solved from three of its corners).
 void drawTexture(cairo_t* cr, const WidgetLayout& w, int screenHeight) {
     auto texture = std::dynamic_pointer_cast<const engine::Texture2D>(w.textureObject);
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return drawPicture(cr, w, screenHeight);
@@ -64,25 +87,45 @@ void drawTexture(cairo_t* cr, const WidgetLayout& w, int screenHeight) {
             *out = (a << 24) | ((p.r * a / 255) << 16) | ((p.g * a / 255) << 8) | (p.b * a / 255);
         }
     cairo_surface_mark_dirty(image.get());
-    cairo_save(cr);
-    pathRect(cr, w.screenRect, screenHeight);
-    cairo_clip(cr);
-    const double sx = w.screenRect.z / (w.uvRect.z * tw), sy = w.screenRect.w / (w.uvRect.w * th);
-    cairo_translate(cr, w.screenRect.x, screenHeight - (w.screenRect.y + w.screenRect.w));
-    cairo_scale(cr, sx, sy);
-    cairo_set_source_surface(cr, image.get(), -w.uvRect.x * tw, -(1 - w.uvRect.y - w.uvRect.w) * th);
-    cairo_paint_with_alpha(cr, w.finalAlpha);
-    cairo_restore(cr);
+    for (std::size_t q = 0; q + 3 < w.vertices.size(); q += 4) {
+        // Image pixel (u * width, (1 - v) * height) to the picture's point, through corners q..q+2.
+        double src[3][2], dst[3][2];
+        for (int i = 0; i < 3; ++i) {
+            src[i][0] = w.uvs[q + i].x * tw;
+            src[i][1] = (1 - w.uvs[q + i].y) * th;
+            dst[i][0] = w.vertices[q + i].x;
+            dst[i][1] = screenHeight - w.vertices[q + i].y;
+        }
+        const double a = src[1][0] - src[0][0], b = src[2][0] - src[0][0];
+        const double c = src[1][1] - src[0][1], d = src[2][1] - src[0][1];
+        const double det = a * d - b * c;
+        if (std::abs(det) < 1e-9) continue;
+        double m[2][2];
+        for (int r = 0; r < 2; ++r) {
+            const double e = dst[1][r] - dst[0][r], f = dst[2][r] - dst[0][r];
+            m[r][0] = (e * d - f * c) / det;
+            m[r][1] = (f * a - e * b) / det;
+        }
+        cairo_matrix_t map;
+        cairo_matrix_init(&map, m[0][0], m[1][0], m[0][1], m[1][1],
+                          dst[0][0] - m[0][0] * src[0][0] - m[0][1] * src[0][1],
+                          dst[0][1] - m[1][0] * src[0][0] - m[1][1] * src[0][1]);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        pathQuad(cr, w, q, screenHeight);
+        cairo_clip(cr);
+        cairo_transform(cr, &map);
+        cairo_set_source_surface(cr, image.get(), 0, 0);
+        cairo_paint_with_alpha(cr, w.colors[q].a);
+        cairo_restore(cr);
+    }
 }
 
-void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int screenHeight) {
-    if (!font || w.text.empty() || w.fontSize <= 0) return;
-    cairo_set_font_face(cr, font);
-    cairo_set_font_size(cr, w.fontSize);
-    setColor(cr, w);
+// The lines of a label from the top of its rectangle, moved by `offset` (screen pixels, y up).
+void drawTextLines(cairo_t* cr, const WidgetLayout& w, int screenHeight, glm::vec2 offset) {
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
-    const double top = screenHeight - (w.screenRect.y + w.screenRect.w);
+    const double top = screenHeight - (w.screenRect.y + w.screenRect.w) - offset.y;
     double baseline = top + extents.ascent;
     std::size_t start = 0;
     while (start <= w.text.size()) {
@@ -90,7 +133,7 @@ void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int s
         const std::string line = w.text.substr(start, end - start);
         cairo_text_extents_t size;
         cairo_text_extents(cr, line.c_str(), &size);
-        double x = w.screenRect.x;
+        double x = w.screenRect.x + offset.x;
         if (w.textAlignment == 0) x += (w.screenRect.z - size.x_advance) / 2;
         if (w.textAlignment > 0) x += w.screenRect.z - size.x_advance;
         cairo_move_to(cr, x, baseline);
@@ -98,6 +141,17 @@ void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int s
         baseline += extents.height;
         start = end + 1;
     }
+}
+
+// A label: its effect's copies in the effect colour, then the text over them.
+void drawText(cairo_t* cr, cairo_font_face_t* font, const WidgetLayout& w, int screenHeight) {
+    if (!font || w.text.empty() || w.fontSize <= 0) return;
+    cairo_set_font_face(cr, font);
+    cairo_set_font_size(cr, w.fontSize);
+    cairo_set_source_rgba(cr, w.effectColor.r, w.effectColor.g, w.effectColor.b, w.effectColor.a * w.finalAlpha);
+    for (const glm::vec2& offset : w.textEffectOffsets) drawTextLines(cr, w, screenHeight, offset);
+    setColor(cr, w);
+    drawTextLines(cr, w, screenHeight, {0, 0});
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ glm::vec4 UISprite::border() const {
     return s ? glm::vec4(s->borderLeft, s->borderBottom, s->borderRight, s->borderTop) : glm::vec4(0);
 }
 
+glm::vec2 UISprite::pictureSize() const {
+    const UISpriteData* s = GetAtlasSprite();
+    return s ? glm::vec2(s->width, s->height) : glm::vec2(0);
+}
+
 void UISprite::MakePixelPerfect() {
     if (const UISpriteData* s = GetAtlasSprite())
         SetDimensions(s->width + s->paddingLeft + s->paddingRight, s->height + s->paddingTop + s->paddingBottom);

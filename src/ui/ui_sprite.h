@@ -23,9 +23,12 @@ public:
     bool isValid() const { return GetAtlasSprite() != nullptr; }
     glm::vec4 uvRect() const override;
     glm::vec4 border() const override;
-    std::string materialKey() const override { return atlas ? atlas->name() : std::string(); }
+    glm::vec2 pictureSize() const override;
+    // The atlas's material; a sprite has none of its own.
+    std::shared_ptr<engine::Material> material() const override { return atlas ? atlas->material() : nullptr; }
+    void setMaterial(std::shared_ptr<engine::Material>) override {}
     // The widget becomes the sprite's size.
-    void MakePixelPerfect();
+    void MakePixelPerfect() override;
 };
 
 }  // namespace orn::ui

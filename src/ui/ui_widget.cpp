@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/render/material.h"
 #include "engine/scene/scene_object.h"
+#include "ui/ui_draw_call.h"
+#include "ui/ui_materials.h"
 #include "ui/ui_panel.h"
 
 namespace orn::ui {
@@ -117,6 +120,106 @@ void UIWidget::ResizeCollider() {
     const glm::vec3 c = localCenter();
     box->center = {c.x, c.y, box->center.z};
     box->size = {static_cast<float>(width_), static_cast<float>(height_), box->size.z};
+}
+
+void UIWidget::OnFill(UIGeometry&) const {}
+
+UIGeometry UIWidget::geometry() const {
+    UIGeometry out;
+    if (fillGeometry) OnFill(out);
+    if (onPostFill) onPostFill(const_cast<UIWidget&>(*this), out);
+    return out;
+}
+
+std::shared_ptr<engine::Texture> UIWidget::mainTexture() const {
+    auto m = material();
+    return m ? m->texture(kMainTextureProperty) : nullptr;
+}
+
+std::shared_ptr<engine::Shader> UIWidget::shader() const {
+    auto m = material();
+    return m ? m->shader() : nullptr;
+}
+
+int32_t UIWidget::materialKey() const {
+    auto m = material();
+    return m ? m->instanceId() : 0;
+}
+
+std::shared_ptr<UIDrawCall> UIWidget::drawCall() const {
+    UIPanel* p = panel();
+    return p ? p->FindDrawCall(*this) : nullptr;
+}
+
+glm::vec4 UIWidget::drawColor() const { return {color_.r, color_.g, color_.b, finalAlpha()}; }
+
+bool UIWidget::UpdateVisibility(bool visibleByAlpha, bool visibleByPanel) {
+    const bool shown = visibleByAlpha && visibleByPanel;
+    const bool changed = shown != shown_;
+    shown_ = shown;
+    return changed;
+}
+
+bool UIWidget::UpdateTransform() {
+    const glm::mat4 world = transform().localToWorldMatrix();
+    const bool moved = world != lastWorld_;
+    lastWorld_ = world;
+    return moved;
+}
+
+engine::Bounds UIWidget::CalculateBounds(const engine::Transform* relativeTo) const {
+    const std::array<glm::vec3, 4> corners = localCorners();
+    auto inSpace = [&](const glm::vec3& p) {
+        return relativeTo ? relativeTo->inverseTransformPoint(transform().transformPoint(p)) : p;
+    };
+    engine::Bounds box{inSpace(corners[0]), glm::vec3(0)};
+    for (const glm::vec3& c : corners) box.encapsulate(inSpace(c));
+    return box;
+}
+
+UIPanel* UIWidget::CreatePanel() {
+    if (UIPanel* found = panel()) return found;
+    engine::Transform* top = &transform();
+    while (top->parent()) top = top->parent();
+    return top->sceneObject().addComponent<UIPanel>().get();
+}
+
+void UIWidget::CheckLayer() {
+    if (UIPanel* p = panel(); p && p->sceneObject().layer() != sceneObject().layer())
+        sceneObject().setLayer(p->sceneObject().layer());
+}
+
+void UIWidget::MakePixelPerfect() {
+    glm::vec3 local = transform().localPosition();
+    local = {std::round(local.x), std::round(local.y), std::round(local.z)};
+    transform().setLocalPosition(local);
+    const glm::vec2 p = pivotOffset();
+    int w = width_, h = height_;
+    if (p.x == 0.5f && (w & 1)) ++w;
+    if (p.y == 0.5f && (h & 1)) ++h;
+    SetDimensions(w, h);
+}
+
+int UIWidget::FullCompareFunc(const UIWidget* left, const UIWidget* right) {
+    if (!left || !right) return left ? 1 : right ? -1 : 0;
+    const UIPanel *a = left->panel(), *b = right->panel();
+    const int da = a ? a->depth : 0, db = b ? b->depth : 0;
+    if (da != db) return da < db ? -1 : 1;
+    return PanelCompareFunc(left, right);
+}
+
+int UIWidget::PanelCompareFunc(const UIWidget* left, const UIWidget* right) {
+    if (!left || !right) return left ? 1 : right ? -1 : 0;
+    if (left->depth_ != right->depth_) return left->depth_ < right->depth_ ? -1 : 1;
+    const int32_t ma = left->materialKey(), mb = right->materialKey();
+    return ma == mb ? 0 : ma < mb ? -1 : 1;
+}
+
+void UIWidget::tearDown() {
+    onChange = nullptr;
+    onPostFill = nullptr;
+    onRender = nullptr;
+    UIRect::tearDown();
 }
 
 void UIWidget::changed() {

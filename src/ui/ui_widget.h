@@ -6,17 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/bounds.h"
+#include "ui/ui_geometry.h"
 #include "ui/ui_rect.h"
 
 namespace orn::engine {
 class BoxCollider;
-}
+class Material;
+class Shader;
+class Texture;
+}  // namespace orn::engine
 
 namespace orn::ui {
 
+class UIDrawCall;
 class UIPanel;
 
 // The nine points a widget's position can stand for.
@@ -76,8 +83,49 @@ public:
     // Shown: alpha above nothing, active and enabled, in a panel.
     bool isVisible() const;
     UIPanel* panel() const;
-    // The sprite or texture name the draw order batches by; empty for none.
-    virtual std::string materialKey() const { return {}; }
+    // Drawing. The quads the widget draws, in its own space (none for a bare widget), then
+    // onPostFill's changes; what the panel batches them by (the material) and with.
+    virtual void OnFill(UIGeometry& out) const;
+    // Off: OnFill is skipped and only onPostFill makes the geometry.
+    bool fillGeometry = true;
+    UIGeometry geometry() const;
+    bool hasVertices() const { return geometry().hasVertices(); }
+    std::function<void(UIWidget&, UIGeometry&)> onPostFill;
+    // The part of the widget that is drawn, as fractions (left, bottom, right, top) of its rectangle.
+    glm::vec4 drawRegion{0, 0, 1, 1};
+    virtual std::shared_ptr<engine::Material> material() const { return material_; }
+    virtual void setMaterial(std::shared_ptr<engine::Material> value) { material_ = std::move(value); }
+    virtual std::shared_ptr<engine::Texture> mainTexture() const;
+    virtual std::shared_ptr<engine::Texture> alphaTexture() const { return nullptr; }
+    std::shared_ptr<engine::Shader> shader() const;
+    // What neighbours must share to batch: the material's id (0 for none).
+    int32_t materialKey() const;
+    // The panel's call that draws this widget, or null.
+    std::shared_ptr<UIDrawCall> drawCall() const;
+    // The colour vertices get: the colour with the final alpha.
+    glm::vec4 drawColor() const;
+    // Left, bottom, right, top pixels a sliced picture keeps; none for a bare widget.
+    virtual glm::vec4 border() const { return {0, 0, 0, 0}; }
+    virtual void setBorder(const glm::vec4&) {}
+    // Drops what the widget keeps laid out, so that it is made again when next asked for.
+    virtual void MarkAsChanged() {}
+    // Whether being shown changed since the last call: shown when both are true.
+    bool UpdateVisibility(bool visibleByAlpha, bool visibleByPanel);
+    // Whether the widget moved, turned or scaled since the last call.
+    bool UpdateTransform();
+    // The box around its corners, in its own space or in the space of `relativeTo`.
+    engine::Bounds CalculateBounds(const engine::Transform* relativeTo = nullptr) const;
+    // The panel drawing it; without one a panel is added to its topmost parent (or itself).
+    UIPanel* CreatePanel();
+    // Moves the widget to its panel's layer.
+    void CheckLayer();
+    // Whole pixels: the position rounded, an odd size about a centred pivot made even.
+    virtual void MakePixelPerfect();
+    // Draw order between widgets: by panel depth, then depth (PanelCompareFunc: depth, then material).
+    static int FullCompareFunc(const UIWidget* left, const UIWidget* right);
+    static int PanelCompareFunc(const UIWidget* left, const UIWidget* right);
+    // Called with the material whenever the widget's draw call is rebuilt.
+    std::function<void(const std::shared_ptr<engine::Material>&)> onRender;
 
     // The box collider on the widget's scene object, or null.
     std::shared_ptr<engine::BoxCollider> collider() const;
@@ -88,6 +136,8 @@ public:
 
 protected:
     void update() override;
+    // Drops the callbacks, which may hold script functions.
+    void tearDown() override;
 
 private:
     void changed();
@@ -97,6 +147,9 @@ private:
     Pivot pivot_ = Pivot::Center;
     int depth_ = 0;
     glm::vec4 color_{1, 1, 1, 1};
+    std::shared_ptr<engine::Material> material_;
+    bool shown_ = false;
+    glm::mat4 lastWorld_{0};
 };
 
 }  // namespace orn::ui

@@ -26,7 +26,7 @@ TEST(WrapText, BreaksAtSpacesWhereItCanAndBetweenCharactersWhereItMust) {
     const float word = font.measure(U"hello", 20, 0);
     auto wrapped = [&](std::u32string_view text, float width) {
         std::vector<std::string> lines;
-        for (const auto& line : wrapText(text, 20, 0, width)) lines.push_back(encodeUtf8(line));
+        for (const auto& line : wrapText(text, 20, 0, width)) lines.push_back(encodeUtf8(line.text));
         return lines;
     };
     EXPECT_EQ(wrapped(U"hello hello hello", word * 1.5f), (std::vector<std::string>{"hello", "hello", "hello"}));

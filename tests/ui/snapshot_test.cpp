@@ -129,5 +129,53 @@ TEST_F(SnapshotTest, APanelClipsWhatItDraws) {
     EXPECT_NEAR(at(400, 360)[2], 0.12 * 255, 2);  // outside the region: the empty screen
 }
 
+TEST_F(SnapshotTest, AShadowedTitleShowsItsShadow) {
+    auto green = [](const Image& image) {
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+            if (image.rgba[i] < 80 && image.rgba[i + 1] > 200 && image.rgba[i + 2] < 80) ++count;
+        return count;
+    };
+    EXPECT_EQ(green(snapshot()), 0);
+    title->effectStyle = TextEffect::Shadow;
+    title->effectColor = {0, 1, 0, 1};
+    title->effectDistance = {3, 3};
+    step();
+    EXPECT_GT(green(snapshot()), 100);
+}
+
+TEST_F(SnapshotTest, RadialAndTiledSpritesShowTheirShape) {
+    auto atlas = std::make_shared<UIAtlas>("shapes", 64, 64);
+    atlas->addSprite({"dot", 0, 0, 32, 32});
+    auto dial = widget<UISprite>("Dial");
+    dial->atlas = atlas;
+    dial->spriteName = "dot";
+    dial->type = SpriteType::Filled;
+    dial->fillDirection = FillDirection::Radial360;
+    dial->setFillAmount(0.25f);  // the top-right quarter only
+    dial->SetDimensions(100, 100);
+    dial->transform().setLocalPosition({-450, 200, 0});
+    dial->setColor({1, 0, 0, 1});
+    dial->setDepth(10);
+    auto tiles = widget<UISprite>("Tiles");
+    tiles->atlas = atlas;
+    tiles->spriteName = "dot";
+    tiles->type = SpriteType::Tiled;
+    tiles->SetDimensions(96, 32);
+    tiles->transform().setLocalPosition({450, 200, 0});
+    tiles->setColor({0, 0, 1, 1});
+    tiles->setDepth(10);
+    step();
+    Image shot = snapshot();
+    // Rows count from the top: the widget's centre (190, 160) in the picture.
+    auto at = [&](int x, int y) { return &shot.rgba[static_cast<std::size_t>((y * shot.width + x) * 4)]; };
+    EXPECT_GT(at(190 + 25, 160 - 25)[0], 240);              // top right: filled
+    EXPECT_NEAR(at(190 - 25, 160 - 25)[0], 0.12 * 255, 2);  // top left: the empty screen
+    EXPECT_NEAR(at(190 + 25, 160 + 25)[0], 0.12 * 255, 2);  // bottom right
+    // Three 32-pixel tiles from x = 1090 - 48, each outlined: the outline between the first two.
+    EXPECT_GT(at(1042 + 16, 160)[2], 240);
+    EXPECT_LT(at(1042 + 32, 160)[2], 220);
+}
+
 }  // namespace
 }  // namespace orn::ui::testing

@@ -1,5 +1,7 @@
 #include <vector>
 
+#include "engine/render/material.h"
+#include "ui/ui_draw_call.h"
 #include "ui/ui_layout.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_tools.h"
@@ -126,9 +128,9 @@ TEST_F(UITest, APanelDrawsByDepthThenBatchesByMaterial) {
     make("a2", 2, atlasB);
     std::vector<std::string> order;
     std::vector<std::string> calls;
-    for (const DrawCall& call : panel->drawCalls()) {
-        calls.push_back(call.material);
-        for (UIWidget* w : call.widgets) order.push_back(w->sceneObject().name());
+    for (const auto& call : panel->drawCalls()) {
+        calls.push_back(call->baseMaterial->name());
+        for (UIWidget* w : call->widgets) order.push_back(w->sceneObject().name());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"a0", "a1", "b1", "b2", "a2"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
