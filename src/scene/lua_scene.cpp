@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "engine/scene/component_types.h"
 #include "lua/class_builder.h"
 #include "scene/collier_trigger.h"
 #include "scene/orn_destroy_self.h"
 #include "scene/orn_frozen.h"
 #include "scene/orn_trigger_script.h"
+#include "scene/scene_components.h"
 #include "scene/scene_object_pool.h"
 #include "scene/scene_trigger.h"
 #include "script/value_stack.h"
@@ -17,11 +17,6 @@
 namespace orn::scene {
 
 namespace {
-
-template <class T>
-void addType(const char* name) {
-    engine::ComponentTypes::add(name, [] { return std::make_shared<T>(); });
-}
 
 // A delegate as the scripts hand one over, or a callable wrapped in a new one; nil clears.
 std::shared_ptr<OrnDelegate> delegateFrom(const Value& value) {
@@ -35,25 +30,20 @@ Values valuesOf(const std::vector<Value>& list) { return Values(list.begin(), li
 }  // namespace
 
 void registerSceneClasses(lua_State* L) {
-    addType<OrnTriggerScript>("OrnTriggerScript");
-    addType<OrnDestroySelf>("OrnDestroySelf");
-    addType<OrnFrozen>("OrnFrozen");
-    addType<CollierTrigger>("CollierTrigger");
-    addType<SceneTrigger>("SceneTrigger");
+    registerSceneComponents();
 
     lua::ClassBuilder<OrnTriggerScript>(L, "OrnFramework", "OrnTriggerScript")
         .base<engine::Behaviour>()
-        .field("script", &OrnTriggerScript::script);
+        .fields(OrnTriggerScript::sceneFields());
     lua::ClassBuilder<OrnFrozen>(L, "OrnFramework", "OrnFrozen")
         .base<engine::Behaviour>()
-        .field("stopTime", &OrnFrozen::stopTime);
+        .fields(OrnFrozen::sceneFields());
     lua::ClassBuilder<OrnDestroySelf>(L, "OrnFramework", "OrnDestroySelf")
         .base<engine::Behaviour>()
         .method("action", [](OrnDestroySelf& d, std::optional<float> time) { d.action(time); })
         .method("pause", &OrnDestroySelf::pause)
         .method("resume", &OrnDestroySelf::resume)
-        .field("mDestroyTimer", &OrnDestroySelf::mDestroyTimer)
-        .field("isLimit", &OrnDestroySelf::isLimit)
+        .fields(OrnDestroySelf::sceneFields())
         .property(
             "mDestroyCall", [](const OrnDestroySelf& d) { return d.mDestroyCall; },
             [](OrnDestroySelf& d, Value v) { d.mDestroyCall = delegateFrom(v); });
@@ -61,8 +51,7 @@ void registerSceneClasses(lua_State* L) {
         .base<engine::Behaviour>()
         .method("AddEnterCallback", [](CollierTrigger& t, Value f) { t.AddEnterCallback(f); })
         .method("RemoveEnterCallback", [](CollierTrigger& t, Value f) { t.RemoveEnterCallback(f); })
-        .field("layer", &CollierTrigger::layer)
-        .field("maxLength", &CollierTrigger::maxLength);
+        .fields(CollierTrigger::sceneFields());
     lua::ClassBuilder<SceneTrigger>(L, "", "SceneTrigger")
         .base<engine::Behaviour>()
         .method("AddCallback", [](SceneTrigger& t, Value f) { t.AddCallback(f); })
@@ -71,7 +60,7 @@ void registerSceneClasses(lua_State* L) {
                   [](const SceneTrigger& t) {
                       return t.callbacks ? std::optional(valuesOf(t.callbacks->callables())) : std::nullopt;
                   })
-        .field("layer", &SceneTrigger::layer);
+        .fields(SceneTrigger::sceneFields());
     lua::ClassBuilder<SceneObjectPool>(L, "", "SceneObjectPool")
         .base<HostObject>()
         .factory(

@@ -1,0 +1,34 @@
+#include "scene/scene_components.h"
+
+#include <memory>
+
+#include "engine/scene/component_types.h"
+#include "engine/scene/scene_fields.h"
+#include "scene/collier_trigger.h"
+#include "scene/orn_destroy_self.h"
+#include "scene/orn_frozen.h"
+#include "scene/orn_trigger_script.h"
+#include "scene/scene_trigger.h"
+
+namespace orn::scene {
+
+namespace {
+
+template <class T>
+void addType(const char* name) {
+    engine::ComponentTypes::add(name, [] { return std::make_shared<T>(); });
+    if constexpr (requires { T::sceneFields(); }) engine::SceneFields::declare<T>(name);
+}
+
+}  // namespace
+
+void registerSceneComponents() {
+    // Trigger volumes, timed self-destruction, freezing.
+    addType<OrnTriggerScript>("OrnTriggerScript");
+    addType<OrnDestroySelf>("OrnDestroySelf");
+    addType<OrnFrozen>("OrnFrozen");
+    addType<CollierTrigger>("CollierTrigger");
+    addType<SceneTrigger>("SceneTrigger");
+}
+
+}  // namespace orn::scene
