@@ -4,11 +4,21 @@
 
 #include <optional>
 
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/transform.h"
 #include "lua/class_builder.h"
+#include "lua/quad_stack.h"
+#include "scene/bone_collector.h"
+#include "scene/children_active.h"
 #include "scene/collier_trigger.h"
+#include "scene/find_transform_listener.h"
 #include "scene/orn_destroy_self.h"
 #include "scene/orn_frozen.h"
 #include "scene/orn_trigger_script.h"
+#include "scene/resource_container.h"
 #include "scene/scene_components.h"
 #include "scene/scene_object_pool.h"
 #include "scene/scene_trigger.h"
@@ -26,6 +36,11 @@ std::shared_ptr<OrnDelegate> delegateFrom(const Value& value) {
 }
 
 Values valuesOf(const std::vector<Value>& list) { return Values(list.begin(), list.end()); }
+
+using TransformPtr = std::shared_ptr<engine::Transform>;
+using ObjectPtr = std::shared_ptr<engine::SceneObject>;
+
+void registerRevealFinderAndBones(lua_State* L);
 
 }  // namespace
 
@@ -78,6 +93,76 @@ void registerSceneClasses(lua_State* L) {
         .property("_cacheParent", [](const SceneObjectPool& p) { return p._cacheParent; })
         .property("cachedCount", [](const SceneObjectPool& p) { return static_cast<int>(p._cacheList.size()); })
         .property("usedCount", [](const SceneObjectPool& p) { return static_cast<int>(p._useList.size()); });
+
+    registerRevealFinderAndBones(L);
 }
+
+namespace {
+
+void registerRevealFinderAndBones(lua_State* L) {
+    lua::ClassBuilder<ChildrenActive>(L, "", "ChildrenActive")
+        .base<engine::Behaviour>()
+        .fields(ChildrenActive::sceneFields())
+        .property("childrenList",
+                  [](const ChildrenActive& c) {
+                      std::vector<ObjectPtr> left;
+                      for (const auto& weak : c.childrenList)
+                          if (auto object = weak.lock()) left.push_back(object);
+                      return left;
+                  })
+        .property("timer", [](const ChildrenActive& c) { return c.timer; });
+    using Finder = FindTransformListener;
+    lua::ClassBuilder<Finder>(L, "", "FindTransformListener")
+        .base<engine::Behaviour>()
+        .fields(Finder::sceneFields())
+        .method("InitFindParams",
+                [](Finder& f, ObjectPtr obj, std::string path, Value call, std::optional<glm::vec4> area) {
+                    f.InitFindParams(std::move(obj), std::move(path), delegateFrom(call), area.value_or(glm::vec4(0)));
+                })
+        .method("SetFindListen", [](Finder& f, Value call) { f.SetFindListen(delegateFrom(call)); })
+        .method("SetFindPath", [](Finder& f, ObjectPtr obj, std::string path) { f.SetFindPath(obj, std::move(path)); })
+        .method("SetFindRect", &Finder::SetFindRect)
+        .method("SetDirty", &Finder::SetDirty)
+        .method("SetUpdateListen", [](Finder& f, Value call) { f.SetUpdateListen(delegateFrom(call)); })
+        .method("Reset", &Finder::Reset)
+        .method("RunFind", [](Finder& f, TransformPtr target) { f.RunFind(std::move(target)); })
+        .property(
+            "m_findRoot", [](const Finder& f) { return f.m_findRoot.lock(); },
+            [](Finder& f, ObjectPtr root) { f.m_findRoot = root; })
+        .property("m_targetObj", [](const Finder& f) { return f.m_targetObj.lock(); })
+        .property("m_missCheck", [](const Finder& f) { return f.m_missCheck; });
+    lua::ClassBuilder<BoneCollector>(L, "", "BoneCollector")
+        .base<engine::Behaviour>()
+        .property("boneList", &BoneCollector::boneList,
+                  [](BoneCollector& b, std::vector<TransformPtr> bones) { b.setBoneList(std::move(bones)); })
+        .property("boneDic", &BoneCollector::boneDic);
+    using Container = ResourceContainer;
+    using Renderer = std::shared_ptr<engine::SkinnedMeshRenderer>;
+    lua::ClassBuilder<Container>(L, "", "ResourceContainer")
+        .base<engine::Behaviour>()
+        .field("skeleton", &Container::skeleton)
+        .field("mesh", &Container::mesh)
+        .field("texture", &Container::texture)
+        .property(
+            "ambient", [](const Container& c) { return lua::Color{c.ambient}; },
+            [](Container& c, lua::Color v) { c.ambient = v.v; })
+        .property(
+            "diffuse", [](const Container& c) { return lua::Color{c.diffuse}; },
+            [](Container& c, lua::Color v) { c.diffuse = v.v; })
+        .property(
+            "sky", [](const Container& c) { return lua::Color{c.sky}; },
+            [](Container& c, lua::Color v) { c.sky = v.v; })
+        .property("bones", [](const Container& c) { return c.bones; })
+        .overloads(
+            "ApplyToRenderer",
+            [](Container& c, Renderer smr, std::shared_ptr<BoneCollector> collector) {
+                return c.ApplyToRenderer(smr, collector);
+            },
+            [](Container& c, Renderer smr, std::optional<Container::BoneTable> table) {
+                return c.ApplyToRenderer(smr, table ? &*table : nullptr);
+            });
+}
+
+}  // namespace
 
 }  // namespace orn::scene

@@ -4,10 +4,14 @@
 
 #include "engine/scene/component_types.h"
 #include "engine/scene/scene_fields.h"
+#include "scene/bone_collector.h"
+#include "scene/children_active.h"
 #include "scene/collier_trigger.h"
+#include "scene/find_transform_listener.h"
 #include "scene/orn_destroy_self.h"
 #include "scene/orn_frozen.h"
 #include "scene/orn_trigger_script.h"
+#include "scene/resource_container.h"
 #include "scene/scene_trigger.h"
 
 namespace orn::scene {
@@ -29,6 +33,12 @@ void registerSceneComponents() {
     addType<OrnFrozen>("OrnFrozen");
     addType<CollierTrigger>("CollierTrigger");
     addType<SceneTrigger>("SceneTrigger");
+
+    // Staggered reveals, the transform finder, bones and body parts, motion.
+    addType<ChildrenActive>("ChildrenActive");
+    addType<FindTransformListener>("FindTransformListener");
+    addType<BoneCollector>("BoneCollector");
+    addType<ResourceContainer>("ResourceContainer");
 }
 
 }  // namespace orn::scene
