@@ -13,10 +13,15 @@
 #include "lua/quad_stack.h"
 #include "scene/bone_collector.h"
 #include "scene/children_active.h"
+#include "scene/circle_motion.h"
 #include "scene/collier_trigger.h"
+#include "scene/face_target.h"
 #include "scene/find_transform_listener.h"
+#include "scene/orn_bezier.h"
+#include "scene/orn_camera_transformer.h"
 #include "scene/orn_destroy_self.h"
 #include "scene/orn_frozen.h"
+#include "scene/orn_smooth_look.h"
 #include "scene/orn_trigger_script.h"
 #include "scene/resource_container.h"
 #include "scene/scene_components.h"
@@ -41,6 +46,7 @@ using TransformPtr = std::shared_ptr<engine::Transform>;
 using ObjectPtr = std::shared_ptr<engine::SceneObject>;
 
 void registerRevealFinderAndBones(lua_State* L);
+void registerMotion(lua_State* L);
 
 }  // namespace
 
@@ -95,6 +101,7 @@ void registerSceneClasses(lua_State* L) {
         .property("usedCount", [](const SceneObjectPool& p) { return static_cast<int>(p._useList.size()); });
 
     registerRevealFinderAndBones(L);
+    registerMotion(L);
 }
 
 namespace {
@@ -161,6 +168,59 @@ void registerRevealFinderAndBones(lua_State* L) {
             [](Container& c, Renderer smr, std::optional<Container::BoneTable> table) {
                 return c.ApplyToRenderer(smr, table ? &*table : nullptr);
             });
+}
+
+void registerMotion(lua_State* L) {
+    lua::ClassBuilder<CircleMotion>(L, "", "CircleMotion")
+        .base<engine::Behaviour>()
+        .fields(CircleMotion::sceneFields())
+        .method("ResetCount", &CircleMotion::ResetCount)
+        .method("Restart", &CircleMotion::Restart)
+        .method("MoveToIndex", &CircleMotion::MoveToIndex)
+        .method("SetToIndex", &CircleMotion::SetToIndex)
+        .property("playTime", [](const CircleMotion& c) { return c.playTime; })
+        .property("degrees", [](const CircleMotion& c) { return c.degrees; })
+        .property("isPlaying", [](const CircleMotion& c) { return c.isPlaying; })
+        .property("count", [](const CircleMotion& c) { return c.count; })
+        .property("lastIndex", [](const CircleMotion& c) { return c.lastIndex; })
+        .property("isSpring", [](const CircleMotion& c) { return c.isSpring; })
+        .property("midValue", [](const CircleMotion& c) { return c.midValue; })
+        .property(
+            "onFinish", [](const CircleMotion& c) { return c.onFinish; },
+            [](CircleMotion& c, Value v) { c.onFinish = delegateFrom(v); });
+    lua::ClassBuilder<OrnSmoothLook>(L, "OrnFramework", "OrnSmoothLook")
+        .base<engine::Behaviour>()
+        .fields(OrnSmoothLook::sceneFields())
+        .field("target", &OrnSmoothLook::target)
+        .field("watchTarget", &OrnSmoothLook::watchTarget)
+        .property("curValus", [](const OrnSmoothLook& s) { return s.curValus; })
+        .property("curCenter", [](const OrnSmoothLook& s) { return s.curCenter; })
+        .method("resetRotation", &OrnSmoothLook::resetRotation)
+        .method("updateImmediate", &OrnSmoothLook::updateImmediate);
+    using Point = glm::vec3;
+    lua::ClassBuilder<OrnBezier>(L, "OrnFramework", "OrnBezier")
+        .base<HostObject>()
+        .factory([](Point p0, Point p1, Point p2, Point p3) { return std::make_shared<OrnBezier>(p0, p1, p2, p3); })
+        .field("p0", &OrnBezier::p0)
+        .field("p1", &OrnBezier::p1)
+        .field("p2", &OrnBezier::p2)
+        .field("p3", &OrnBezier::p3)
+        .overloads(
+            "GetPointAtTime", [](OrnBezier& b, float t) { return b.GetPointAtTime(t); },
+            [](float t, Point p0, Point p1, Point p2, Point p3) {
+                return OrnBezier::GetPointAtTime(t, p0, p1, p2, p3);
+            });
+    lua::ClassBuilder<OrnCameraTransformer>(L, "OrnFramework", "OrnCameraTransformer")
+        .staticMethod("tranformCamera", [](std::shared_ptr<engine::Camera> src, std::shared_ptr<engine::Camera> dest,
+                                           TransformPtr srcObj, std::optional<Point> offsetPos) {
+            if (srcObj)
+                OrnCameraTransformer::tranformCamera(src.get(), dest.get(), *srcObj, offsetPos.value_or(Point(0)));
+        });
+    lua::ClassBuilder<FaceTarget>(L, "", "FaceTarget")
+        .base<engine::Behaviour>()
+        .fields(FaceTarget::sceneFields())
+        .field("target", &FaceTarget::target)
+        .property("rotateVec", [](const FaceTarget& f) { return f.rotateVec; });
 }
 
 }  // namespace

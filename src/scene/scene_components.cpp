@@ -6,10 +6,13 @@
 #include "engine/scene/scene_fields.h"
 #include "scene/bone_collector.h"
 #include "scene/children_active.h"
+#include "scene/circle_motion.h"
 #include "scene/collier_trigger.h"
+#include "scene/face_target.h"
 #include "scene/find_transform_listener.h"
 #include "scene/orn_destroy_self.h"
 #include "scene/orn_frozen.h"
+#include "scene/orn_smooth_look.h"
 #include "scene/orn_trigger_script.h"
 #include "scene/resource_container.h"
 #include "scene/scene_trigger.h"
@@ -39,6 +42,9 @@ void registerSceneComponents() {
     addType<FindTransformListener>("FindTransformListener");
     addType<BoneCollector>("BoneCollector");
     addType<ResourceContainer>("ResourceContainer");
+    addType<CircleMotion>("CircleMotion");
+    addType<OrnSmoothLook>("OrnSmoothLook");
+    addType<FaceTarget>("FaceTarget");
 }
 
 }  // namespace orn::scene
