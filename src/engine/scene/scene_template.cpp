@@ -66,6 +66,9 @@ bool readNode(const nlohmann::json& json, SceneTemplate::Node& node, std::string
 
 std::shared_ptr<SceneObject> build(const SceneTemplate::Node& node, Transform* parent) {
     auto object = SceneObject::create(node.name);
+    // The copy stays inactive until it is whole, so its behaviours are enabled (onEnable)
+    // with every object and component of the template in place.
+    if (!parent) object->setActive(false);
     if (parent) object->transform().setParent(parent);
     object->transform().setLocalPosition(node.position);
     for (const auto& [type, fields] : node.components) {
@@ -81,7 +84,7 @@ std::shared_ptr<SceneObject> build(const SceneTemplate::Node& node, Transform* p
         }
     }
     for (const auto& child : node.children) build(child, &object->transform());
-    if (!node.active) object->setActive(false);
+    if (!parent || !node.active) object->setActive(parent ? false : node.active);
     return object;
 }
 
