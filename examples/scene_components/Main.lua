@@ -55,6 +55,8 @@ local function checkPlainPieces()
     local part = board.transform:Find("Volume").sceneObject:GetComponent("ResourceContainer")
     check(part:ApplyToRenderer(body, collector) and #body.bones == 1 and body.bones[1].sceneObject.name == "Hand", "body part applied")
     check(part:ApplyToRenderer(nil, collector) == false, "no renderer: false")
+    check(part:ApplyToRenderer(body, {Hand = hand}) and #part.bones == 1, "body part applied from a table")
+    check(not pcall(function() part:ApplyToRenderer(body, {Foot = hand}) end), "a bone the table lacks is an error")
 end
 
 function Main()
