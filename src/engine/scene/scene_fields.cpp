@@ -48,8 +48,9 @@ bool SceneFields::apply(std::string_view typeName, const nlohmann::json& values,
     const auto* fields = of(typeName);
     for (const auto& [name, value] : values.items()) {
         const Field* field = nullptr;
-        for (const auto& f : fields ? *fields : std::vector<Field>{})
-            if (f.name == name) field = &f;
+        if (fields)
+            for (const auto& f : *fields)
+                if (f.name == name) field = &f;
         if (!field) return why = "'" + std::string(typeName) + "' has no field '" + name + "'", false;
         if (!field->set(value, target))
             return why = "the field '" + name + "' of '" + std::string(typeName) + "' is not " + field->type, false;
