@@ -6,8 +6,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
-#include "engine/render/texture.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/transform.h"
 #include "lua/class_builder.h"
 #include "lua/quad_stack.h"

@@ -30,7 +30,6 @@ using engine::SceneObject;
 
 class SceneComponentsTest : public SceneFixture {
 protected:
-
     std::shared_ptr<SceneObject> boxAt(const std::string& name, glm::vec3 position, int layer = 0) {
         auto object = SceneObject::create(name);
         object->transform().setPosition(position);
