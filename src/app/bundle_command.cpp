@@ -16,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/texture_2d.h"
 #include "engine/scene/scene_template.h"
+#include "scene/scene_components.h"
 #include "scriptapi/root.h"
 
 namespace orn::app {
@@ -151,6 +152,7 @@ int buildBundles(const std::vector<std::string>& args) {
 
     // Templates may name the host's own component types too.
     scriptapi::Root::registerType();
+    scene::registerSceneComponents();
     try {
         const auto manifestName = description.value("manifest", std::string("AssetsManager"));
         const auto bundles = description.at("bundles");

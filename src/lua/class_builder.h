@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -123,6 +124,14 @@ public:
             pushSetter(detail::FieldSet<T, M, C>{member});
         }
         this->setAccessor(name, detail::kGetters);
+        return *this;
+    }
+
+    // Each entry of a declaration list (a tuple of {name, member} pairs, as a class's
+    // sceneFields() gives) as a field.
+    template <class... F>
+    ClassBuilder& fields(const std::tuple<F...>& list) {
+        std::apply([this](const auto&... f) { (field(f.name, f.member), ...); }, list);
         return *this;
     }
 

@@ -20,6 +20,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -245,6 +246,54 @@ struct Stack<std::vector<T>> {
         return true;
     }
     static std::string name() { return "{" + typeName<T>() + "}"; }
+};
+
+// A table with string keys. A key that is no string, or a bad value, is reported with the key.
+template <class T>
+struct Stack<std::map<std::string, T>> {
+    static void push(lua_State* L, const std::map<std::string, T>& values) {
+        lua_createtable(L, 0, static_cast<int>(values.size()));
+        for (const auto& [key, value] : values) {
+            Stack<T>::push(L, value);
+            lua_setfield(L, -2, key.c_str());
+        }
+    }
+    static std::map<std::string, T> check(lua_State* L, int idx) {
+        if (!lua_istable(L, idx)) throwTypeError(L, idx, name());
+        idx = absoluteIndex(L, idx);
+        std::map<std::string, T> values;
+        lua_pushnil(L);
+        while (lua_next(L, idx) != 0) {
+            if (lua_type(L, -2) != LUA_TSTRING) {
+                lua_pop(L, 2);
+                throw ArgumentError(idx, "a key is not a string");
+            }
+            std::string key = lua_tostring(L, -2);
+            try {
+                values.emplace(key, Stack<T>::check(L, -1));
+            } catch (const ArgumentError& e) {
+                lua_pop(L, 2);
+                throw ArgumentError(idx, "element [" + key + "]: " + e.what());
+            }
+            lua_pop(L, 1);
+        }
+        return values;
+    }
+    static bool is(lua_State* L, int idx) {
+        if (!lua_istable(L, idx)) return false;
+        idx = absoluteIndex(L, idx);
+        lua_pushnil(L);
+        while (lua_next(L, idx) != 0) {
+            const bool fits = lua_type(L, -2) == LUA_TSTRING && Stack<T>::is(L, -1);
+            lua_pop(L, 1);
+            if (!fits) {
+                lua_pop(L, 1);
+                return false;
+            }
+        }
+        return true;
+    }
+    static std::string name() { return "{string = " + typeName<T>() + "}"; }
 };
 
 // nil (or a missing argument) is nullopt.

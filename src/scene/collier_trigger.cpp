@@ -8,12 +8,7 @@
 
 namespace orn::scene {
 
-std::shared_ptr<engine::Object> CollierTrigger::copy() const {
-    auto made = std::make_shared<CollierTrigger>();
-    made->layer = layer;
-    made->maxLength = maxLength;
-    return made;
-}
+std::shared_ptr<engine::Object> CollierTrigger::copy() const { return engine::SceneFields::copyOf(*this); }
 
 void CollierTrigger::awake() {
     collider = sceneObject().getComponent<engine::BoxCollider>();

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include "engine/physics/box_collider.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_fields.h"
 #include "scene/collider_callbacks.h"
 
 namespace orn::scene {
@@ -18,6 +20,11 @@ public:
     std::string_view typeName() const override { return "CollierTrigger"; }
     // A copy takes the scene data; callbacks and poll state stay with the original.
     std::shared_ptr<engine::Object> copy() const override;
+    static auto sceneFields() {
+        using engine::SceneField;
+        return std::tuple{SceneField{"layer", &CollierTrigger::layer},
+                          SceneField{"maxLength", &CollierTrigger::maxLength}};
+    }
 
     void AddEnterCallback(const Value& callback) { rnterCallbacks.add(callback); }
     void RemoveEnterCallback(const Value& callback) { rnterCallbacks.remove(callback); }

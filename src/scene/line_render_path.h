@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/line_renderer.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_fields.h"
 #include "engine/scene/transform.h"
 
 namespace orn::scene {
@@ -18,6 +20,12 @@ namespace orn::scene {
 class LineRenderPath : public engine::Behaviour {
 public:
     std::string_view typeName() const override { return "LineRenderPath"; }
+    static auto sceneFields() {
+        using engine::SceneField;
+        return std::tuple{SceneField{"OffsetY", &LineRenderPath::OffsetY},
+                          SceneField{"LengthRatio", &LineRenderPath::LengthRatio}};
+    }
+
     std::shared_ptr<engine::Object> copy() const override;
 
     void awake() override;

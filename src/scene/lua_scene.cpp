@@ -4,18 +4,33 @@
 
 #include <optional>
 
-#include "engine/scene/component_types.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/transform.h"
 #include "lua/class_builder.h"
+#include "lua/quad_stack.h"
 #include "lua/vector_stack.h"
+#include "scene/bone_collector.h"
+#include "scene/children_active.h"
+#include "scene/circle_motion.h"
 #include "scene/collier_trigger.h"
+#include "scene/face_target.h"
+#include "scene/find_transform_listener.h"
 #include "scene/flexible_particle.h"
 #include "scene/line_render_path.h"
 #include "scene/orn_animation.h"
+#include "scene/orn_bezier.h"
+#include "scene/orn_camera_transformer.h"
 #include "scene/orn_destroy_self.h"
 #include "scene/orn_frozen.h"
+#include "scene/orn_smooth_look.h"
 #include "scene/orn_trigger_animation.h"
 #include "scene/orn_trigger_script.h"
 #include "scene/plane_track.h"
+#include "scene/resource_container.h"
+#include "scene/scene_components.h"
 #include "scene/scene_object_pool.h"
 #include "scene/scene_trigger.h"
 #include "scene/uv_move.h"
@@ -24,11 +39,6 @@
 namespace orn::scene {
 
 namespace {
-
-template <class T>
-void addType(const char* name) {
-    engine::ComponentTypes::add(name, [] { return std::make_shared<T>(); });
-}
 
 // A delegate as the scripts hand one over, or a callable wrapped in a new one; nil clears.
 std::shared_ptr<OrnDelegate> delegateFrom(const Value& value) {
@@ -39,16 +49,194 @@ std::shared_ptr<OrnDelegate> delegateFrom(const Value& value) {
 
 Values valuesOf(const std::vector<Value>& list) { return Values(list.begin(), list.end()); }
 
+using TransformPtr = std::shared_ptr<engine::Transform>;
+using ObjectPtr = std::shared_ptr<engine::SceneObject>;
+
+void registerRevealFinderAndBones(lua_State* L);
+void registerMotion(lua_State* L);
+void registerAnimationAndEffectComponents(lua_State* L);
+
+}  // namespace
+
+void registerSceneClasses(lua_State* L) {
+    registerSceneComponents();
+
+    lua::ClassBuilder<OrnTriggerScript>(L, "OrnFramework", "OrnTriggerScript")
+        .base<engine::Behaviour>()
+        .fields(OrnTriggerScript::sceneFields());
+    lua::ClassBuilder<OrnFrozen>(L, "OrnFramework", "OrnFrozen")
+        .base<engine::Behaviour>()
+        .fields(OrnFrozen::sceneFields());
+    lua::ClassBuilder<OrnDestroySelf>(L, "OrnFramework", "OrnDestroySelf")
+        .base<engine::Behaviour>()
+        .method("action", [](OrnDestroySelf& d, std::optional<float> time) { d.action(time); })
+        .method("pause", &OrnDestroySelf::pause)
+        .method("resume", &OrnDestroySelf::resume)
+        .fields(OrnDestroySelf::sceneFields())
+        .property(
+            "mDestroyCall", [](const OrnDestroySelf& d) { return d.mDestroyCall; },
+            [](OrnDestroySelf& d, Value v) { d.mDestroyCall = delegateFrom(v); });
+    lua::ClassBuilder<CollierTrigger>(L, "", "CollierTrigger")
+        .base<engine::Behaviour>()
+        .method("AddEnterCallback", [](CollierTrigger& t, Value f) { t.AddEnterCallback(f); })
+        .method("RemoveEnterCallback", [](CollierTrigger& t, Value f) { t.RemoveEnterCallback(f); })
+        .fields(CollierTrigger::sceneFields());
+    lua::ClassBuilder<SceneTrigger>(L, "", "SceneTrigger")
+        .base<engine::Behaviour>()
+        .method("AddCallback", [](SceneTrigger& t, Value f) { t.AddCallback(f); })
+        .method("RemoveCallback", [](SceneTrigger& t, Value f) { t.RemoveCallback(f); })
+        .property("callbacks",
+                  [](const SceneTrigger& t) {
+                      return t.callbacks ? std::optional(valuesOf(t.callbacks->callables())) : std::nullopt;
+                  })
+        .fields(SceneTrigger::sceneFields());
+    lua::ClassBuilder<SceneObjectPool>(L, "", "SceneObjectPool")
+        .base<HostObject>()
+        .factory(
+            [](std::shared_ptr<engine::SceneObject> templateObject, std::shared_ptr<engine::Transform> cacheParent) {
+                return std::make_shared<SceneObjectPool>(std::move(templateObject), std::move(cacheParent));
+            })
+        .method("PreInstantiate", &SceneObjectPool::PreInstantiate)
+        .method("GetGo", [](SceneObjectPool& p, std::shared_ptr<engine::Transform> parent) { return p.GetGo(parent); })
+        .method("PutGo", &SceneObjectPool::PutGo)
+        .method("ResetUseList",
+                [](SceneObjectPool& p, std::optional<bool> reset) { p.ResetUseList(reset.value_or(false)); })
+        .method("ResetListData", &SceneObjectPool::ResetListData)
+        .method("Destroy", [](SceneObjectPool& p, std::optional<bool> used) { p.Destroy(used.value_or(false)); })
+        .property("_template", [](const SceneObjectPool& p) { return p._template; })
+        .property("_cacheParent", [](const SceneObjectPool& p) { return p._cacheParent; })
+        .property("cachedCount", [](const SceneObjectPool& p) { return static_cast<int>(p._cacheList.size()); })
+        .property("usedCount", [](const SceneObjectPool& p) { return static_cast<int>(p._useList.size()); });
+
+    registerRevealFinderAndBones(L);
+    registerMotion(L);
+    registerAnimationAndEffectComponents(L);
+}
+
+namespace {
+
+void registerRevealFinderAndBones(lua_State* L) {
+    lua::ClassBuilder<ChildrenActive>(L, "", "ChildrenActive")
+        .base<engine::Behaviour>()
+        .fields(ChildrenActive::sceneFields())
+        .property("childrenList",
+                  [](const ChildrenActive& c) {
+                      std::vector<ObjectPtr> left;
+                      for (const auto& weak : c.childrenList)
+                          if (auto object = weak.lock()) left.push_back(object);
+                      return left;
+                  })
+        .property("timer", [](const ChildrenActive& c) { return c.timer; });
+    using Finder = FindTransformListener;
+    lua::ClassBuilder<Finder>(L, "", "FindTransformListener")
+        .base<engine::Behaviour>()
+        .fields(Finder::sceneFields())
+        .method("InitFindParams",
+                [](Finder& f, ObjectPtr obj, std::string path, Value call, std::optional<glm::vec4> area) {
+                    f.InitFindParams(std::move(obj), std::move(path), delegateFrom(call), area.value_or(glm::vec4(0)));
+                })
+        .method("SetFindListen", [](Finder& f, Value call) { f.SetFindListen(delegateFrom(call)); })
+        .method("SetFindPath", [](Finder& f, ObjectPtr obj, std::string path) { f.SetFindPath(obj, std::move(path)); })
+        .method("SetFindRect", &Finder::SetFindRect)
+        .method("SetDirty", &Finder::SetDirty)
+        .method("SetUpdateListen", [](Finder& f, Value call) { f.SetUpdateListen(delegateFrom(call)); })
+        .method("Reset", &Finder::Reset)
+        .method("RunFind", [](Finder& f, TransformPtr target) { f.RunFind(std::move(target)); })
+        .property(
+            "m_findRoot", [](const Finder& f) { return f.m_findRoot.lock(); },
+            [](Finder& f, ObjectPtr root) { f.m_findRoot = root; })
+        .property("m_targetObj", [](const Finder& f) { return f.m_targetObj.lock(); })
+        .property("m_missCheck", [](const Finder& f) { return f.m_missCheck; });
+    lua::ClassBuilder<BoneCollector>(L, "", "BoneCollector")
+        .base<engine::Behaviour>()
+        .property("boneList", &BoneCollector::boneList,
+                  [](BoneCollector& b, std::vector<TransformPtr> bones) { b.setBoneList(std::move(bones)); })
+        .property("boneDic", &BoneCollector::boneDic);
+    using Container = ResourceContainer;
+    using Renderer = std::shared_ptr<engine::SkinnedMeshRenderer>;
+    lua::ClassBuilder<Container>(L, "", "ResourceContainer")
+        .base<engine::Behaviour>()
+        .field("skeleton", &Container::skeleton)
+        .field("mesh", &Container::mesh)
+        .field("texture", &Container::texture)
+        .property(
+            "ambient", [](const Container& c) { return lua::Color{c.ambient}; },
+            [](Container& c, lua::Color v) { c.ambient = v.v; })
+        .property(
+            "diffuse", [](const Container& c) { return lua::Color{c.diffuse}; },
+            [](Container& c, lua::Color v) { c.diffuse = v.v; })
+        .property(
+            "sky", [](const Container& c) { return lua::Color{c.sky}; },
+            [](Container& c, lua::Color v) { c.sky = v.v; })
+        .property("bones", [](const Container& c) { return c.bones; })
+        .overloads(
+            "ApplyToRenderer",
+            [](Container& c, Renderer smr, std::shared_ptr<BoneCollector> collector) {
+                return c.ApplyToRenderer(smr, collector);
+            },
+            [](Container& c, Renderer smr, std::optional<Container::BoneTable> table) {
+                return c.ApplyToRenderer(smr, table ? &*table : nullptr);
+            });
+}
+
+void registerMotion(lua_State* L) {
+    lua::ClassBuilder<CircleMotion>(L, "", "CircleMotion")
+        .base<engine::Behaviour>()
+        .fields(CircleMotion::sceneFields())
+        .method("ResetCount", &CircleMotion::ResetCount)
+        .method("Restart", &CircleMotion::Restart)
+        .method("MoveToIndex", &CircleMotion::MoveToIndex)
+        .method("SetToIndex", &CircleMotion::SetToIndex)
+        .property("playTime", [](const CircleMotion& c) { return c.playTime; })
+        .property("degrees", [](const CircleMotion& c) { return c.degrees; })
+        .property("isPlaying", [](const CircleMotion& c) { return c.isPlaying; })
+        .property("count", [](const CircleMotion& c) { return c.count; })
+        .property("lastIndex", [](const CircleMotion& c) { return c.lastIndex; })
+        .property("isSpring", [](const CircleMotion& c) { return c.isSpring; })
+        .property("midValue", [](const CircleMotion& c) { return c.midValue; })
+        .property(
+            "onFinish", [](const CircleMotion& c) { return c.onFinish; },
+            [](CircleMotion& c, Value v) { c.onFinish = delegateFrom(v); });
+    lua::ClassBuilder<OrnSmoothLook>(L, "OrnFramework", "OrnSmoothLook")
+        .base<engine::Behaviour>()
+        .fields(OrnSmoothLook::sceneFields())
+        .field("target", &OrnSmoothLook::target)
+        .field("watchTarget", &OrnSmoothLook::watchTarget)
+        .property("curValus", [](const OrnSmoothLook& s) { return s.curValus; })
+        .property("curCenter", [](const OrnSmoothLook& s) { return s.curCenter; })
+        .method("resetRotation", &OrnSmoothLook::resetRotation)
+        .method("updateImmediate", &OrnSmoothLook::updateImmediate);
+    using Point = glm::vec3;
+    lua::ClassBuilder<OrnBezier>(L, "OrnFramework", "OrnBezier")
+        .base<HostObject>()
+        .factory([](Point p0, Point p1, Point p2, Point p3) { return std::make_shared<OrnBezier>(p0, p1, p2, p3); })
+        .field("p0", &OrnBezier::p0)
+        .field("p1", &OrnBezier::p1)
+        .field("p2", &OrnBezier::p2)
+        .field("p3", &OrnBezier::p3)
+        .overloads(
+            "GetPointAtTime", [](OrnBezier& b, float t) { return b.GetPointAtTime(t); },
+            [](float t, Point p0, Point p1, Point p2, Point p3) {
+                return OrnBezier::GetPointAtTime(t, p0, p1, p2, p3);
+            });
+    lua::ClassBuilder<OrnCameraTransformer>(L, "OrnFramework", "OrnCameraTransformer")
+        .staticMethod("tranformCamera", [](std::shared_ptr<engine::Camera> src, std::shared_ptr<engine::Camera> dest,
+                                           TransformPtr srcObj, std::optional<Point> offsetPos) {
+            if (srcObj)
+                OrnCameraTransformer::tranformCamera(src.get(), dest.get(), *srcObj, offsetPos.value_or(Point(0)));
+        });
+    lua::ClassBuilder<FaceTarget>(L, "", "FaceTarget")
+        .base<engine::Behaviour>()
+        .fields(FaceTarget::sceneFields())
+        .field("target", &FaceTarget::target)
+        .property("rotateVec", [](const FaceTarget& f) { return f.rotateVec; });
+}
+
 // The animation components and the effect, line and AR components on the engine's pieces.
 void registerAnimationAndEffectComponents(lua_State* L) {
     using engine::playModeOf;
     using engine::queueModeOf;
     static constexpr float kFade = engine::Animation::kFadeLength;
-    addType<OrnTriggerAnimation>("OrnTriggerAnimation");
-    addType<FlexibleParticle>("FlexibleParticle");
-    addType<LineRenderPath>("LineRenderPath");
-    addType<UVMove>("UVMove");
-    addType<PlaneTrack>("PlaneTrack");
 
     lua::ClassBuilder<OrnAnimation>(L, "OrnFramework", "OrnAnimation")
         .base<HostObject>()
@@ -101,27 +289,21 @@ void registerAnimationAndEffectComponents(lua_State* L) {
         .base<engine::Behaviour>()
         .method("play", &OrnTriggerAnimation::play)
         .method("reset", &OrnTriggerAnimation::reset)
-        .field("mRefreshTime", &OrnTriggerAnimation::mRefreshTime)
+        .fields(OrnTriggerAnimation::sceneFields())
         .field("animator", &OrnTriggerAnimation::animator)
         .field("ani", &OrnTriggerAnimation::ani)
-        .field("srcAniName", &OrnTriggerAnimation::srcAniName)
-        .field("destAniName", &OrnTriggerAnimation::destAniName)
         .property("mPlayed", [](const OrnTriggerAnimation& t) { return t.mPlayed; });
     lua::ClassBuilder<FlexibleParticle>(L, "", "FlexibleParticle").base<engine::Behaviour>();
     lua::ClassBuilder<LineRenderPath>(L, "", "LineRenderPath")
         .base<engine::Behaviour>()
         .field("Target", &LineRenderPath::Target)
         .field("Follow", &LineRenderPath::Follow)
-        .field("OffsetY", &LineRenderPath::OffsetY)
-        .field("LengthRatio", &LineRenderPath::LengthRatio)
+        .fields(LineRenderPath::sceneFields())
         .property("mLine", [](const LineRenderPath& p) { return p.mLine; })
         .property("mTiling", [](const LineRenderPath& p) { return p.mTiling; });
     lua::ClassBuilder<UVMove>(L, "", "UVMove")
         .base<engine::Behaviour>()
-        .field("IsXScroll", &UVMove::IsXScroll)
-        .field("IsYScroll", &UVMove::IsYScroll)
-        .field("XScrollSpeed", &UVMove::XScrollSpeed)
-        .field("YScrollSpeed", &UVMove::YScrollSpeed)
+        .fields(UVMove::sceneFields())
         .property("mesh", [](const UVMove& u) { return u.mesh; })
         .property("mat", [](const UVMove& u) { return u.mat; });
     lua::ClassBuilder<PlaneTrack>(L, "", "PlaneTrack")
@@ -133,63 +315,5 @@ void registerAnimationAndEffectComponents(lua_State* L) {
 }
 
 }  // namespace
-
-void registerSceneClasses(lua_State* L) {
-    addType<OrnTriggerScript>("OrnTriggerScript");
-    addType<OrnDestroySelf>("OrnDestroySelf");
-    addType<OrnFrozen>("OrnFrozen");
-    addType<CollierTrigger>("CollierTrigger");
-    addType<SceneTrigger>("SceneTrigger");
-
-    lua::ClassBuilder<OrnTriggerScript>(L, "OrnFramework", "OrnTriggerScript")
-        .base<engine::Behaviour>()
-        .field("script", &OrnTriggerScript::script);
-    lua::ClassBuilder<OrnFrozen>(L, "OrnFramework", "OrnFrozen")
-        .base<engine::Behaviour>()
-        .field("stopTime", &OrnFrozen::stopTime);
-    lua::ClassBuilder<OrnDestroySelf>(L, "OrnFramework", "OrnDestroySelf")
-        .base<engine::Behaviour>()
-        .method("action", [](OrnDestroySelf& d, std::optional<float> time) { d.action(time); })
-        .method("pause", &OrnDestroySelf::pause)
-        .method("resume", &OrnDestroySelf::resume)
-        .field("mDestroyTimer", &OrnDestroySelf::mDestroyTimer)
-        .field("isLimit", &OrnDestroySelf::isLimit)
-        .property(
-            "mDestroyCall", [](const OrnDestroySelf& d) { return d.mDestroyCall; },
-            [](OrnDestroySelf& d, Value v) { d.mDestroyCall = delegateFrom(v); });
-    lua::ClassBuilder<CollierTrigger>(L, "", "CollierTrigger")
-        .base<engine::Behaviour>()
-        .method("AddEnterCallback", [](CollierTrigger& t, Value f) { t.AddEnterCallback(f); })
-        .method("RemoveEnterCallback", [](CollierTrigger& t, Value f) { t.RemoveEnterCallback(f); })
-        .field("layer", &CollierTrigger::layer)
-        .field("maxLength", &CollierTrigger::maxLength);
-    lua::ClassBuilder<SceneTrigger>(L, "", "SceneTrigger")
-        .base<engine::Behaviour>()
-        .method("AddCallback", [](SceneTrigger& t, Value f) { t.AddCallback(f); })
-        .method("RemoveCallback", [](SceneTrigger& t, Value f) { t.RemoveCallback(f); })
-        .property("callbacks",
-                  [](const SceneTrigger& t) {
-                      return t.callbacks ? std::optional(valuesOf(t.callbacks->callables())) : std::nullopt;
-                  })
-        .field("layer", &SceneTrigger::layer);
-    lua::ClassBuilder<SceneObjectPool>(L, "", "SceneObjectPool")
-        .base<HostObject>()
-        .factory(
-            [](std::shared_ptr<engine::SceneObject> templateObject, std::shared_ptr<engine::Transform> cacheParent) {
-                return std::make_shared<SceneObjectPool>(std::move(templateObject), std::move(cacheParent));
-            })
-        .method("PreInstantiate", &SceneObjectPool::PreInstantiate)
-        .method("GetGo", [](SceneObjectPool& p, std::shared_ptr<engine::Transform> parent) { return p.GetGo(parent); })
-        .method("PutGo", &SceneObjectPool::PutGo)
-        .method("ResetUseList",
-                [](SceneObjectPool& p, std::optional<bool> reset) { p.ResetUseList(reset.value_or(false)); })
-        .method("ResetListData", &SceneObjectPool::ResetListData)
-        .method("Destroy", [](SceneObjectPool& p, std::optional<bool> used) { p.Destroy(used.value_or(false)); })
-        .property("_template", [](const SceneObjectPool& p) { return p._template; })
-        .property("_cacheParent", [](const SceneObjectPool& p) { return p._cacheParent; })
-        .property("cachedCount", [](const SceneObjectPool& p) { return static_cast<int>(p._cacheList.size()); })
-        .property("usedCount", [](const SceneObjectPool& p) { return static_cast<int>(p._useList.size()); });
-    registerAnimationAndEffectComponents(L);
-}
 
 }  // namespace orn::scene

@@ -5,12 +5,7 @@
 
 namespace orn::scene {
 
-std::shared_ptr<engine::Object> OrnDestroySelf::copy() const {
-    auto made = std::make_shared<OrnDestroySelf>();
-    made->mDestroyTimer = mDestroyTimer;
-    made->isLimit = isLimit;
-    return made;
-}
+std::shared_ptr<engine::Object> OrnDestroySelf::copy() const { return engine::SceneFields::copyOf(*this); }
 
 void OrnDestroySelf::action(std::optional<float> time) {
     if (time) {

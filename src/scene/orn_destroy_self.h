@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "core/delegate.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_fields.h"
 
 namespace orn::scene {
 
@@ -16,6 +18,11 @@ class OrnDestroySelf : public engine::Behaviour {
 public:
     std::string_view typeName() const override { return "OrnDestroySelf"; }
     std::shared_ptr<engine::Object> copy() const override;
+    static auto sceneFields() {
+        using engine::SceneField;
+        return std::tuple{SceneField{"mDestroyTimer", &OrnDestroySelf::mDestroyTimer},
+                          SceneField{"isLimit", &OrnDestroySelf::isLimit}};
+    }
 
     // Starts the countdown; with a time, from that time. A time of 0 or less makes the object
     // permanent for good (isLimit).

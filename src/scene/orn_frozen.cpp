@@ -10,11 +10,7 @@
 
 namespace orn::scene {
 
-std::shared_ptr<engine::Object> OrnFrozen::copy() const {
-    auto made = std::make_shared<OrnFrozen>();
-    made->stopTime = stopTime;
-    return made;
-}
+std::shared_ptr<engine::Object> OrnFrozen::copy() const { return engine::SceneFields::copyOf(*this); }
 
 void OrnFrozen::start() {
     float left = stopTime;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string_view>
+#include <tuple>
 
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_fields.h"
 
 namespace orn::scene {
 
@@ -12,6 +14,10 @@ class OrnFrozen : public engine::Behaviour {
 public:
     std::string_view typeName() const override { return "OrnFrozen"; }
     std::shared_ptr<engine::Object> copy() const override;
+    static auto sceneFields() {
+        using engine::SceneField;
+        return std::tuple{SceneField{"stopTime", &OrnFrozen::stopTime}};
+    }
 
     void start() override;
 

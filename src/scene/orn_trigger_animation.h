@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_fields.h"
 
 namespace orn::scene {
 
@@ -16,6 +18,13 @@ namespace orn::scene {
 class OrnTriggerAnimation : public engine::Behaviour {
 public:
     std::string_view typeName() const override { return "OrnTriggerAnimation"; }
+    static auto sceneFields() {
+        using engine::SceneField;
+        return std::tuple{SceneField{"mRefreshTime", &OrnTriggerAnimation::mRefreshTime},
+                          SceneField{"srcAniName", &OrnTriggerAnimation::srcAniName},
+                          SceneField{"destAniName", &OrnTriggerAnimation::destAniName}};
+    }
+
     std::shared_ptr<engine::Object> copy() const override;
 
     void play(const std::string& name);

@@ -5,11 +5,7 @@
 
 namespace orn::scene {
 
-std::shared_ptr<engine::Object> OrnTriggerScript::copy() const {
-    auto made = std::make_shared<OrnTriggerScript>();
-    made->script = script;
-    return made;
-}
+std::shared_ptr<engine::Object> OrnTriggerScript::copy() const { return engine::SceneFields::copyOf(*this); }
 
 void OrnTriggerScript::onTriggerEnter(engine::SceneObject&) {
     if (auto scripts = OrnApp::scripts()) scripts->postMessage(Values{"OrnTriggerScript", script});

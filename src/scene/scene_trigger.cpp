@@ -8,11 +8,7 @@
 
 namespace orn::scene {
 
-std::shared_ptr<engine::Object> SceneTrigger::copy() const {
-    auto made = std::make_shared<SceneTrigger>();
-    made->layer = layer;
-    return made;
-}
+std::shared_ptr<engine::Object> SceneTrigger::copy() const { return engine::SceneFields::copyOf(*this); }
 
 void SceneTrigger::AddCallback(const Value& callback) {
     if (!callbacks) callbacks.emplace();

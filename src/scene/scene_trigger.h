@@ -3,10 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_fields.h"
 #include "scene/collider_callbacks.h"
 
 namespace orn::scene {
@@ -19,6 +21,10 @@ public:
     std::string_view typeName() const override { return "SceneTrigger"; }
     // A copy takes the scene data; callbacks and poll state stay with the original.
     std::shared_ptr<engine::Object> copy() const override;
+    static auto sceneFields() {
+        using engine::SceneField;
+        return std::tuple{SceneField{"layer", &SceneTrigger::layer}};
+    }
 
     void AddCallback(const Value& callback);
     void RemoveCallback(const Value& callback);

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_fields.h"
 
 namespace orn::scene {
 
@@ -15,6 +17,13 @@ namespace orn::scene {
 class UVMove : public engine::Behaviour {
 public:
     std::string_view typeName() const override { return "UVMove"; }
+    static auto sceneFields() {
+        using engine::SceneField;
+        return std::tuple{SceneField{"IsXScroll", &UVMove::IsXScroll}, SceneField{"IsYScroll", &UVMove::IsYScroll},
+                          SceneField{"XScrollSpeed", &UVMove::XScrollSpeed},
+                          SceneField{"YScrollSpeed", &UVMove::YScrollSpeed}};
+    }
+
     std::shared_ptr<engine::Object> copy() const override;
 
     void awake() override;

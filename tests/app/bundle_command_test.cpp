@@ -18,6 +18,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scene_template.h"
 #include "engine/scene/transform.h"
+#include "scene/circle_motion.h"
+#include "scene/orn_frozen.h"
+#include "scene/scene_trigger.h"
 
 namespace orn::app {
 namespace {
@@ -67,8 +70,29 @@ TEST_F(BundleCommandTest, WhatTheEngineWouldRefuseIsRefusedWithItsReason) {
          "the template 'h': not valid JSON"},
         {"unknown component type", R"([{"name": "h", "kind": "template", "file": "odd.json"}])",
          "no component type is named 'Warpdrive'"},
+        {"field a component does not declare", R"([{"name": "h", "kind": "template", "file": "no_field.json"}])",
+         "'CircleMotion' has no field 'speed' (on 'c')"},
+        {"integer field given a fraction", R"([{"name": "h", "kind": "template", "file": "fraction.json"}])",
+         "the field 'layer' of 'SceneTrigger' is not an integer"},
+        {"vector field given two numbers", R"([{"name": "h", "kind": "template", "file": "short.json"}])",
+         "the field 'center' of 'CircleMotion' is not 3 numbers"},
+        {"string field given a number", R"([{"name": "h", "kind": "template", "file": "number.json"}])",
+         "the field 'script' of 'OrnTriggerScript' is not a string"},
+        {"fields that are not an object", R"([{"name": "h", "kind": "template", "file": "list.json"}])",
+         "the fields of 'OrnFrozen' are not an object"},
+        {"component entry without a type", R"([{"name": "h", "kind": "template", "file": "untyped.json"}])",
+         "a component is not a type name or {\"type\", \"fields\"}"},
     };
     source("odd.json", R"({"name": "h", "children": [{"name": "c", "components": ["MeshFilter", "Warpdrive"]}]})");
+    const auto withComponent = [](const std::string& component) {
+        return R"({"name": "h", "children": [{"name": "c", "components": [)" + component + "]}]}";
+    };
+    source("no_field.json", withComponent(R"({"type": "CircleMotion", "fields": {"radius": 2, "speed": 1}})"));
+    source("fraction.json", withComponent(R"({"type": "SceneTrigger", "fields": {"layer": 2.5}})"));
+    source("short.json", withComponent(R"({"type": "CircleMotion", "fields": {"center": [1, 2]}})"));
+    source("number.json", withComponent(R"({"type": "OrnTriggerScript", "fields": {"script": 7}})"));
+    source("list.json", withComponent(R"({"type": "OrnFrozen", "fields": [1]})"));
+    source("untyped.json", withComponent(R"({"fields": {}})"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(build(c.objects), 1);
@@ -90,6 +114,28 @@ TEST_F(BundleCommandTest, TemplatesInstantiateWithTheEngineComponentClasses) {
     EXPECT_TRUE(body->sceneObject().getComponent<engine::MeshFilter>());
     EXPECT_TRUE(body->sceneObject().getComponent<engine::MeshRenderer>());
     EXPECT_TRUE(body->sceneObject().getComponent("Root"));
+    bundle->unload(true);
+    engine::Engine::instance().reset();
+}
+
+TEST_F(BundleCommandTest, TemplateFieldsAreSetBeforeTheComponentStarts) {
+    source("carousel.json", R"({"name": "Carousel", "components": [
+        {"type": "CircleMotion", "fields": {"center": [1, 0, 2], "radius": 3, "time": 0.25, "curve": [0, 0.5, 1]}},
+        {"type": "SceneTrigger", "fields": {"layer": 4}}, "OrnFrozen"]})");
+    ASSERT_EQ(build(R"([{"name": "Carousel", "kind": "template", "file": "carousel.json"}])"), 0) << errors;
+    engine::Engine::instance().reset();
+    auto bundle = engine::AssetBundle::loadFromFile((root / "out" / "b").string());
+    ASSERT_TRUE(bundle);
+    auto copy = std::dynamic_pointer_cast<engine::SceneTemplate>(bundle->loadAsset("Carousel"))->instantiate();
+    auto carousel = copy->getComponent<scene::CircleMotion>();
+    ASSERT_TRUE(carousel);
+    EXPECT_EQ(carousel->radius, 3);
+    EXPECT_EQ(carousel->time, 0.25f);
+    EXPECT_EQ(carousel->curve, (std::vector<float>{0, 0.5f, 1}));
+    // Placed on its first slot at creation, with the template's centre and radius already set.
+    EXPECT_LT(glm::distance(copy->transform().position(), glm::vec3(1, 0, 5)), 1e-5f);
+    EXPECT_EQ(copy->getComponent<scene::SceneTrigger>()->layer, 4);
+    EXPECT_EQ(copy->getComponent<scene::OrnFrozen>()->stopTime, 0);
     bundle->unload(true);
     engine::Engine::instance().reset();
 }

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ TEST_F(StackTest, ValuesRoundTrip) {
               (std::vector<std::uint8_t>{0, 255, 10}));
     EXPECT_EQ(roundTrip(L, std::vector<int>{3, 1, 2}, LUA_TTABLE), (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(roundTrip(L, std::vector<std::string>{}, LUA_TTABLE), std::vector<std::string>{});
+    using Named = std::map<std::string, int>;
+    EXPECT_EQ(roundTrip(L, Named{{"hip", 1}, {"head", 3}}, LUA_TTABLE), (Named{{"hip", 1}, {"head", 3}}));
     EXPECT_EQ(roundTrip(L, std::optional<int>(4), LUA_TNUMBER), 4);
     EXPECT_EQ(roundTrip(L, std::optional<int>(), LUA_TNIL), std::nullopt);
     EXPECT_EQ(roundTrip(L, Color::blue, LUA_TNUMBER), Color::blue);
@@ -179,6 +182,22 @@ TEST_F(StackTest, BadValuesRaiseClearErrors) {
         },
         ArgumentError);
     lua_settop(L, 0);
+
+    // A string-keyed table refuses other keys and bad values, naming them, and leaves the stack as it was.
+    for (const auto& [script, message] : {std::pair{"return {a = 1, 2}", "a key is not a string"},
+                                          std::pair{"return {a = 'x'}", "element [a]: int32 expected, got string"}}) {
+        SCOPED_TRACE(script);
+        doString(L, script, "=test", 1);
+        EXPECT_FALSE((Stack<std::map<std::string, int>>::is(L, -1)));
+        try {
+            Stack<std::map<std::string, int>>::check(L, -1);
+            ADD_FAILURE() << "accepted";
+        } catch (const ArgumentError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(lua_gettop(L), 1);
+        lua_settop(L, 0);
+    }
 
     lua_pushnumber(L, 1);
     EXPECT_THROW(Stack<bool>::check(L, 1), ArgumentError);

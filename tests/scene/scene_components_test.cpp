@@ -20,6 +20,7 @@
 #include "scene/orn_frozen.h"
 #include "scene/scene_object_pool.h"
 #include "scene/scene_trigger.h"
+#include "scene_fixture.h"
 
 namespace orn::scene {
 namespace {
@@ -27,11 +28,8 @@ namespace {
 using engine::BoxCollider;
 using engine::SceneObject;
 
-class SceneComponentsTest : public ::testing::Test {
+class SceneComponentsTest : public SceneFixture {
 protected:
-    void SetUp() override { engine.reset(); }
-    void TearDown() override { engine.reset(); }
-
     std::shared_ptr<SceneObject> boxAt(const std::string& name, glm::vec3 position, int layer = 0) {
         auto object = SceneObject::create(name);
         object->transform().setPosition(position);
@@ -47,17 +45,12 @@ protected:
             return Values{};
         }));
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) engine.step(1.0f / 30);
-    }
     static int errorsContaining(const std::string& text) {
         int count = 0;
         for (const auto& line : engine::Log::history())
             if (line.severity == engine::LogSeverity::Error && line.text.find(text) != std::string::npos) ++count;
         return count;
     }
-
-    engine::Engine& engine = engine::Engine::instance();
 };
 
 TEST_F(SceneComponentsTest, CollierTriggerReportsEveryOverlapInItsLayerEachFrameUpToMaxLength) {

@@ -11,8 +11,10 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_property_id.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/transform.h"
 #include "lua/class_builder.h"
 #include "lua/quad_stack.h"
 #include "lua/static_class_builder.h"
@@ -89,6 +91,10 @@ void registerRendering(lua_State* L) {
         .property("sharedMaterials", &Renderer::sharedMaterials,
                   [](Renderer& r, std::vector<std::shared_ptr<Material>> m) { r.setSharedMaterials(std::move(m)); });
     lua::ClassBuilder<MeshRenderer>(L, "Engine", "MeshRenderer").base<Renderer>();
+    lua::ClassBuilder<SkinnedMeshRenderer>(L, "Engine", "SkinnedMeshRenderer")
+        .base<Renderer>()
+        .field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
+        .field("bones", &SkinnedMeshRenderer::bones);
     using Block = MaterialPropertyBlock;
     using lua::Color;
     lua::ClassBuilder<Block>(L, "Engine", "MaterialPropertyBlock")

@@ -14,6 +14,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/script_behaviour.h"
 
 namespace orn::engine {
@@ -40,6 +41,7 @@ std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
         {"Rigidbody", makeOne<RigidBody>},
         {"ScriptBehaviour", makeOne<ScriptBehaviour>},
         {"SphereCollider", makeOne<SphereCollider>},
+        {"SkinnedMeshRenderer", makeOne<SkinnedMeshRenderer>},
     };
     return byName;
 }

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/component_types.h"
+#include "engine/scene/scene_fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
@@ -45,8 +46,16 @@ bool readNode(const nlohmann::json& json, SceneTemplate::Node& node, std::string
         }
     }
     for (const auto& component : json.value("components", nlohmann::json::array())) {
-        if (!component.is_string()) return why = "a component is not a type name", false;
-        node.components.push_back(component.get<std::string>());
+        if (component.is_string()) {
+            node.components.push_back({component.get<std::string>(), nlohmann::json::object()});
+            continue;
+        }
+        const auto type = component.is_object() ? component.find("type") : component.end();
+        if (!component.is_object() || type == component.end() || !type->is_string())
+            return why = "a component is not a type name or {\"type\", \"fields\"}", false;
+        node.components.push_back({type->get<std::string>(), component.value("fields", nlohmann::json::object())});
+        if (!node.components.back().fields.is_object())
+            return why = "the fields of '" + node.components.back().type + "' are not an object", false;
     }
     for (const auto& child : json.value("children", nlohmann::json::array())) {
         node.children.emplace_back();
@@ -57,28 +66,39 @@ bool readNode(const nlohmann::json& json, SceneTemplate::Node& node, std::string
 
 std::shared_ptr<SceneObject> build(const SceneTemplate::Node& node, Transform* parent) {
     auto object = SceneObject::create(node.name);
+    // The copy stays inactive until it is whole, so its behaviours are enabled (onEnable)
+    // with every object and component of the template in place.
+    if (!parent) object->setActive(false);
     if (parent) object->transform().setParent(parent);
     object->transform().setLocalPosition(node.position);
-    for (const std::string& type : node.components) {
+    for (const auto& [type, fields] : node.components) {
         auto factory = factories().find(type);
-        if (factory != factories().end())
+        if (factory != factories().end() && fields.empty()) {
             factory->second(*object);
-        else if (ComponentTypes::contains(type))
-            object->addComponent(type);
-        else
+        } else if (auto component = ComponentTypes::make(type)) {
+            if (std::string why; !SceneFields::apply(type, fields, component.get(), why))
+                Log::error(fmt::format("SceneTemplate: {} on '{}'", why, node.name));
+            object->addComponent(component);
+        } else {
             Log::error(fmt::format("SceneTemplate: no component type '{}' for '{}'", type, node.name));
+        }
     }
     for (const auto& child : node.children) build(child, &object->transform());
-    if (!node.active) object->setActive(false);
+    if (!parent || !node.active) object->setActive(parent ? false : node.active);
     return object;
 }
 
-std::optional<std::string> unknownComponent(const SceneTemplate::Node& node) {
-    for (const std::string& type : node.components)
-        if (!factories().contains(type) && !ComponentTypes::contains(type)) return type;
+// Why the node or a descendant names a component type nobody added or gives it a field it
+// does not declare; empty when neither.
+std::string wrongComponent(const SceneTemplate::Node& node) {
+    for (const auto& [type, fields] : node.components) {
+        if (!factories().contains(type) && !ComponentTypes::contains(type))
+            return "no component type is named '" + type + "'";
+        if (std::string why; !SceneFields::apply(type, fields, nullptr, why)) return why + " (on '" + node.name + "')";
+    }
     for (const auto& child : node.children)
-        if (auto unknown = unknownComponent(child)) return unknown;
-    return std::nullopt;
+        if (auto why = wrongComponent(child); !why.empty()) return why;
+    return {};
 }
 
 bool parse(const std::vector<uint8_t>& bytes, SceneTemplate::Node& root, std::string& why) {
@@ -97,11 +117,8 @@ bool parse(const std::vector<uint8_t>& bytes, SceneTemplate::Node& root, std::st
 bool SceneTemplate::check(const std::vector<uint8_t>& bytes, std::string& why) {
     Node root;
     if (!parse(bytes, root, why)) return false;
-    if (auto unknown = unknownComponent(root)) {
-        why = "no component type is named '" + *unknown + "'";
-        return false;
-    }
-    return true;
+    why = wrongComponent(root);
+    return why.empty();
 }
 
 std::shared_ptr<SceneTemplate> SceneTemplate::decode(std::string name, const std::vector<uint8_t>& bytes,
