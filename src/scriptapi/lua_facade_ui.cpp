@@ -14,7 +14,6 @@
 #include "script/scripts.h"
 #include "script/value_stack.h"
 #include "scriptapi/facade_builder.h"
-#include "ui/ui_camera.h"
 #include "ui/ui_event_listener.h"
 #include "ui/ui_root.h"
 #include "ui/ui_tools.h"
@@ -24,7 +23,6 @@ namespace orn::scriptapi::glue {
 namespace {
 
 using engine::SceneObject;
-using ui::UICamera;
 using ui::UIEventListener;
 using ui::UIRoot;
 using ui::UITools;
@@ -33,31 +31,21 @@ using SceneObjectPtr = std::shared_ptr<SceneObject>;
 void fillUIFixDic();
 
 // Reads and writes one callback slot of a listener.
-template <class Slot>
-void describeSlot(FacadeBuilder<UIEventListener>& b, const std::string& name, Slot UIEventListener::*slot) {
-    b.property(name, [slot](const UIEventListener& l) -> std::shared_ptr<OrnDelegate> {
-         const ScriptSlot* held = (l.*slot).template target<ScriptSlot>();
-         return held ? held->delegate : nullptr;
+template <class Slot, class Base>
+void describeSlot(FacadeBuilder<UIEventListener>& b, const std::string& name, Slot Base::*slot) {
+    b.property(name, [slot](const UIEventListener& l) {
+         return slotDelegate(l.*slot);
      }).method("set_" + name, {"owner", "value"}, [slot](UIEventListener& l, Owner owner, const Value& value) {
-        if (value.isNil()) {
-            l.*slot = nullptr;
-            return;
-        }
-        l.*slot = ScriptSlot{delegateOf(value), owner.id};
+        storeSlot(l.*slot, owner, value);
     });
 }
 
 // The class-wide hooks.
 void describeHook(FacadeBuilder<UIEventListener>& b, const std::string& name, UIEventListener::ObjectCall& hook) {
-    b.staticProperty(name, [&hook]() -> std::shared_ptr<OrnDelegate> {
-         const ScriptSlot* held = hook.target<ScriptSlot>();
-         return held ? held->delegate : nullptr;
+    b.staticProperty(name, [&hook] {
+         return slotDelegate(hook);
      }).staticMethod("set_" + name, {"owner", "value"}, [&hook](Owner owner, const Value& value) {
-        if (value.isNil()) {
-            hook = nullptr;
-            return;
-        }
-        hook = ScriptSlot{delegateOf(value), owner.id};
+        storeSlot(hook, owner, value);
     });
 }
 
@@ -69,6 +57,9 @@ void registerUIEventListenerFacade(lua_State* L) {
         if (!go) throw std::runtime_error("UIEventListenerEx.Get: no scene object");
         return UIEventListener::Get(*go);
     });
+    b.field(
+        "parameter", [](const UIEventListener& l) { return l.parameter; },
+        [](UIEventListener& l, const Value& v) { l.parameter = v; });
     describeHook(b, "OnAnyUIClick", UIEventListener::OnAnyUIClick);
     describeHook(b, "OnAnyUIPress", UIEventListener::OnAnyUIPress);
     describeSlot(b, "onSubmit", &UIEventListener::onSubmit);
@@ -79,75 +70,13 @@ void registerUIEventListenerFacade(lua_State* L) {
     describeSlot(b, "onSelect", &UIEventListener::onSelect);
     describeSlot(b, "onScroll", &UIEventListener::onScroll);
     describeSlot(b, "onDragStart", &UIEventListener::onDragStart);
+    describeSlot(b, "onDrag", &UIEventListener::onDrag);
     describeSlot(b, "onDragOver", &UIEventListener::onDragOver);
     describeSlot(b, "onDragOut", &UIEventListener::onDragOut);
     describeSlot(b, "onDragEnd", &UIEventListener::onDragEnd);
+    describeSlot(b, "onDrop", &UIEventListener::onDrop);
     describeSlot(b, "onKey", &UIEventListener::onKey);
     describeSlot(b, "onTooltip", &UIEventListener::onTooltip);
-}
-
-void registerUICameraFacade(lua_State* L) {
-    FacadeBuilder<UICamera> b(L, "UICameraEx", "ScriptBehaviourEx");
-    b.constructor({},
-                  [] {
-                      auto object = SceneObject::create("UICamera");
-                      object->addComponent<engine::Camera>();
-                      return object->addComponent<UICamera>();
-                  })
-        .field(
-            "eventReceiverMask", [](const UICamera& c) { return c.eventReceiverMask; },
-            [](UICamera& c, int v) { c.eventReceiverMask = v; })
-        .field(
-            "useMouse", [](const UICamera& c) { return c.useMouse; }, [](UICamera& c, bool v) { c.useMouse = v; })
-        .field(
-            "useTouch", [](const UICamera& c) { return c.useTouch; }, [](UICamera& c, bool v) { c.useTouch = v; })
-        .field(
-            "allowMultiTouch", [](const UICamera& c) { return c.allowMultiTouch; },
-            [](UICamera& c, bool v) { c.allowMultiTouch = v; })
-        .field(
-            "useKeyboard", [](const UICamera& c) { return c.useKeyboard; },
-            [](UICamera& c, bool v) { c.useKeyboard = v; })
-        .field(
-            "touchDragThreshold", [](const UICamera& c) { return c.touchDragThreshold; },
-            [](UICamera& c, float v) { c.touchDragThreshold = v; })
-        .field(
-            "touchClickThreshold", [](const UICamera& c) { return c.touchClickThreshold; },
-            [](UICamera& c, float v) { c.touchClickThreshold = v; })
-        .field(
-            "mouseDragThreshold", [](const UICamera& c) { return c.mouseDragThreshold; },
-            [](UICamera& c, float v) { c.mouseDragThreshold = v; })
-        .field(
-            "mouseClickThreshold", [](const UICamera& c) { return c.mouseClickThreshold; },
-            [](UICamera& c, float v) { c.mouseClickThreshold = v; })
-        .field(
-            "rangeDistance", [](const UICamera& c) { return c.rangeDistance; },
-            [](UICamera& c, float v) { c.rangeDistance = v; })
-        .property("cachedCamera", &UICamera::cachedCamera)
-        .staticProperty("list",
-                        [] {
-                            std::vector<std::shared_ptr<UICamera>> all;
-                            for (UICamera* c : UICamera::list()) all.push_back(c->sharedAs<UICamera>());
-                            return all;
-                        })
-        .staticProperty("currentTouchID", [] { return UICamera::currentTouchID; })
-        .staticProperty("lastEventPosition", [] { return UICamera::lastEventPosition; })
-        .staticProperty("lastWorldPosition", [] { return UICamera::lastWorldPosition; })
-        .staticProperty("isDragging", [] { return UICamera::isDragging(); })
-        .staticProperty("dragCount", [] { return UICamera::dragCount(); })
-        .staticProperty("selectedObject", []() -> SceneObjectPtr { return UICamera::selectedObject.lock(); })
-        .staticProperty("hoveredObject", []() -> SceneObjectPtr { return UICamera::hoveredObject.lock(); })
-        .staticProperty(
-            "fallThrough", []() -> SceneObjectPtr { return UICamera::fallThrough.lock(); },
-            [](const SceneObjectPtr& o) { UICamera::fallThrough = o; })
-        .staticMethod("Raycast_Ex", {"inPos"},
-                      [](glm::vec3 at) {
-                          return UICamera::Raycast({at.x, at.y}) != nullptr;
-                      })
-        .staticMethod("IsPressed", {"go"}, [](const SceneObjectPtr& go) {
-            for (const auto& t : UICamera::activeTouches())
-                if (go && t.pressed.lock() == go) return true;
-            return false;
-        });
 }
 
 void registerUIRootFacade(lua_State* L) {
