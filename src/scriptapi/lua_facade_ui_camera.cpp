@@ -56,20 +56,30 @@ Value firstResult(const std::shared_ptr<OrnDelegate>& d, Values args) {
 }
 
 // An input source: the engine's (default) or a script function; nil puts the engine's back.
+// A script's function standing in for an input source, kept with the delegate it calls.
+template <class Call>
+struct ScriptSource {
+    std::shared_ptr<OrnDelegate> delegate;
+    Call call;
+    template <class... A>
+    auto operator()(A&&... a) const {
+        return call(std::forward<A>(a)...);
+    }
+};
+
 template <class Fn, class FromScript>
 void describeSource(Builder& b, const std::string& name, Fn ui::UIInputSources::*source, FromScript fromScript) {
-    static std::map<std::string, std::shared_ptr<OrnDelegate>> scripted;
-    b.staticProperty(name, [name] {
-         return scripted[name];
-     }).staticMethod("set_" + name, {"value"}, [name, source, fromScript](const Value& value) {
+    using Source = ScriptSource<decltype(fromScript(std::shared_ptr<OrnDelegate>{}))>;
+    b.staticProperty(name, [source]() -> std::shared_ptr<OrnDelegate> {
+         const Source* held = (UICamera::input.*source).template target<Source>();
+         return held ? held->delegate : nullptr;
+     }).staticMethod("set_" + name, {"value"}, [source, fromScript](const Value& value) {
         if (value.isNil()) {
-            scripted.erase(name);
             UICamera::input.*source = ui::UIInputSources{}.*source;
             return;
         }
         auto d = delegateOf(value);
-        scripted[name] = d;
-        UICamera::input.*source = fromScript(d);
+        UICamera::input.*source = Source{d, fromScript(d)};
     });
 }
 
@@ -199,15 +209,18 @@ void describeState(Builder& b) {
              for (UICamera* c : UICamera::list()) all.push_back(sharedOf(c));
              return all;
          },
-         [](const std::optional<std::vector<std::shared_ptr<UICamera>>>& cameras) {
-             UICamera::setList(cameras ? std::vector<std::weak_ptr<UICamera>>(cameras->begin(), cameras->end())
-                                       : std::vector<std::weak_ptr<UICamera>>{});
+         [](const std::vector<std::shared_ptr<UICamera>>& cameras) {
+             UICamera::setList(std::vector<std::weak_ptr<UICamera>>(cameras.begin(), cameras.end()));
          })
         .staticProperty(
             "lastEventPosition", [] { return UICamera::lastEventPosition; },
             [](glm::vec2 v) { UICamera::lastEventPosition = v; })
         .staticProperty("lastWorldPosition", [] { return UICamera::lastWorldPosition; })
-        .staticMethod("set_lastWorldPosition", {"value"}, [](glm::vec3 v) { UICamera::lastWorldPosition = v; })
+        // A public field: its setter keeps the plain name and takes the components.
+        .staticMethod("set_lastWorldPosition", {"value_x", "value_y", "value_z"},
+                      [](float x, float y, float z) {
+                          UICamera::lastWorldPosition = {x, y, z};
+                      })
         .staticProperty("current", [] { return sharedOf(UICamera::current); })
         .staticProperty("currentCamera", [] { return cameraOf(UICamera::current); })
         .staticProperty("first", [] { return sharedOf(UICamera::first()); })
@@ -227,13 +240,14 @@ void describeState(Builder& b) {
         .staticProperty("isOverUI", &UICamera::isOverUI)
         .staticProperty("isDragging", &UICamera::isDragging)
         .staticProperty("dragCount", &UICamera::dragCount)
-        .staticProperty("currentTouch",
-                        [](Owner owner) {
-                            if (!UICamera::currentTouch)
-                                throw std::runtime_error("UICameraEx.currentTouch: no event is being handled");
-                            return recordOf(owner, *UICamera::currentTouch);
-                        })
-        .staticProperty("controller", [](Owner owner) { return recordOf(owner, UICamera::GetTouch(-100)); })
+        .staticMethod("get_currentTouch", {"owner"},
+                      [](Owner owner) {
+                          if (!UICamera::currentTouch)
+                              throw std::runtime_error("UICameraEx.currentTouch: no event is being handled");
+                          return recordOf(owner, *UICamera::currentTouch);
+                      })
+        .staticMethod("get_controller", {"owner"},
+                      [](Owner owner) { return recordOf(owner, UICamera::GetTouch(-100)); })
         .staticProperty("activeTouches", [] {
             std::vector<int> ids;
             for (const auto& t : UICamera::activeTouches()) ids.push_back(t.touchId);
@@ -268,9 +282,10 @@ void describeOperations(Builder& b) {
                               go, name,
                               argument.isBool() ? (argument.asBool() ? "true" : "false") : argument.toString());
                       })
-        .staticMethod("GetMouse", {"button"},
+        .staticMethod("GetMouse", {"owner", "button"},
                       [](Owner owner, int button) { return recordOf(owner, UICamera::GetMouse(button)); })
-        .staticMethod("GetTouch", {"id"}, [](Owner owner, int id) { return recordOf(owner, UICamera::GetTouch(id)); })
+        .staticMethod("GetTouch", {"owner", "id"},
+                      [](Owner owner, int id) { return recordOf(owner, UICamera::GetTouch(id)); })
         .staticMethod("RemoveTouch", {"id"}, &UICamera::RemoveTouch)
         .staticMethod("ShowTooltip", {"go"}, &UICamera::ShowTooltip)
         .staticMethod("HideTooltip", &UICamera::HideTooltip)
