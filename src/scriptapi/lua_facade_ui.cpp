@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "lua/call.h"
+#include "lua/map_stack.h"
 #include "lua/object.h"
 #include "lua/stack_guard.h"
 #include "platform/tools.h"
@@ -15,6 +16,7 @@
 #include "script/value_stack.h"
 #include "scriptapi/facade_builder.h"
 #include "ui/ui_event_listener.h"
+#include "ui/ui_label.h"
 #include "ui/ui_root.h"
 #include "ui/ui_tools.h"
 
@@ -105,12 +107,37 @@ void registerUIRootFacade(lua_State* L) {
             [](UIRoot& r, bool v) { r.shrinkPortraitUI = v; })
         .property("activeHeight", &UIRoot::activeHeight)
         .property("pixelSizeAdjustment", &UIRoot::pixelSizeAdjustment)
-        .method("UpdateScale", &UIRoot::UpdateScale);
+        .field(
+            "adjustByDPI", [](const UIRoot& r) { return r.adjustByDPI; }, [](UIRoot& r, bool v) { r.adjustByDPI = v; })
+        .property("constraint", &UIRoot::constraint)
+        .property("activeScaling", &UIRoot::activeScaling)
+        .method("UpdateScale", &UIRoot::UpdateScale)
+        .method("GetPixelSizeAdjustment_Int", {"height"}, &UIRoot::GetPixelSizeAdjustment_Int)
+        .staticMethod("GetPixelSizeAdjustment", {"go"},
+                      [](const SceneObjectPtr& go) { return go ? UIRoot::GetPixelSizeAdjustment(*go) : 1.0f; })
+        .staticMethod("Broadcast", {"funcName"}, [](const std::string& name) { UIRoot::Broadcast(name); })
+        .staticProperty(
+            "list",
+            [] {
+                std::vector<std::shared_ptr<UIRoot>> all;
+                for (UIRoot* r : UIRoot::list()) all.push_back(r->sharedAs<UIRoot>());
+                return all;
+            },
+            [](const std::vector<std::shared_ptr<UIRoot>>& roots) {
+                UIRoot::setList(std::vector<std::weak_ptr<UIRoot>>(roots.begin(), roots.end()));
+            });
+}
+
+// The scene object a transform or scene object id stands for (exact class), or null.
+SceneObjectPtr sceneObjectOf(const ConfusedObject& target) {
+    if (auto t = target.exactly<engine::Transform>()) return t->sceneObjectPtr();
+    return target.exactly<SceneObject>();
 }
 
 void registerUIToolsFacade(lua_State* L) {
     UITools::cutoutRect = [] { return platform::Tools::GetCutoutRect(); };
     FacadeBuilder<UITools> b(L, "UIToolsEx");
+    describeUIToolsObjects(b);
     b.staticProperty("screenSize", [] { return UITools::screenSize(); })
         .staticProperty("screenSizeSafe", [] { return UITools::screenSizeSafe(); })
         .staticProperty(
@@ -120,9 +147,14 @@ void registerUIToolsFacade(lua_State* L) {
                 if (v.size() != 6) throw std::invalid_argument("screenPhoneSize takes six integers");
                 std::copy(v.begin(), v.end(), UITools::screenPhoneSize.begin());
             })
+        .staticProperty("realScreenSize", [] { return UITools::realScreenSize.value_or(UITools::screenSize()); })
+        // A public field: its setter keeps the plain name and takes the components.
+        .staticMethod("set_realScreenSize", {"value_x", "value_y"},
+                      [](float x, float y) { UITools::realScreenSize = glm::vec2(x, y); })
         .staticProperty(
-            "realScreenSize", [] { return UITools::realScreenSize.value_or(UITools::screenSize()); },
-            [](glm::vec2 v) { UITools::realScreenSize = v; })
+            "uiFixString", [] { return UITools::uiFixString; },
+            [](const std::map<int32_t, std::string>& texts) { UITools::uiFixString = texts; })
+        .staticMethod("LoadUIFixDic", {"type"}, &UITools::LoadUIFixDic)
         .staticMethod("GetEffectScreenScaleRatio", &UITools::GetEffectScreenScaleRatio)
         .staticMethod("FillUIFixDic", &fillUIFixDic)
         .staticMethod("GetUIFixString", {"id"},
@@ -145,11 +177,25 @@ void registerUIToolsFacade(lua_State* L) {
                           if (!parent) throw std::runtime_error("UIToolsEx.AddChild: no parent");
                           return UITools::AddChild(*parent, prefab.get());
                       })
+        .staticMethod("AddChild", {"parent", "undo"},
+                      [](const SceneObjectPtr& parent, bool) {  // undo is the editor's
+                          if (!parent) throw std::runtime_error("UIToolsEx.AddChild: no parent");
+                          return UITools::AddChild(*parent);
+                      })
         .staticMethod("SetActive", {"go", "state"},
                       [](const SceneObjectPtr& go, bool state) {
                           if (go) UITools::SetActive(*go, state);
                       })
-        .staticMethod("GetActive", {"go"}, [](const SceneObjectPtr& go) { return go && go->activeInHierarchy(); })
+        .staticMethod("SetActive", {"confusedObjID", "state", "compatibilityMode"},
+                      [](const ConfusedObject& target, bool state, bool compatibilityMode) {
+                          if (auto object = sceneObjectOf(target))
+                              UITools::SetActive(*object, state, compatibilityMode);
+                      })
+        .staticMethod("GetActive", {"confusedObjID"},
+                      [](const ConfusedObject& target) {
+                          auto object = target.exactly<SceneObject>();
+                          return object && object->activeInHierarchy();
+                      })
         .staticMethod(
             "IsChild", {"parent", "child"},
             [](const std::shared_ptr<engine::Transform>& parent, const std::shared_ptr<engine::Transform>& child) {
@@ -163,6 +209,13 @@ void registerUIToolsFacade(lua_State* L) {
         .staticMethod("GetPictureDetail", &UITools::GetPictureDetail)
         .staticMethod("GetObjectNum", [] {})
         .staticMethod("CheckLabelFont", [] {})
+        .staticMethod("GetPictures", {"parentObject"},
+                      [](const SceneObjectPtr& parent) { return UITools::GetPictures(parent.get()); })
+        .staticMethod("SetUILabelAlignment", {"lbl", "value"},
+                      [](const std::shared_ptr<ui::UILabel>& label, ui::TextAlignment value) {
+                          if (!label) throw std::runtime_error("UIToolsEx.SetUILabelAlignment: no label");
+                          label->alignment = value;
+                      })
         .staticMethod("GetSides", {"cam"},
                       [](const std::shared_ptr<engine::Camera>& cam) {
                           if (!cam) throw std::runtime_error("UIToolsEx.GetSides: no camera");

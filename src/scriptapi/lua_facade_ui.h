@@ -7,9 +7,15 @@
 #include "core/delegate.h"
 #include "engine/scene/scene_object.h"
 #include "scriptapi/core.h"
+#include "scriptapi/facade_builder.h"
 #include "scriptapi/facade_values.h"
 
 struct lua_State;
+
+namespace orn::ui {
+class UIRect;
+class UITools;
+}  // namespace orn::ui
 
 namespace orn::scriptapi::glue {
 
@@ -70,5 +76,9 @@ void storeSlot(Fn& slot, Owner owner, const Value& value) {
 void registerUIToolFacades(lua_State* L);
 void registerUIWidgetFacades(lua_State* L);
 void registerUICameraFacade(lua_State* L);
+// More of UIToolsEx: building, activating, layering, ordering and placing UI objects.
+void describeUIToolsObjects(FacadeBuilder<ui::UITools>& b);
+// More of UIRectEx: the anchors, the scene-object anchor forms, the camera and root it answers.
+void describeUIRectMembers(FacadeBuilder<ui::UIRect>& b);
 
 }  // namespace orn::scriptapi::glue

@@ -65,6 +65,37 @@ public:
     static std::shared_ptr<engine::SceneObject> AddChild(engine::SceneObject& parent,
                                                          const engine::SceneObject* prefab = nullptr);
     static void SetActive(engine::SceneObject& object, bool state);
+    // Activating with compatibilityMode also activates everything below the object.
+    static void SetActive(engine::SceneObject& object, bool state, bool compatibilityMode);
+    static void SetActiveChildren(engine::SceneObject& object, bool state);
+    static void SetActiveSelf(engine::SceneObject& object, bool state);
+    // The layer of the object (and everything below it); SetChildLayer only below it.
+    static void SetLayer(engine::SceneObject& object, int layer);
+    static void SetChildLayer(engine::Transform& transform, int layer);
+    // The nearest object above (or the object itself) carrying a UIRoot, else the top of its tree.
+    static std::shared_ptr<engine::SceneObject> GetRoot(engine::SceneObject& object);
+    // "Top/Middle/Object".
+    static std::string GetHierarchy(const engine::SceneObject& object);
+    // Adds to the depth of the panel on the object, or of each widget on and below it: 1 when a
+    // panel moved, 2 when widgets did, 0 when there was nothing to move.
+    static int AdjustDepth(engine::SceneObject& object, int adjustment);
+    // To the front (or the back) of its panel, depths renumbered after.
+    static void BringForward(engine::SceneObject& object);
+    static void PushBack(engine::SceneObject& object);
+    // The raycast depth of the object's widget, else the lowest of the widgets below it (0 without).
+    static int CalculateRaycastDepth(const engine::SceneObject& object);
+    // A box collider the size of the object's widget (added when missing; resized otherwise).
+    static void AddWidgetCollider(engine::SceneObject& object, bool considerInactive = false);
+    static void UpdateWidgetCollider(engine::SceneObject& object, bool considerInactive = false);
+    // A UI tree on the layer: the first root on that layer, else a new "UI Root" scaled to the
+    // screen; a UI camera below it seeing only the layer (perspective with advanced3D); a panel on
+    // the root. With trans, that transform goes below the root. Answers the panel.
+    static std::shared_ptr<UIPanel> CreateUI(engine::Transform* trans, bool advanced3D, int layer);
+    // Places t at the world position, then moves it the least that brings the widgets of content
+    // (t when null) inside the camera's view; a side wider than the view lines up with its left
+    // or bottom edge.
+    static void FitOnScreen(const engine::Camera& camera, engine::Transform& t, const engine::Transform* content,
+                            glm::vec3 position, bool considerInactive = false);
     static bool IsChild(const engine::Transform& parent, const engine::Transform& child);
 
     // The object and, depth first, everything below it.
@@ -75,6 +106,9 @@ public:
     // Writes the atlas and picture listings of each child of "UI Root" to the log.
     static void GetUseAtlasNum();
     static void GetPictureDetail();
+    // Reads the fixed UI texts from the development sources next to the data folder (language 1:
+    // Chinese, 2: English); fails on a missing file, a bad key or a repeated one.
+    static void LoadUIFixDic(int type);
 
     static void reset();
 };
