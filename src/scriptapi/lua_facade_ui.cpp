@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/object.h"
+#include "core/value_argument.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "lua/call.h"
@@ -116,6 +117,11 @@ void registerUIRootFacade(lua_State* L) {
         .staticMethod("GetPixelSizeAdjustment", {"go"},
                       [](const SceneObjectPtr& go) { return go ? UIRoot::GetPixelSizeAdjustment(*go) : 1.0f; })
         .staticMethod("Broadcast", {"funcName"}, [](const std::string& name) { UIRoot::Broadcast(name); })
+        .staticMethod("Broadcast", {"funcName", "param"},
+                      [](const std::string& name, const Value& param) {
+                          const ValueArgument argument(param);
+                          UIRoot::Broadcast(name, &argument);
+                      })
         .staticProperty(
             "list",
             [] {

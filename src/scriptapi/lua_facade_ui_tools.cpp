@@ -1,7 +1,9 @@
 // Lua glue: the UI tool functions that build, activate, re-layer, re-order and place objects.
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/value_argument.h"
 #include "engine/physics/box_collider.h"
 #include "engine/random.h"
 #include "engine/render/camera.h"
@@ -10,11 +12,13 @@
 #include "engine/scene/transform.h"
 #include "lua/quad_stack.h"
 #include "lua/vector_stack.h"
+#include "script/value_stack.h"
 #include "scriptapi/lua_facade_ui.h"
 #include "scriptapi/script_class_name.h"
 #include "ui/ui_camera.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_root.h"
+#include "ui/ui_sprite.h"
 #include "ui/ui_tools.h"
 #include "ui/ui_widget.h"
 
@@ -61,6 +65,11 @@ void describeBuilding(FacadeBuilder<UITools>& b) {
         .staticMethod("FitOnScreen", {"cam", "transform", "content", "pos", "considerInactive"},
                       [](const CameraPtr& cam, const TransformPtr& t, const TransformPtr& content, glm::vec3 pos,
                          bool considerInactive) { fitOnScreen(cam, t, content, pos, considerInactive); })
+        .staticMethod(
+            "AddSprite", {"go", "atlas", "spriteName"},
+            [](const SceneObjectPtr& go, const std::shared_ptr<ui::UIAtlas>& atlas, const std::string& spriteName) {
+                return UITools::AddSprite(need(go, "AddSprite", "scene object"), atlas, spriteName);
+            })
         .staticMethod("GetRoot", {"go"},
                       [](const SceneObjectPtr& go) { return UITools::GetRoot(need(go, "GetRoot", "scene object")); })
         .staticMethod("FindCameraForLayer", {"layer"}, [](int layer) -> CameraPtr {
@@ -101,6 +110,11 @@ void describeActivation(FacadeBuilder<UITools>& b) {
                               engine::destroy(t->child(i)->sceneObject().sharedAs<engine::Object>());
                       })
         .staticMethod("Broadcast", {"funcName"}, [](const std::string& name) { ui::UIRoot::Broadcast(name); })
+        .staticMethod("Broadcast", {"funcName", "param"},
+                      [](const std::string& name, const Value& param) {
+                          const ValueArgument argument(param);
+                          ui::UIRoot::Broadcast(name, &argument);
+                      })
         .staticMethod("AddWidgetCollider", {"go"},
                       [](const SceneObjectPtr& go) {
                           if (go) UITools::AddWidgetCollider(*go);
@@ -154,8 +168,21 @@ void describeDepths(FacadeBuilder<UITools>& b) {
 }
 
 void describeSmallHelpers(FacadeBuilder<UITools>& b) {
-    b.staticMethod("GetHierarchy", {"obj"},
-                   [](const SceneObjectPtr& obj) { return obj ? UITools::GetHierarchy(*obj) : std::string(); })
+    b.staticProperty(
+         "clipboard", [] { return UITools::clipboard; }, [](const std::string& text) { UITools::clipboard = text; })
+        .staticProperty(
+            "soundVolume", [] { return UITools::soundVolume; },
+            [](float volume) { UITools::soundVolume = std::clamp(volume, 0.0f, 1.0f); })
+        .staticProperty("fileAccess", [] { return true; })  // the host reads and writes its own folders
+        .staticProperty("keys",
+                        [] {
+                            std::vector<engine::KeyCode> all;
+                            for (int k = 1; k < static_cast<int>(engine::KeyCode::Count); ++k)
+                                all.push_back(static_cast<engine::KeyCode>(k));
+                            return all;
+                        })
+        .staticMethod("GetHierarchy", {"obj"},
+                      [](const SceneObjectPtr& obj) { return obj ? UITools::GetHierarchy(*obj) : std::string(); })
         .staticMethod("GetTypeName", {"obj"},
                       [](const std::shared_ptr<engine::Object>& obj) {
                           return obj ? scriptClassName(*obj) : std::string("Null");

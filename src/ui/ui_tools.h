@@ -23,6 +23,8 @@ namespace orn::ui {
 
 class UIWidget;
 class UIPanel;
+class UIAtlas;
+class UISprite;
 
 // The toolkit's static tool functions and the class-wide additions scripts rely on: fixed UI
 // texts by number, the safe screen size, the effect scale ratio, depth bookkeeping, children,
@@ -30,6 +32,9 @@ class UIPanel;
 class UITools {
 public:
     static inline std::map<int32_t, std::string> uiFixString;
+    // What the game last copied (the headless host has no system clipboard) and its sound level.
+    static inline std::string clipboard;
+    static inline float soundVolume = 1;
     // Elements 2, 3: the safe width and height; 4, 5: the full width and height. Element 3 above 0
     // marks it filled.
     static inline std::array<int32_t, 6> screenPhoneSize{};
@@ -94,6 +99,10 @@ public:
     // Places t at the world position, then moves it the least that brings the widgets of content
     // (t when null) inside the camera's view; a side wider than the view lines up with its left
     // or bottom edge.
+    // A new child of go carrying a sprite of the atlas, one above the deepest widget below go,
+    // sliced when the sprite has borders.
+    static std::shared_ptr<UISprite> AddSprite(engine::SceneObject& go, const std::shared_ptr<UIAtlas>& atlas,
+                                               const std::string& spriteName);
     static void FitOnScreen(const engine::Camera& camera, engine::Transform& t, const engine::Transform* content,
                             glm::vec3 position, bool considerInactive = false);
     static bool IsChild(const engine::Transform& parent, const engine::Transform& child);

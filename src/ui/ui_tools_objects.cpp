@@ -9,6 +9,7 @@
 #include "ui/ui_camera.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_root.h"
+#include "ui/ui_sprite.h"
 #include "ui/ui_tools.h"
 #include "ui/ui_widget.h"
 
@@ -154,6 +155,20 @@ std::shared_ptr<UIPanel> UITools::CreateUI(Transform* trans, bool advanced3D, in
         SetLayer(trans->sceneObject(), layer);
     }
     return panel;
+}
+
+std::shared_ptr<UISprite> UITools::AddSprite(SceneObject& go, const std::shared_ptr<UIAtlas>& atlas,
+                                             const std::string& spriteName) {
+    const int depth = CalculateNextDepth(go);
+    auto object = AddChild(go);
+    object->setName("Sprite");
+    auto sprite = object->addComponent<UISprite>();
+    sprite->atlas = atlas;
+    sprite->spriteName = spriteName;
+    sprite->setDepth(depth);
+    const glm::vec4 border = sprite->border();
+    if (border != glm::vec4(0)) sprite->type = SpriteType::Sliced;
+    return sprite;
 }
 
 void UITools::FitOnScreen(const engine::Camera& camera, Transform& t, const Transform* content, glm::vec3 position,
