@@ -226,6 +226,14 @@ void describeState(Builder& b) {
         .staticProperty("first", [] { return sharedOf(UICamera::first()); })
         .staticProperty("eventHandler", [] { return sharedOf(UICamera::first()); })
         .staticProperty("mainCamera", [] { return cameraOf(UICamera::first()); })
+        // The last hit: the collider's id (nil for none), the point, the normal and the distance.
+        .staticMethod("get_lastHit", {"owner"},
+                      [](Owner owner) {
+                          const auto& hit = UICamera::lastHit;
+                          std::optional<int32_t> collider;
+                          if (hit.collider) collider = Core::AddDependentObject(owner.id, hit.collider);
+                          return std::make_tuple(collider, hit.point, hit.normal, hit.distance);
+                      })
         .staticProperty("tooltipObject", [] { return UICamera::tooltipObject.lock(); })
         .staticProperty("currentRay",
                         [] {

@@ -220,7 +220,7 @@ bool UICamera::HideTooltip() {
 
 void UICamera::CancelNextTooltip() { records().tooltipCanceled = true; }
 
-UIWidget* UICamera::hitWidget(glm::vec2 screenPosition) const {
+UIWidget* UICamera::hitWidget(glm::vec2 screenPosition, engine::RaycastHit* hit) const {
     auto camera = cachedCamera();
     if (!camera || !camera->enabled()) return nullptr;
     UIWidget* best = nullptr;
@@ -237,17 +237,21 @@ UIWidget* UICamera::hitWidget(glm::vec2 screenPosition) const {
         const glm::vec3 b = object.transform().inverseTransformPoint(far);
         if (a.z == b.z && a.z != box->center.z) return;
         const float t = a.z == b.z ? 0 : (box->center.z - a.z) / (b.z - a.z);
-        const glm::vec3 hit = a + (b - a) * t;
-        if (!box->containsLocalXY(hit)) return;
-        if (!best || widget->raycastDepth() > best->raycastDepth()) best = widget.get();
+        const glm::vec3 local = a + (b - a) * t;
+        if (!box->containsLocalXY(local)) return;
+        if (best && widget->raycastDepth() <= best->raycastDepth()) return;
+        best = widget.get();
+        if (!hit) return;
+        const glm::vec3 point = object.transform().transformPoint(local);
+        *hit = {box, point, -object.transform().forward(), glm::length(point - near)};
     });
     return best;
 }
 
 SceneObjectPtr UICamera::Raycast(glm::vec2 screenPosition) {
     for (UICamera* camera : list())
-        if (UIWidget* widget = camera->hitWidget(screenPosition)) {
-            lastWorldPosition = widget->worldCenter();
+        if (UIWidget* widget = camera->hitWidget(screenPosition, &lastHit)) {
+            lastWorldPosition = lastHit.point;
             return widget->sceneObjectPtr();
         }
     return fallThrough.lock();
@@ -480,6 +484,7 @@ void UICamera::reset() {
     currentKey = KeyCode::None;
     lastEventPosition = {0, 0};
     lastWorldPosition = {0, 0, 0};
+    lastHit = {};
     hoveredObject.reset();
     selectedObject.reset();
     controllerNavigationObject.reset();

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/key_code.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/script_behaviour.h"
 #include "ui/ui_event_listener.h"
 #include "ui/ui_input_sources.h"
@@ -101,6 +102,7 @@ public:
     static inline engine::KeyCode currentKey = engine::KeyCode::None;
     static inline glm::vec2 lastEventPosition{0, 0};
     static inline glm::vec3 lastWorldPosition{0, 0, 0};
+    static inline engine::RaycastHit lastHit;  // of the last raycast that hit a widget
     static inline std::weak_ptr<engine::SceneObject> hoveredObject;
     static inline std::weak_ptr<engine::SceneObject> selectedObject;
     static inline std::weak_ptr<engine::SceneObject> controllerNavigationObject;
@@ -137,8 +139,9 @@ public:
 
     // The scene object under a screen point (through every UI camera), or null.
     static std::shared_ptr<engine::SceneObject> Raycast(glm::vec2 screenPosition);
-    // The widget the UI would hit under the point through this camera, or null.
-    UIWidget* hitWidget(glm::vec2 screenPosition) const;
+    // The widget the UI would hit under the point through this camera, or null; with `hit`,
+    // where the view ray met its collider.
+    UIWidget* hitWidget(glm::vec2 screenPosition, engine::RaycastHit* hit = nullptr) const;
 
     // One frame of input, done in update() (or lateUpdate()) by the first camera; public for a
     // host that drives it itself.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/physics/box_collider.h"
 #include "ui/ui_event_listener.h"
 #include "ui_fixture.h"
 
@@ -83,6 +84,16 @@ TEST_F(PointerKeysTest, TheMouseHoversInAndOutAsItEntersAndLeavesWidgets) {
         EXPECT_EQ(take(), s.heard) << s.at.x << "," << s.at.y;
     }
     EXPECT_TRUE(UICamera::hoveredObject.expired());
+}
+
+TEST_F(PointerKeysTest, TheLastHitIsWhereThePointerMetTheCollider) {
+    const glm::vec2 at = onScreen(*right, {-60, 25, 0});
+    pointAt(at);
+    EXPECT_EQ(UICamera::lastHit.collider, right->collider());
+    const glm::vec3 back = camera->worldToScreenPoint(UICamera::lastHit.point);
+    EXPECT_NEAR(back.x, at.x, 0.01);
+    EXPECT_NEAR(back.y, at.y, 0.01);
+    EXPECT_EQ(UICamera::lastWorldPosition, UICamera::lastHit.point);
 }
 
 TEST_F(PointerKeysTest, TheWheelScrollsTheWidgetUnderThePointer) {
