@@ -443,6 +443,13 @@ void UICamera::ProcessOthers() {
 void UICamera::processFrame() {
     if (first() != this) return;  // the first camera speaks for all
     current = this;
+    // A failing input source must not leave this camera current.
+    struct Done {
+        ~Done() {
+            current = nullptr;
+            currentTouch = nullptr;
+        }
+    } done;
     auto& r = records();
     const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
     if (screen != r.screen) {
@@ -453,7 +460,6 @@ void UICamera::processFrame() {
     if (useMouse) ProcessMouse();
     if (useTouch) ProcessTouches();
     if (useKeyboard) ProcessOthers();
-    current = nullptr;
 }
 
 void UICamera::update() {
