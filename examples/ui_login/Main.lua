@@ -1,14 +1,14 @@
 -- A login screen built from the UI toolkit through the facades: a panel, a title and a
 -- button caption naming fixed texts, a background sprite from an atlas, and a button with an
--- event listener. A tap injected at the button's screen position reaches its callback and the
--- class-wide click hook; the layout query reports the screen.
+-- event listener. The button lights up while the mouse is over it; a tap injected at its screen
+-- position reaches its callback and the class-wide click hook; the layout query reports the screen.
 local U = LuaUtils
 local Log, LogType = OrnFramework.OrnLog, OrnFramework.OrnLog.LogType
 local SO, TR, CO = U.SceneObjectEx, U.TransformEx, U.ComponentEx
 local W, L, S, P = U.UIWidgetEx, U.UILabelEx, U.UISpriteEx, U.UIPanelEx
 local UI = Engine.UI
 
-local frames, clicked, hooked = 0, nil, nil
+local frames, clicked, hooked, lit = 0, nil, nil, false
 local button
 
 local function check(condition, what)
@@ -76,6 +76,12 @@ function Main()
     local listener = U.UIEventListenerEx.Get(0, buttonObj)
     U.UIEventListenerEx.set_onClick(listener, function(obj) clicked = U.ObjectEx.get_name(obj) end)
     U.UIEventListenerEx.set_OnAnyUIClick(0, function(obj) hooked = U.ObjectEx.get_name(obj) end)
+    -- Brighter under the pointer, back to its own green when the pointer leaves.
+    U.UIEventListenerEx.set_onHover(listener, function(_, over)
+        local g = over and 0.9 or 0.7
+        W.set_color_Ex(button, 0.3, g, 0.35, 1)
+        lit = lit or over
+    end)
     Log.Log("ui login: screen built", LogType.UI)
 end
 
@@ -90,11 +96,17 @@ function Update()
     if frames == 2 then
         local b = layoutOf("LoginButton")
         check(b ~= nil, "the layout lists the button")
-        -- The centre of the button's screen rectangle, as a finger would touch it.
-        Engine.Input.injectTap(b.screenRect.x + b.screenRect.width / 2, b.screenRect.y + b.screenRect.height / 2)
-    elseif frames == 5 then
+        -- The centre of the button's screen rectangle, as the mouse points at it and a finger touches it.
+        local x, y = b.screenRect.x + b.screenRect.width / 2, b.screenRect.y + b.screenRect.height / 2
+        Engine.Input.injectMousePosition(x, y)
+        Engine.Input.injectTap(x, y)
+    elseif frames == 4 then
+        check(lit and math.abs(layoutOf("LoginButton").color.g - 0.9) < 1e-6, "the button lights up under the mouse")
+        Engine.Input.injectMousePosition(0, 0)
+    elseif frames == 6 then
         check(clicked == "LoginButton", "the tap reached the button's onClick (got " .. tostring(clicked) .. ")")
         check(hooked == "LoginButton", "the tap reached OnAnyUIClick")
+        check(math.abs(layoutOf("LoginButton").color.g - 0.7) < 1e-6, "the light goes out when the mouse leaves")
         local screen = Engine.UILayout.screen()
         local title, caption = layoutOf("Title"), layoutOf("Caption")
         check(title.text == "欢迎回来" and caption.text == "登录", "labels show their fixed texts")

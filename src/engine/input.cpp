@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct Keyboard {
     std::vector<std::pair<KeyCode, bool>> pending;  // key, down
     std::vector<Touch> pendingTouches;              // in the order injected
     std::vector<Touch> touches;                     // this frame's
+    std::optional<glm::vec2> pendingMouse;
+    float pendingScroll = 0;
+    glm::vec2 mouse{0, 0};
+    float scroll = 0;
 };
 
 Keyboard& keyboard() {
@@ -61,6 +66,31 @@ void Input::injectTap(glm::vec2 position, int fingerId) {
 
 const std::vector<Touch>& Input::touches() { return keyboard().touches; }
 
+void Input::injectMousePosition(glm::vec2 position) {
+    Keyboard& k = keyboard();
+    std::lock_guard lock(k.pendingMutex);
+    k.pendingMouse = position;
+}
+
+void Input::injectMouseScroll(float delta) {
+    Keyboard& k = keyboard();
+    std::lock_guard lock(k.pendingMutex);
+    k.pendingScroll += delta;
+}
+
+namespace {
+KeyCode mouseKey(int button) {
+    return button >= 0 && button < 3 ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button) : KeyCode::None;
+}
+}  // namespace
+
+void Input::injectMouseButton(int button, bool down) { inject(mouseKey(button), down); }
+glm::vec2 Input::mousePosition() { return keyboard().mouse; }
+float Input::mouseScrollDelta() { return keyboard().scroll; }
+bool Input::getMouseButtonDown(int button) { return getKeyDown(mouseKey(button)); }
+bool Input::getMouseButton(int button) { return getKey(mouseKey(button)); }
+bool Input::getMouseButtonUp(int button) { return getKeyUp(mouseKey(button)); }
+
 namespace {
 
 // The frame's touches from the last frame's and the injected events: one event a finger a
@@ -89,6 +119,9 @@ void latchTouches(Keyboard& k) {
     }
     k.pendingTouches.swap(waiting);
     k.touches.swap(next);
+    if (k.pendingMouse) k.mouse = *k.pendingMouse;
+    k.pendingMouse.reset();
+    k.scroll = std::exchange(k.pendingScroll, 0.0f);
 }
 
 }  // namespace
@@ -117,6 +150,9 @@ void Input::reset() {
     k.pending.clear();
     k.pendingTouches.clear();
     k.touches.clear();
+    k.pendingMouse.reset();
+    k.pendingScroll = k.scroll = 0;
+    k.mouse = {0, 0};
     k.held.reset();
     k.wentDown.reset();
     k.wentUp.reset();

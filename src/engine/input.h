@@ -43,6 +43,18 @@ public:
     static void injectTap(glm::vec2 position, int fingerId = 0);
     static const std::vector<Touch>& touches();
 
+    // The mouse: an injected position or scroll is seen by the next frame; the position stays
+    // until another is injected, the scroll (wheel steps, positive away from the user) is this
+    // frame's sum and 0 in frames without one. Buttons 0 to 2 are the keys Mouse0 to Mouse2.
+    static void injectMousePosition(glm::vec2 position);
+    static void injectMouseScroll(float delta);
+    static void injectMouseButton(int button, bool down);
+    static glm::vec2 mousePosition();
+    static float mouseScrollDelta();
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButton(int button);
+    static bool getMouseButtonUp(int button);
+
 private:
     friend class Engine;
     static void latch();

@@ -146,6 +146,22 @@ void registerEngineClasses(lua_State* L) {
                       [](float x, float y) {
                           Input::injectTap({x, y});
                       })
+        .staticMethod("injectMousePosition",
+                      [](float x, float y) {
+                          Input::injectMousePosition({x, y});
+                      })
+        .staticMethod("injectMouseScroll", [](float delta) { Input::injectMouseScroll(delta); })
+        .staticMethod("injectMouseButton",
+                      [](int button, bool down) {
+                          if (button < 0 || button > 2)
+                              throw std::invalid_argument("no mouse button " + std::to_string(button));
+                          Input::injectMouseButton(button, down);
+                      })
+        .staticProperty("mousePosition", &Input::mousePosition)
+        .staticProperty("mouseScrollDelta", &Input::mouseScrollDelta)
+        .staticMethod("GetMouseButtonDown", &Input::getMouseButtonDown)
+        .staticMethod("GetMouseButton", &Input::getMouseButton)
+        .staticMethod("GetMouseButtonUp", &Input::getMouseButtonUp)
         .staticProperty("touchCount", [] { return static_cast<int>(Input::touches().size()); })
         .staticMethod("GetTouch", [](int index) {
             const auto& touches = Input::touches();

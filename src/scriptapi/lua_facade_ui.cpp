@@ -4,9 +4,11 @@
 
 #include "core/config.h"
 #include "core/object.h"
+#include "core/value_argument.h"
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "lua/call.h"
+#include "lua/map_stack.h"
 #include "lua/object.h"
 #include "lua/stack_guard.h"
 #include "platform/tools.h"
@@ -14,8 +16,8 @@
 #include "script/scripts.h"
 #include "script/value_stack.h"
 #include "scriptapi/facade_builder.h"
-#include "ui/ui_camera.h"
 #include "ui/ui_event_listener.h"
+#include "ui/ui_label.h"
 #include "ui/ui_root.h"
 #include "ui/ui_tools.h"
 
@@ -24,7 +26,6 @@ namespace orn::scriptapi::glue {
 namespace {
 
 using engine::SceneObject;
-using ui::UICamera;
 using ui::UIEventListener;
 using ui::UIRoot;
 using ui::UITools;
@@ -33,31 +34,21 @@ using SceneObjectPtr = std::shared_ptr<SceneObject>;
 void fillUIFixDic();
 
 // Reads and writes one callback slot of a listener.
-template <class Slot>
-void describeSlot(FacadeBuilder<UIEventListener>& b, const std::string& name, Slot UIEventListener::*slot) {
-    b.property(name, [slot](const UIEventListener& l) -> std::shared_ptr<OrnDelegate> {
-         const ScriptSlot* held = (l.*slot).template target<ScriptSlot>();
-         return held ? held->delegate : nullptr;
+template <class Slot, class Base>
+void describeSlot(FacadeBuilder<UIEventListener>& b, const std::string& name, Slot Base::*slot) {
+    b.property(name, [slot](const UIEventListener& l) {
+         return slotDelegate(l.*slot);
      }).method("set_" + name, {"owner", "value"}, [slot](UIEventListener& l, Owner owner, const Value& value) {
-        if (value.isNil()) {
-            l.*slot = nullptr;
-            return;
-        }
-        l.*slot = ScriptSlot{delegateOf(value), owner.id};
+        storeSlot(l.*slot, owner, value);
     });
 }
 
 // The class-wide hooks.
 void describeHook(FacadeBuilder<UIEventListener>& b, const std::string& name, UIEventListener::ObjectCall& hook) {
-    b.staticProperty(name, [&hook]() -> std::shared_ptr<OrnDelegate> {
-         const ScriptSlot* held = hook.target<ScriptSlot>();
-         return held ? held->delegate : nullptr;
+    b.staticProperty(name, [&hook] {
+         return slotDelegate(hook);
      }).staticMethod("set_" + name, {"owner", "value"}, [&hook](Owner owner, const Value& value) {
-        if (value.isNil()) {
-            hook = nullptr;
-            return;
-        }
-        hook = ScriptSlot{delegateOf(value), owner.id};
+        storeSlot(hook, owner, value);
     });
 }
 
@@ -69,6 +60,9 @@ void registerUIEventListenerFacade(lua_State* L) {
         if (!go) throw std::runtime_error("UIEventListenerEx.Get: no scene object");
         return UIEventListener::Get(*go);
     });
+    b.field(
+        "parameter", [](const UIEventListener& l) { return l.parameter; },
+        [](UIEventListener& l, const Value& v) { l.parameter = v; });
     describeHook(b, "OnAnyUIClick", UIEventListener::OnAnyUIClick);
     describeHook(b, "OnAnyUIPress", UIEventListener::OnAnyUIPress);
     describeSlot(b, "onSubmit", &UIEventListener::onSubmit);
@@ -79,75 +73,13 @@ void registerUIEventListenerFacade(lua_State* L) {
     describeSlot(b, "onSelect", &UIEventListener::onSelect);
     describeSlot(b, "onScroll", &UIEventListener::onScroll);
     describeSlot(b, "onDragStart", &UIEventListener::onDragStart);
+    describeSlot(b, "onDrag", &UIEventListener::onDrag);
     describeSlot(b, "onDragOver", &UIEventListener::onDragOver);
     describeSlot(b, "onDragOut", &UIEventListener::onDragOut);
     describeSlot(b, "onDragEnd", &UIEventListener::onDragEnd);
+    describeSlot(b, "onDrop", &UIEventListener::onDrop);
     describeSlot(b, "onKey", &UIEventListener::onKey);
     describeSlot(b, "onTooltip", &UIEventListener::onTooltip);
-}
-
-void registerUICameraFacade(lua_State* L) {
-    FacadeBuilder<UICamera> b(L, "UICameraEx", "ScriptBehaviourEx");
-    b.constructor({},
-                  [] {
-                      auto object = SceneObject::create("UICamera");
-                      object->addComponent<engine::Camera>();
-                      return object->addComponent<UICamera>();
-                  })
-        .field(
-            "eventReceiverMask", [](const UICamera& c) { return c.eventReceiverMask; },
-            [](UICamera& c, int v) { c.eventReceiverMask = v; })
-        .field(
-            "useMouse", [](const UICamera& c) { return c.useMouse; }, [](UICamera& c, bool v) { c.useMouse = v; })
-        .field(
-            "useTouch", [](const UICamera& c) { return c.useTouch; }, [](UICamera& c, bool v) { c.useTouch = v; })
-        .field(
-            "allowMultiTouch", [](const UICamera& c) { return c.allowMultiTouch; },
-            [](UICamera& c, bool v) { c.allowMultiTouch = v; })
-        .field(
-            "useKeyboard", [](const UICamera& c) { return c.useKeyboard; },
-            [](UICamera& c, bool v) { c.useKeyboard = v; })
-        .field(
-            "touchDragThreshold", [](const UICamera& c) { return c.touchDragThreshold; },
-            [](UICamera& c, float v) { c.touchDragThreshold = v; })
-        .field(
-            "touchClickThreshold", [](const UICamera& c) { return c.touchClickThreshold; },
-            [](UICamera& c, float v) { c.touchClickThreshold = v; })
-        .field(
-            "mouseDragThreshold", [](const UICamera& c) { return c.mouseDragThreshold; },
-            [](UICamera& c, float v) { c.mouseDragThreshold = v; })
-        .field(
-            "mouseClickThreshold", [](const UICamera& c) { return c.mouseClickThreshold; },
-            [](UICamera& c, float v) { c.mouseClickThreshold = v; })
-        .field(
-            "rangeDistance", [](const UICamera& c) { return c.rangeDistance; },
-            [](UICamera& c, float v) { c.rangeDistance = v; })
-        .property("cachedCamera", &UICamera::cachedCamera)
-        .staticProperty("list",
-                        [] {
-                            std::vector<std::shared_ptr<UICamera>> all;
-                            for (UICamera* c : UICamera::list()) all.push_back(c->sharedAs<UICamera>());
-                            return all;
-                        })
-        .staticProperty("currentTouchID", [] { return UICamera::currentTouchID; })
-        .staticProperty("lastEventPosition", [] { return UICamera::lastEventPosition; })
-        .staticProperty("lastWorldPosition", [] { return UICamera::lastWorldPosition; })
-        .staticProperty("isDragging", [] { return UICamera::isDragging(); })
-        .staticProperty("dragCount", [] { return UICamera::dragCount(); })
-        .staticProperty("selectedObject", []() -> SceneObjectPtr { return UICamera::selectedObject.lock(); })
-        .staticProperty("hoveredObject", []() -> SceneObjectPtr { return UICamera::hoveredObject.lock(); })
-        .staticProperty(
-            "fallThrough", []() -> SceneObjectPtr { return UICamera::fallThrough.lock(); },
-            [](const SceneObjectPtr& o) { UICamera::fallThrough = o; })
-        .staticMethod("Raycast_Ex", {"inPos"},
-                      [](glm::vec3 at) {
-                          return UICamera::Raycast({at.x, at.y}) != nullptr;
-                      })
-        .staticMethod("IsPressed", {"go"}, [](const SceneObjectPtr& go) {
-            for (const auto& t : UICamera::activeTouches())
-                if (go && t.pressed.lock() == go) return true;
-            return false;
-        });
 }
 
 void registerUIRootFacade(lua_State* L) {
@@ -176,12 +108,42 @@ void registerUIRootFacade(lua_State* L) {
             [](UIRoot& r, bool v) { r.shrinkPortraitUI = v; })
         .property("activeHeight", &UIRoot::activeHeight)
         .property("pixelSizeAdjustment", &UIRoot::pixelSizeAdjustment)
-        .method("UpdateScale", &UIRoot::UpdateScale);
+        .field(
+            "adjustByDPI", [](const UIRoot& r) { return r.adjustByDPI; }, [](UIRoot& r, bool v) { r.adjustByDPI = v; })
+        .property("constraint", &UIRoot::constraint)
+        .property("activeScaling", &UIRoot::activeScaling)
+        .method("UpdateScale", &UIRoot::UpdateScale)
+        .method("GetPixelSizeAdjustment_Int", {"height"}, &UIRoot::GetPixelSizeAdjustment_Int)
+        .staticMethod("GetPixelSizeAdjustment", {"go"},
+                      [](const SceneObjectPtr& go) { return go ? UIRoot::GetPixelSizeAdjustment(*go) : 1.0f; })
+        .staticMethod("Broadcast", {"funcName"}, [](const std::string& name) { UIRoot::Broadcast(name); })
+        .staticMethod("Broadcast", {"funcName", "param"},
+                      [](const std::string& name, const Value& param) {
+                          const ValueArgument argument(param);
+                          UIRoot::Broadcast(name, &argument);
+                      })
+        .staticProperty(
+            "list",
+            [] {
+                std::vector<std::shared_ptr<UIRoot>> all;
+                for (UIRoot* r : UIRoot::list()) all.push_back(r->sharedAs<UIRoot>());
+                return all;
+            },
+            [](const std::vector<std::shared_ptr<UIRoot>>& roots) {
+                UIRoot::setList(std::vector<std::weak_ptr<UIRoot>>(roots.begin(), roots.end()));
+            });
+}
+
+// The scene object a transform or scene object id stands for (exact class), or null.
+SceneObjectPtr sceneObjectOf(const ConfusedObject& target) {
+    if (auto t = target.exactly<engine::Transform>()) return t->sceneObjectPtr();
+    return target.exactly<SceneObject>();
 }
 
 void registerUIToolsFacade(lua_State* L) {
     UITools::cutoutRect = [] { return platform::Tools::GetCutoutRect(); };
     FacadeBuilder<UITools> b(L, "UIToolsEx");
+    describeUIToolsObjects(b);
     b.staticProperty("screenSize", [] { return UITools::screenSize(); })
         .staticProperty("screenSizeSafe", [] { return UITools::screenSizeSafe(); })
         .staticProperty(
@@ -191,9 +153,14 @@ void registerUIToolsFacade(lua_State* L) {
                 if (v.size() != 6) throw std::invalid_argument("screenPhoneSize takes six integers");
                 std::copy(v.begin(), v.end(), UITools::screenPhoneSize.begin());
             })
+        .staticProperty("realScreenSize", [] { return UITools::realScreenSize.value_or(UITools::screenSize()); })
+        // A public field: its setter keeps the plain name and takes the components.
+        .staticMethod("set_realScreenSize", {"value_x", "value_y"},
+                      [](float x, float y) { UITools::realScreenSize = glm::vec2(x, y); })
         .staticProperty(
-            "realScreenSize", [] { return UITools::realScreenSize.value_or(UITools::screenSize()); },
-            [](glm::vec2 v) { UITools::realScreenSize = v; })
+            "uiFixString", [] { return UITools::uiFixString; },
+            [](const std::map<int32_t, std::string>& texts) { UITools::uiFixString = texts; })
+        .staticMethod("LoadUIFixDic", {"type"}, &UITools::LoadUIFixDic)
         .staticMethod("GetEffectScreenScaleRatio", &UITools::GetEffectScreenScaleRatio)
         .staticMethod("FillUIFixDic", &fillUIFixDic)
         .staticMethod("GetUIFixString", {"id"},
@@ -216,11 +183,25 @@ void registerUIToolsFacade(lua_State* L) {
                           if (!parent) throw std::runtime_error("UIToolsEx.AddChild: no parent");
                           return UITools::AddChild(*parent, prefab.get());
                       })
+        .staticMethod("AddChild", {"parent", "undo"},
+                      [](const SceneObjectPtr& parent, bool) {  // undo is the editor's
+                          if (!parent) throw std::runtime_error("UIToolsEx.AddChild: no parent");
+                          return UITools::AddChild(*parent);
+                      })
         .staticMethod("SetActive", {"go", "state"},
                       [](const SceneObjectPtr& go, bool state) {
                           if (go) UITools::SetActive(*go, state);
                       })
-        .staticMethod("GetActive", {"go"}, [](const SceneObjectPtr& go) { return go && go->activeInHierarchy(); })
+        .staticMethod("SetActive", {"confusedObjID", "state", "compatibilityMode"},
+                      [](const ConfusedObject& target, bool state, bool compatibilityMode) {
+                          if (auto object = sceneObjectOf(target))
+                              UITools::SetActive(*object, state, compatibilityMode);
+                      })
+        .staticMethod("GetActive", {"confusedObjID"},
+                      [](const ConfusedObject& target) {
+                          auto object = target.exactly<SceneObject>();
+                          return object && object->activeInHierarchy();
+                      })
         .staticMethod(
             "IsChild", {"parent", "child"},
             [](const std::shared_ptr<engine::Transform>& parent, const std::shared_ptr<engine::Transform>& child) {
@@ -234,6 +215,13 @@ void registerUIToolsFacade(lua_State* L) {
         .staticMethod("GetPictureDetail", &UITools::GetPictureDetail)
         .staticMethod("GetObjectNum", [] {})
         .staticMethod("CheckLabelFont", [] {})
+        .staticMethod("GetPictures", {"parentObject"},
+                      [](const SceneObjectPtr& parent) { return UITools::GetPictures(parent.get()); })
+        .staticMethod("SetUILabelAlignment", {"lbl", "value"},
+                      [](const std::shared_ptr<ui::UILabel>& label, ui::TextAlignment value) {
+                          if (!label) throw std::runtime_error("UIToolsEx.SetUILabelAlignment: no label");
+                          label->alignment = value;
+                      })
         .staticMethod("GetSides", {"cam"},
                       [](const std::shared_ptr<engine::Camera>& cam) {
                           if (!cam) throw std::runtime_error("UIToolsEx.GetSides: no camera");

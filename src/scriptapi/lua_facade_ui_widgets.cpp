@@ -59,11 +59,6 @@ void registerUIRectFacade(lua_State* L) {
         .property("worldCorners", [](const UIRect& r) { return cornerList(r.worldCorners()); })
         .method("GetSides", {"relativeTo"},
                 [](const UIRect& r, const TransformPtr& t) { return cornerList(r.GetSides(t.get())); })
-        .method("SetAnchor", {"t"}, [](UIRect& r, const TransformPtr& t) { r.SetAnchor(t); })
-        .method("SetAnchor", {"t", "left", "bottom", "right", "top"},
-                [](UIRect& r, const TransformPtr& t, int left, int bottom, int right, int top) {
-                    r.SetAnchor(t, left, bottom, right, top);
-                })
         .method(
             "SetAnchor",
             {"t", "leftRelative", "left", "bottomRelative", "bottom", "rightRelative", "right", "topRelative", "top"},
@@ -73,6 +68,7 @@ void registerUIRectFacade(lua_State* L) {
         .method("UpdateAnchors", &UIRect::UpdateAnchors)
         .method("ResetAndUpdateAnchors", &UIRect::ResetAndUpdateAnchors)
         .method("SetRect", {"x", "y", "width", "height"}, &UIRect::SetRect);
+    describeUIRectMembers(b);
 }
 
 void registerUIWidgetFacade(lua_State* L) {

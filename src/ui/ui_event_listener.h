@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/value.h"
+#include "engine/key_code.h"
 #include "engine/scene/script_behaviour.h"
 
 namespace orn::engine {
@@ -14,30 +16,38 @@ class SceneObject;
 
 namespace orn::ui {
 
+// The callbacks one kind of UI event can reach, each called with the scene object the event is
+// about. A listener holds a set for its own object; the UI camera holds one class-wide set that
+// sees the events of every object.
+struct UIEventSlots {
+    using ObjectCall = std::function<void(engine::SceneObject&)>;
+    using FlagCall = std::function<void(engine::SceneObject&, bool)>;
+    using VectorCall = std::function<void(engine::SceneObject&, glm::vec2)>;
+    using ObjectPairCall = std::function<void(engine::SceneObject&, engine::SceneObject*)>;
+    using KeyCall = std::function<void(engine::SceneObject&, engine::KeyCode)>;
+
+    ObjectCall onSubmit, onClick, onDoubleClick, onDragStart, onDragEnd;
+    FlagCall onHover, onPress, onSelect, onTooltip;
+    VectorCall onDrag;
+    std::function<void(engine::SceneObject&, float)> onScroll;
+    ObjectPairCall onDragOver, onDragOut, onDrop;  // the second object: what is dragged
+    KeyCall onKey;
+};
+
 // What the UI camera tells a scene object, passed on to callbacks. The class-wide hooks see
 // every click and every press start on any listener before its own callback does.
-class UIEventListener : public engine::ScriptBehaviour {
+class UIEventListener : public engine::ScriptBehaviour, public UIEventSlots {
 public:
     std::string_view typeName() const override { return "UIEventListener"; }
     bool isKindOf(std::string_view type) const override {
         return type == "UIEventListener" || ScriptBehaviour::isKindOf(type);
     }
 
-    using ObjectCall = std::function<void(engine::SceneObject&)>;
-    using FlagCall = std::function<void(engine::SceneObject&, bool)>;
-    using VectorCall = std::function<void(engine::SceneObject&, glm::vec2)>;
-    using ObjectPairCall = std::function<void(engine::SceneObject&, engine::SceneObject*)>;
-
     static inline ObjectCall OnAnyUIClick;
     static inline ObjectCall OnAnyUIPress;
 
-    ObjectCall onSubmit, onClick, onDoubleClick, onDragStart, onDragEnd, onDragOver, onDragOut;
-    FlagCall onHover, onPress, onSelect;
-    VectorCall onDrag;
-    std::function<void(engine::SceneObject&, float)> onScroll;
-    ObjectPairCall onDrop;
-    std::function<void(engine::SceneObject&, int)> onKey;
-    FlagCall onTooltip;
+    // Any value the game keeps with the listener.
+    Value parameter;
 
     // The listener of the object, added when it has none.
     static std::shared_ptr<UIEventListener> Get(engine::SceneObject& object);
@@ -49,11 +59,16 @@ public:
     void OnPress(bool pressed);
     void OnHover(bool over);
     void OnSelect(bool selected);
+    void OnDragStart();
     void OnDrag(glm::vec2 delta);
+    void OnDragOver(engine::SceneObject* dragged);
+    void OnDragOut(engine::SceneObject* dragged);
+    void OnDragEnd();
     void OnDrop(engine::SceneObject* dropped);
     void OnScroll(float delta);
-    void OnKey(int key);
+    void OnKey(engine::KeyCode key);
     void OnSubmit();
+    void OnTooltip(bool show);
 };
 
 }  // namespace orn::ui

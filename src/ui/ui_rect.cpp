@@ -1,9 +1,12 @@
 #include "ui/ui_rect.h"
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "ui/ui_camera.h"
 #include "ui/ui_root.h"
 #include "ui/ui_tools.h"
 
@@ -55,6 +58,27 @@ UIRoot* UIRect::root() const {
     for (engine::Transform* t = &transform(); t; t = t->parent())
         if (auto found = t->sceneObject().getComponent<UIRoot>()) return found.get();
     return nullptr;
+}
+
+std::shared_ptr<engine::Camera> UIRect::anchorCamera() const {
+    for (const AnchorPoint* a : {&leftAnchor, &bottomAnchor, &rightAnchor, &topAnchor})
+        if (auto target = a->target.lock())
+            if (auto camera = target->sceneObject().getComponent<engine::Camera>()) return camera;
+    return nullptr;
+}
+
+void UIRect::SetScreenRect(int left, int top, int width, int height) {
+    auto camera = anchorCamera();
+    if (!camera)
+        if (UICamera* ui = UICamera::first()) camera = ui->cachedCamera();
+    if (!camera) throw std::runtime_error("SetScreenRect: no camera to anchor to");
+    // Offsets are in the tree's virtual pixels.
+    const UIRoot* top_ = root();
+    const float scale = top_ ? top_->pixelSizeAdjustment() : 1.0f;
+    auto px = [scale](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * scale)); };
+    SetAnchor(camera->sceneObject().transformPtr(), 0, px(left), 1, -px(top + height), 0, px(left + width), 1,
+              -px(top));
+    UpdateAnchors();
 }
 
 void UIRect::SetAnchor(const std::shared_ptr<engine::Transform>& target, int left, int bottom, int right, int top) {

@@ -9,6 +9,10 @@
 #include "engine/scene/script_behaviour.h"
 #include "engine/scene/transform.h"
 
+namespace orn::engine {
+class Camera;
+}
+
 namespace orn::ui {
 
 class UIRoot;
@@ -51,6 +55,8 @@ public:
     // The nearest rectangle on an ancestor; the root above this one.
     UIRect* parentRect() const;
     UIRoot* root() const;
+    // The camera of the first anchor aimed at one, or null.
+    std::shared_ptr<engine::Camera> anchorCamera() const;
 
     bool isAnchoredHorizontally() const { return leftAnchor.isSet() || rightAnchor.isSet(); }
     bool isAnchoredVertically() const { return bottomAnchor.isSet() || topAnchor.isSet(); }
@@ -67,6 +73,11 @@ public:
     void SetAnchor(const std::shared_ptr<engine::Transform>& target, float leftRelative, int left, float bottomRelative,
                    int bottom, float rightRelative, int right, float topRelative, int top);
     void ResetAnchors();
+    // Anchors to the camera (anchorCamera(), else the first UI camera's) so that the rectangle
+    // covers that screen rectangle: left and top pixels from the screen's top-left corner.
+    void SetScreenRect(int left, int top, int width, int height);
+    // This frame's own work now (anchors updated each frame follow their targets).
+    void Update() { update(); }
     // Moves and sizes this rectangle to its anchors now.
     void UpdateAnchors();
     void ResetAndUpdateAnchors() {

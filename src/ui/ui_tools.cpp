@@ -216,6 +216,8 @@ void UITools::reset() {
     uiFixString.clear();
     screenPhoneSize = {};
     realScreenSize.reset();
+    clipboard.clear();
+    soundVolume = 1;
 }
 
 }  // namespace orn::ui

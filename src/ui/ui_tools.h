@@ -23,6 +23,8 @@ namespace orn::ui {
 
 class UIWidget;
 class UIPanel;
+class UIAtlas;
+class UISprite;
 
 // The toolkit's static tool functions and the class-wide additions scripts rely on: fixed UI
 // texts by number, the safe screen size, the effect scale ratio, depth bookkeeping, children,
@@ -30,6 +32,9 @@ class UIPanel;
 class UITools {
 public:
     static inline std::map<int32_t, std::string> uiFixString;
+    // What the game last copied (the headless host has no system clipboard) and its sound level.
+    static inline std::string clipboard;
+    static inline float soundVolume = 1;
     // Elements 2, 3: the safe width and height; 4, 5: the full width and height. Element 3 above 0
     // marks it filled.
     static inline std::array<int32_t, 6> screenPhoneSize{};
@@ -65,6 +70,41 @@ public:
     static std::shared_ptr<engine::SceneObject> AddChild(engine::SceneObject& parent,
                                                          const engine::SceneObject* prefab = nullptr);
     static void SetActive(engine::SceneObject& object, bool state);
+    // Activating with compatibilityMode also activates everything below the object.
+    static void SetActive(engine::SceneObject& object, bool state, bool compatibilityMode);
+    static void SetActiveChildren(engine::SceneObject& object, bool state);
+    static void SetActiveSelf(engine::SceneObject& object, bool state);
+    // The layer of the object (and everything below it); SetChildLayer only below it.
+    static void SetLayer(engine::SceneObject& object, int layer);
+    static void SetChildLayer(engine::Transform& transform, int layer);
+    // The nearest object above (or the object itself) carrying a UIRoot, else the top of its tree.
+    static std::shared_ptr<engine::SceneObject> GetRoot(engine::SceneObject& object);
+    // "Top/Middle/Object".
+    static std::string GetHierarchy(const engine::SceneObject& object);
+    // Adds to the depth of the panel on the object, or of each widget on and below it: 1 when a
+    // panel moved, 2 when widgets did, 0 when there was nothing to move.
+    static int AdjustDepth(engine::SceneObject& object, int adjustment);
+    // To the front (or the back) of its panel, depths renumbered after.
+    static void BringForward(engine::SceneObject& object);
+    static void PushBack(engine::SceneObject& object);
+    // The raycast depth of the object's widget, else the lowest of the widgets below it (0 without).
+    static int CalculateRaycastDepth(const engine::SceneObject& object);
+    // A box collider the size of the object's widget (added when missing; resized otherwise).
+    static void AddWidgetCollider(engine::SceneObject& object, bool considerInactive = false);
+    static void UpdateWidgetCollider(engine::SceneObject& object, bool considerInactive = false);
+    // A UI tree on the layer: the first root on that layer, else a new "UI Root" scaled to the
+    // screen; a UI camera below it seeing only the layer (perspective with advanced3D); a panel on
+    // the root. With trans, that transform goes below the root. Answers the panel.
+    static std::shared_ptr<UIPanel> CreateUI(engine::Transform* trans, bool advanced3D, int layer);
+    // Places t at the world position, then moves it the least that brings the widgets of content
+    // (t when null) inside the camera's view; a side wider than the view lines up with its left
+    // or bottom edge.
+    // A new child of go carrying a sprite of the atlas, one above the deepest widget below go,
+    // sliced when the sprite has borders.
+    static std::shared_ptr<UISprite> AddSprite(engine::SceneObject& go, const std::shared_ptr<UIAtlas>& atlas,
+                                               const std::string& spriteName);
+    static void FitOnScreen(const engine::Camera& camera, engine::Transform& t, const engine::Transform* content,
+                            glm::vec3 position, bool considerInactive = false);
     static bool IsChild(const engine::Transform& parent, const engine::Transform& child);
 
     // The object and, depth first, everything below it.
@@ -75,6 +115,9 @@ public:
     // Writes the atlas and picture listings of each child of "UI Root" to the log.
     static void GetUseAtlasNum();
     static void GetPictureDetail();
+    // Reads the fixed UI texts from the development sources next to the data folder (language 1:
+    // Chinese, 2: English); fails on a missing file, a bad key or a repeated one.
+    static void LoadUIFixDic(int type);
 
     static void reset();
 };
