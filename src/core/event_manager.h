@@ -54,12 +54,12 @@ public:
     // Clears every listener and forgets every id.
     static void clear();
 
-    // Lists are shared so that a walk keeps its list alive through a clear() made by a callback.
+    // Lists are shared so that a post keeps the lists it walks alive through a clear() made by a callback.
     static inline std::unordered_map<int32_t, std::shared_ptr<OrnEventList>> sEventSet;
 
 private:
     static std::shared_ptr<OrnEventList> findList(int32_t id);
-    static void walk(const std::shared_ptr<OrnEventList>& list, const Values& parms, OrnCallBatch& batch);
+    static void walk(OrnEventList& list, std::span<const Value> parms, OrnCallBatch& batch);
 };
 
 }  // namespace orn

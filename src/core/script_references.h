@@ -15,6 +15,8 @@
 
 namespace orn {
 
+class OrnEventListener;
+
 // Results of a script call: nullopt means "no call happened" (no function, cleared
 // handle); an empty vector means the function returned nothing.
 using CallResult = std::optional<Values>;
@@ -31,6 +33,14 @@ inline std::optional<Value> firstResult(const CallResult& results) {
 class IOrnCallBatch {
 public:
     virtual ~IOrnCallBatch() = default;
+    // The event walk's fast path, entered once per run of listeners it can call itself: walks
+    // listeners[from, count) as the event manager would (finished ones skipped, check() then
+    // done() for each, the list re-read at every step since callbacks may add to it) and
+    // returns the index of the first listener it leaves to the generic path (count when none).
+    virtual size_t walkListeners(const std::vector<std::shared_ptr<OrnEventListener>>& /*listeners*/, size_t from,
+                                 size_t /*count*/, std::span<const Value> /*parms*/) {
+        return from;
+    }
 };
 
 // A script function.

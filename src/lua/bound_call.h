@@ -129,6 +129,17 @@ public:
         lua_State* L = function_.state();
         if (!L) return std::nullopt;
         const int top = lua_gettop(L);
+        if (!callKeepingFirst(L, handler, parts)) return std::nullopt;
+        return readResult<T>(L, -1, top);
+    }
+
+    // The same for a loop that reads the result itself: true with the first result on the top
+    // of the stack (one value above where the call found it), false with the stack as it was
+    // when the function returned none. The bound state must be open and be `handler`'s (when given).
+    // Nothing of this object is read once the script runs, so the callee may release it.
+    template <class Parts>
+    bool callKeepingFirst(lua_State* L, const ErrorHandlerScope* handler, const Parts& parts) const {
+        const int top = lua_gettop(L);
         int count = 0;
         for (const auto& part : parts) count += static_cast<int>(std::size(part));
         int handlerIndex = top + 1;
@@ -146,9 +157,11 @@ public:
         if (protectedCall(L, count + (hasSelf_ ? 1 : 0), LUA_MULTRET, handlerIndex) != 0) throwCallError(L, top);
         if (lua_gettop(L) < callee) {
             lua_settop(L, top);
-            return std::nullopt;
+            return false;
         }
-        return readResult<T>(L, callee, top);
+        lua_settop(L, callee);
+        if (!handler) lua_replace(L, top + 1);  // over the handler pushed here
+        return true;
     }
 
 private:

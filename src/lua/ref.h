@@ -32,11 +32,11 @@ public:
     void reset() noexcept;
 
     // Holds a value and its state is still open.
-    bool valid() const noexcept;
+    bool valid() const noexcept { return ref_ != LUA_NOREF && *handle_; }
     // The Lua type of the value (LUA_TNIL...), LUA_TNONE when not valid.
     int type() const;
     // The main thread of the state; null when not valid.
-    lua_State* state() const noexcept;
+    lua_State* state() const noexcept { return ref_ == LUA_NOREF ? nullptr : *handle_; }
     // The registry slot (for lua_rawgeti on hot paths that checked valid() already).
     int registryIndex() const noexcept { return ref_; }
 
