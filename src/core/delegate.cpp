@@ -61,6 +61,7 @@ std::optional<Value> OrnDelegate::callFirst(std::span<const Value> p, OrnCallBat
 }
 
 void OrnDelegate::clear() {
+    OrnCallbackChanges::note();
     hostCall.reset();
     OrnUtility::safeClear(function);
     OrnUtility::safeClear(table);

@@ -56,7 +56,10 @@ public:
         const size_t self = selfCount();
         return {bound.first(self), p, bound.subspan(self)};
     }
-    void addParmas(const Value& o) { parmas.push_back(o); }
+    void addParmas(const Value& o) {
+        parmas.push_back(o);
+        OrnCallbackChanges::note();
+    }
     // Releases the callable and the table at once (their own clear() first); the bound
     // values stay.
     void clear();

@@ -27,6 +27,9 @@ void OrnEventListener::done() {
         OrnLog::Log("检测完成: " + std::to_string(mEventId) + "_" + mTAG.value_or(""), OrnLog::LogType::Other);
 }
 
-void OrnEventListener::clear() { OrnDelegate::safeClear(mDelegate); }
+void OrnEventListener::clear() {
+    OrnDelegate::safeClear(mDelegate);
+    OrnCallbackChanges::note();
+}
 
 }  // namespace orn

@@ -66,6 +66,7 @@ void OrnEventManager::addListener(const EventListenerPtr& data) {
         return;
     }
     data->markLive();
+    OrnCallbackChanges::note();
     auto& slot = sEventSet[data->getEventId()];
     if (!slot) {
         slot = std::make_shared<OrnEventList>();
@@ -128,7 +129,7 @@ void OrnEventManager::walk(OrnEventList& list, std::span<const Value> parms, Orn
         const size_t count = list.listeners.size();
         for (size_t i = 0; i < count; ++i) {
             if (IOrnCallBatch* fast = fastPath(batch, *list.listeners[i])) {
-                i = fast->walkListeners(list.listeners, i, count, parms);
+                i = fast->walkListeners(list, i, count, parms);
                 if (i == count) break;
             }
             // Not a copy of the pointer: nothing leaves `listeners` while a walk runs, so the
@@ -137,7 +138,8 @@ void OrnEventManager::walk(OrnEventList& list, std::span<const Value> parms, Orn
             if (!finished(*l) && l->checkIn(batch, parms)) l->done();
         }
     }
-    if (list.walks == 0) std::erase_if(list.listeners, [](const EventListenerPtr& l) { return finished(*l); });
+    if (list.walks == 0 && std::erase_if(list.listeners, [](const EventListenerPtr& l) { return finished(*l); }) > 0)
+        OrnCallbackChanges::note();
 }
 
 void OrnEventManager::postEvent(int32_t id, const Values& parms) {
@@ -155,6 +157,7 @@ void OrnEventManager::clear() {
     }
     sEventSet.clear();
     logicList = nullptr;
+    OrnCallbackChanges::note();
 }
 
 }  // namespace orn

@@ -25,9 +25,9 @@ public:
 
     // Calls the listeners whose callback is a script function of this state without a delegate
     // or virtual call in between: the function, the bound table, the posted values and the
-    // extras go straight onto the stack, and a boolean first result is read off it.
-    size_t walkListeners(const std::vector<std::shared_ptr<OrnEventListener>>& listeners, size_t from, size_t count,
-                         std::span<const Value> parms) override;
+    // extras go straight onto the stack, and a boolean first result is read off it. What each
+    // listener calls is kept beside the list and rebuilt when OrnCallbackChanges moved.
+    size_t walkListeners(OrnEventList& list, size_t from, size_t count, std::span<const Value> parms) override;
 
     // Every post of an event opens one: a free list of the thread's spent ones spares the
     // heap a round trip per post. A batch always ends on the thread that opened it.

@@ -34,6 +34,7 @@ public:
     void clear() override {
         mScriptFunction.reset();
         mBound.reset();
+        OrnCallbackChanges::note();
     }
 
     bool hasFunction() const { return mScriptFunction && mScriptFunction->valid(); }
