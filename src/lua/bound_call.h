@@ -51,6 +51,12 @@ public:
         pushErrorHandler(L);
         index_ = lua_gettop(L);
     }
+    // With the handler's registry slot known (BoundCall::handlerSlot): one indexed read.
+    ErrorHandlerScope(lua_State* L, int handlerSlot) : L_(L) {
+        reserveStack(L, kBatchArguments + 1);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handlerSlot);
+        index_ = lua_gettop(L);
+    }
     ~ErrorHandlerScope() { lua_settop(L_, index_ - 1); }
     ErrorHandlerScope(const ErrorHandlerScope&) = delete;
     ErrorHandlerScope& operator=(const ErrorHandlerScope&) = delete;
@@ -171,6 +177,8 @@ public:
         return keepFirst(L, top, handler.index(), count, top);
     }
     int registrySlot() const noexcept { return function_.registryIndex(); }
+    // The registry slot of the state's traceback handler, looked up at bind time.
+    int handlerSlot() const noexcept { return handler_; }
     bool hasSelf() const noexcept { return hasSelf_; }
 
 private:

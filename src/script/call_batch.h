@@ -13,7 +13,7 @@ namespace orn {
 
 class LuaCallBatch final : public IOrnCallBatch {
 public:
-    explicit LuaCallBatch(lua_State* L) : mHandler(L) {}
+    explicit LuaCallBatch(const lua::BoundCall& call) : mHandler(call.state(), call.handlerSlot()) {}
 
     // The handler for a call in state L; null when this batch belongs to another state.
     static const lua::ErrorHandlerScope* handlerFor(IOrnCallBatch* batch, lua_State* L) {

@@ -52,8 +52,8 @@ std::optional<Value> OrnFunction::callFirst(ArgParts parts, IOrnCallBatch* batch
 }
 
 std::unique_ptr<IOrnCallBatch> OrnFunction::openCallBatch() {
-    if (!hasFunction()) return nullptr;
-    return std::make_unique<LuaCallBatch>(mScriptFunction->state());
+    const lua::BoundCall* bound = boundCall();
+    return bound ? std::make_unique<LuaCallBatch>(*bound) : nullptr;
 }
 
 std::shared_ptr<engine::RoutineSource> OrnFunction::asRoutine(const Values& p) {
