@@ -21,6 +21,9 @@ public:
         return mBatch.get();
     }
 
+    // The batch opened so far; null before the loop's first script call.
+    IOrnCallBatch* opened() const { return mBatch.get(); }
+
 private:
     std::unique_ptr<IOrnCallBatch> mBatch;
 };

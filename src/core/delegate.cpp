@@ -40,10 +40,7 @@ OrnDelegate::~OrnDelegate() { clear(); }
 Values OrnDelegate::arguments(std::span<const Value> p) const {
     Values args;
     args.reserve(parmas.size() + p.size());
-    auto selfEnd = parmas.begin() + static_cast<ptrdiff_t>(selfCount());
-    args.insert(args.end(), parmas.begin(), selfEnd);
-    args.insert(args.end(), p.begin(), p.end());
-    args.insert(args.end(), selfEnd, parmas.end());
+    for (const auto& part : argumentParts(p)) args.insert(args.end(), part.begin(), part.end());
     return args;
 }
 
@@ -59,12 +56,12 @@ std::optional<Value> OrnDelegate::callFirst(std::span<const Value> p, OrnCallBat
     FunctionPtr f = function;
     if (!f) return std::nullopt;
     // The arguments go straight from the bound values and `p` onto the script's stack.
-    const std::span<const Value> bound(parmas.data(), parmas.size());
-    const size_t self = selfCount();
-    return f->callFirst({bound.first(self), p, bound.subspan(self)}, batch.forCall(*f));
+    const auto parts = argumentParts(p);
+    return f->callFirst({parts[0], parts[1], parts[2]}, batch.forCall(*f));
 }
 
 void OrnDelegate::clear() {
+    OrnCallbackChanges::note();
     hostCall.reset();
     OrnUtility::safeClear(function);
     OrnUtility::safeClear(table);

@@ -3,6 +3,7 @@
 // host callable) plus an optional self table and extra arguments fixed at creation.
 // Calls pass: self table (when bound), then the call's own arguments, then the extras.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -49,7 +50,16 @@ public:
     // The first result of call(p), without a result list; nullopt when nothing was called or
     // it returned nothing. The calls of one loop share `batch`.
     std::optional<Value> callFirst(std::span<const Value> p, OrnCallBatch& batch);
-    void addParmas(const Value& o) { parmas.push_back(o); }
+    // The arguments of a call with `p` in three runs: the self table, `p`, the extras.
+    std::array<std::span<const Value>, 3> argumentParts(std::span<const Value> p) const {
+        const std::span<const Value> bound(parmas.data(), parmas.size());
+        const size_t self = selfCount();
+        return {bound.first(self), p, bound.subspan(self)};
+    }
+    void addParmas(const Value& o) {
+        parmas.push_back(o);
+        OrnCallbackChanges::note();
+    }
     // Releases the callable and the table at once (their own clear() first); the bound
     // values stay.
     void clear();

@@ -40,6 +40,8 @@ public:
     }
     // The same as one call of a dispatch loop that shares `batch`.
     virtual bool checkIn(OrnCallBatch& batch, std::span<const Value> parms);
+    // A callback's first result as the done flag; anything but a boolean throws as check() says.
+    void takeFirstResult(const Value& first);
     virtual void done();
     // Releases the delegate's function and table.
     virtual void clear();

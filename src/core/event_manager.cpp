@@ -20,6 +20,33 @@ public:
 private:
     OrnEventList& mList;
 };
+
+// Posts in progress on the main thread. A post walks its lists through plain pointers; a
+// clear() made by a callback parks the lists it drops here until the outermost post ends.
+int postDepth = 0;
+std::vector<std::shared_ptr<OrnEventList>> parkedLists;
+
+class PostScope {
+public:
+    PostScope() { ++postDepth; }
+    ~PostScope() {
+        if (--postDepth == 0) parkedLists.clear();
+    }
+    PostScope(const PostScope&) = delete;
+    PostScope& operator=(const PostScope&) = delete;
+};
+
+// The list of event_logic, looked up once: every post walks it.
+OrnEventList* logicList = nullptr;
+
+// The script host's fast path for the walk once a script call opened the batch (or this
+// listener's function opens it); null when the listener has no script function to open one with.
+IOrnCallBatch* fastPath(OrnCallBatch& batch, const OrnEventListener& l) {
+    if (IOrnCallBatch* opened = batch.opened()) return opened;
+    const OrnDelegate* delegate = l.mDelegate.get();
+    if (!delegate || delegate->hostCall || !delegate->function) return nullptr;
+    return batch.forCall(*delegate->function);
+}
 }  // namespace
 
 std::shared_ptr<OrnEventList> OrnEventManager::findList(int32_t id) {
@@ -39,8 +66,12 @@ void OrnEventManager::addListener(const EventListenerPtr& data) {
         return;
     }
     data->markLive();
+    OrnCallbackChanges::note();
     auto& slot = sEventSet[data->getEventId()];
-    if (!slot) slot = std::make_shared<OrnEventList>();
+    if (!slot) {
+        slot = std::make_shared<OrnEventList>();
+        if (data->getEventId() == static_cast<int32_t>(OrnEventType::event_logic)) logicList = slot.get();
+    }
     auto& listeners = slot->listeners;
     // The newest listener for a tag is the live one; the same object added again (even from
     // its own callback) stays listed once.
@@ -91,32 +122,42 @@ EventListenerPtr OrnEventManager::findEventData(int32_t id, const EventTag& tag)
     return it == list->listeners.rend() ? nullptr : *it;
 }
 
-void OrnEventManager::walk(const std::shared_ptr<OrnEventList>& list, const Values& parms, OrnCallBatch& batch) {
+void OrnEventManager::walk(OrnEventList& list, std::span<const Value> parms, OrnCallBatch& batch) {
     {
-        WalkScope scope(*list);
+        WalkScope scope(list);
         // Listeners added during the walk wait for the next dispatch.
-        const size_t count = list->listeners.size();
+        const size_t count = list.listeners.size();
         for (size_t i = 0; i < count; ++i) {
+            if (IOrnCallBatch* fast = fastPath(batch, *list.listeners[i])) {
+                i = fast->walkListeners(list, i, count, parms);
+                if (i == count) break;
+            }
             // Not a copy of the pointer: nothing leaves `listeners` while a walk runs, so the
             // listener lives through its call even if the vector grows under it.
-            OrnEventListener* l = list->listeners[i].get();
+            OrnEventListener* l = list.listeners[i].get();
             if (!finished(*l) && l->checkIn(batch, parms)) l->done();
         }
     }
-    if (list->walks == 0) std::erase_if(list->listeners, [](const EventListenerPtr& l) { return finished(*l); });
+    if (list.walks == 0 && std::erase_if(list.listeners, [](const EventListenerPtr& l) { return finished(*l); }) > 0)
+        OrnCallbackChanges::note();
 }
 
 void OrnEventManager::postEvent(int32_t id, const Values& parms) {
+    PostScope post;
     // The script calls of both walks share one traceback handler.
     OrnCallBatch batch;
-    if (auto list = findList(id)) walk(list, parms, batch);
-    if (auto logic = findList(static_cast<int32_t>(OrnEventType::event_logic))) walk(logic, parms, batch);
+    if (auto it = sEventSet.find(id); it != sEventSet.end()) walk(*it->second, parms, batch);
+    if (logicList) walk(*logicList, parms, batch);
 }
 
 void OrnEventManager::clear() {
-    for (auto& [id, list] : sEventSet)
+    for (auto& [id, list] : sEventSet) {
         for (auto& l : list->listeners) l->clear();
+        if (postDepth > 0) parkedLists.push_back(list);
+    }
     sEventSet.clear();
+    logicList = nullptr;
+    OrnCallbackChanges::note();
 }
 
 }  // namespace orn

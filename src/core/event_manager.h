@@ -19,6 +19,8 @@ struct OrnEventList {
     // Walks of this list in progress (a callback may post the same id again). While one
     // runs, nothing is erased from `listeners`: removals wait for the outermost sweep.
     int32_t walks = 0;
+    // The script host's flattened calls of `listeners` (IOrnCallBatch::walkListeners).
+    std::unique_ptr<IOrnListenerCache> cache;
 };
 
 class OrnEventManager {
@@ -54,12 +56,12 @@ public:
     // Clears every listener and forgets every id.
     static void clear();
 
-    // Lists are shared so that a walk keeps its list alive through a clear() made by a callback.
+    // Lists are shared so that a post keeps the lists it walks alive through a clear() made by a callback.
     static inline std::unordered_map<int32_t, std::shared_ptr<OrnEventList>> sEventSet;
 
 private:
     static std::shared_ptr<OrnEventList> findList(int32_t id);
-    static void walk(const std::shared_ptr<OrnEventList>& list, const Values& parms, OrnCallBatch& batch);
+    static void walk(OrnEventList& list, std::span<const Value> parms, OrnCallBatch& batch);
 };
 
 }  // namespace orn

@@ -15,6 +15,8 @@
 
 namespace orn {
 
+struct OrnEventList;
+
 // Results of a script call: nullopt means "no call happened" (no function, cleared
 // handle); an empty vector means the function returned nothing.
 using CallResult = std::optional<Values>;
@@ -31,6 +33,28 @@ inline std::optional<Value> firstResult(const CallResult& results) {
 class IOrnCallBatch {
 public:
     virtual ~IOrnCallBatch() = default;
+    // The event walk's fast path, entered once per run of listeners it can call itself: walks
+    // list.listeners[from, count) as the event manager would (finished ones skipped, check()
+    // then done() for each, the list re-read at every step since callbacks may add to it) and
+    // returns the index of the first listener it leaves to the generic path (count when none).
+    virtual size_t walkListeners(OrnEventList& /*list*/, size_t from, size_t /*count*/,
+                                 std::span<const Value> /*parms*/) {
+        return from;
+    }
+};
+
+// What a call batch keeps beside an event list between posts (its listeners' calls, flattened).
+class IOrnListenerCache {
+public:
+    virtual ~IOrnListenerCache() = default;
+};
+
+// Counts the changes that can alter what an event walk calls: a list's contents, a listener's
+// delegate, a delegate's callable or bound values, a function handle cleared. A listener
+// cache is good while the count it was built at is the count now. Main thread only.
+struct OrnCallbackChanges {
+    static inline uint64_t count = 0;
+    static void note() { ++count; }
 };
 
 // A script function.

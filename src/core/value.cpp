@@ -15,18 +15,6 @@ const T& getOr(const auto& data) {
 }
 }  // namespace
 
-int64_t Value::asInteger() const {
-    if (auto* i = std::get_if<int64_t>(&mData)) return *i;
-    if (auto* d = std::get_if<double>(&mData)) return static_cast<int64_t>(*d);
-    return 0;
-}
-
-double Value::asNumber() const {
-    if (auto* d = std::get_if<double>(&mData)) return *d;
-    if (auto* i = std::get_if<int64_t>(&mData)) return static_cast<double>(*i);
-    return 0.0;
-}
-
 const std::string& Value::asString() const { return getOr<std::string>(mData); }
 const TablePtr& Value::table() const { return getOr<TablePtr>(mData); }
 const FunctionPtr& Value::function() const { return getOr<FunctionPtr>(mData); }

@@ -75,8 +75,16 @@ public:
     bool truthy() const { return !isNil() && !(isBool() && std::get<bool>(mData) == false); }
     bool asBool() const { return isBool() && std::get<bool>(mData); }
     // Numbers convert between integer and floating kinds (truncating toward zero); others give 0.
-    int64_t asInteger() const;
-    double asNumber() const;
+    int64_t asInteger() const {
+        if (auto* i = std::get_if<int64_t>(&mData)) return *i;
+        if (auto* d = std::get_if<double>(&mData)) return static_cast<int64_t>(*d);
+        return 0;
+    }
+    double asNumber() const {
+        if (auto* d = std::get_if<double>(&mData)) return *d;
+        if (auto* i = std::get_if<int64_t>(&mData)) return static_cast<double>(*i);
+        return 0.0;
+    }
     // The string itself; empty for other kinds (use toString() for a text form).
     const std::string& asString() const;
     const TablePtr& table() const;

@@ -51,6 +51,12 @@ public:
         pushErrorHandler(L);
         index_ = lua_gettop(L);
     }
+    // With the handler's registry slot known (BoundCall::handlerSlot): one indexed read.
+    ErrorHandlerScope(lua_State* L, int handlerSlot) : L_(L) {
+        reserveStack(L, kBatchArguments + 1);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handlerSlot);
+        index_ = lua_gettop(L);
+    }
     ~ErrorHandlerScope() { lua_settop(L_, index_ - 1); }
     ErrorHandlerScope(const ErrorHandlerScope&) = delete;
     ErrorHandlerScope& operator=(const ErrorHandlerScope&) = delete;
@@ -129,32 +135,77 @@ public:
         lua_State* L = function_.state();
         if (!L) return std::nullopt;
         const int top = lua_gettop(L);
-        int count = 0;
-        for (const auto& part : parts) count += static_cast<int>(std::size(part));
-        int handlerIndex = top + 1;
+        if (!callKeepingFirst(L, handler, parts)) return std::nullopt;
+        return readResult<T>(L, -1, top);
+    }
+
+    // The same for a loop that reads the result itself: true with the first result on the top
+    // of the stack (one value above where the call found it), false with the stack as it was
+    // when the function returned none. The bound state must be open and be `handler`'s (when given).
+    // Nothing of this object is read once the script runs, so the callee may release it.
+    template <class Parts>
+    bool callKeepingFirst(lua_State* L, const ErrorHandlerScope* handler, const Parts& parts) const {
+        const int top = lua_gettop(L);
+        const int count = countOf(parts);
         if (handler) {
             handler->reserveCall(top, count);
-            handlerIndex = handler->index();
-        } else {
-            reserveStack(L, count);
-            lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
+            pushCallee(L);
+            pushParts(L, parts);
+            return keepFirst(L, top, handler->index(), count + (hasSelf_ ? 1 : 0), top);
         }
-        const int callee = handler ? top + 1 : top + 2;  // above the handler pushed here
+        reserveStack(L, count);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
         pushCallee(L);
-        for (const auto& part : parts)
-            for (const auto& arg : part) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
-        if (protectedCall(L, count + (hasSelf_ ? 1 : 0), LUA_MULTRET, handlerIndex) != 0) throwCallError(L, top);
-        if (lua_gettop(L) < callee) {
+        pushParts(L, parts);
+        if (!keepFirst(L, top + 1, top + 1, count + (hasSelf_ ? 1 : 0), top)) {
             lua_settop(L, top);
-            return std::nullopt;
+            return false;
         }
-        return readResult<T>(L, callee, top);
+        lua_replace(L, top + 1);  // over the handler pushed here
+        return true;
     }
+
+    // callKeepingFirst for a loop that keeps the function's registry slot itself (a function
+    // bound without self, of `handler`'s state).
+    template <class Parts>
+    static bool callSlotKeepingFirst(lua_State* L, int function, const ErrorHandlerScope& handler, const Parts& parts) {
+        const int top = lua_gettop(L);
+        const int count = countOf(parts);
+        handler.reserveCall(top, count);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+        pushParts(L, parts);
+        return keepFirst(L, top, handler.index(), count, top);
+    }
+    int registrySlot() const noexcept { return function_.registryIndex(); }
+    // The registry slot of the state's traceback handler, looked up at bind time.
+    int handlerSlot() const noexcept { return handler_; }
+    bool hasSelf() const noexcept { return hasSelf_; }
 
 private:
     void pushCallee(lua_State* L) const {
         lua_rawgeti(L, LUA_REGISTRYINDEX, function_.registryIndex());
         if (hasSelf_) lua_rawgeti(L, LUA_REGISTRYINDEX, self_.registryIndex());
+    }
+
+    template <class Parts>
+    static int countOf(const Parts& parts) {
+        int count = 0;
+        for (const auto& part : parts) count += static_cast<int>(std::size(part));
+        return count;
+    }
+    template <class Parts>
+    static void pushParts(lua_State* L, const Parts& parts) {
+        for (const auto& part : parts)
+            for (const auto& arg : part) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
+    }
+    // Runs the call of `count` arguments pushed above `top` with the handler at `handlerIndex`:
+    // true with the first result alone above `top`, false with the stack back at `top` when
+    // there is none. A script error throws, the stack cut back to `errorTop`.
+    static bool keepFirst(lua_State* L, int top, int handlerIndex, int count, int errorTop) {
+        if (protectedCall(L, count, LUA_MULTRET, handlerIndex) != 0) throwCallError(L, errorTop);
+        if (lua_gettop(L) <= top) return false;
+        lua_settop(L, top + 1);
+        return true;
     }
 
     // Runs the call pushed above the handler at `handler` and puts the top back to `top`.

@@ -34,7 +34,7 @@ void endDeferredCloses() noexcept;
 // line, so that the counted calls stay small.
 int refuseDeepCall(lua_State* L, int popped);
 template <class Call>
-int countedCall(lua_State* L, int popped, Call&& call) {
+[[gnu::always_inline]] inline int countedCall(lua_State* L, int popped, Call&& call) {
     if (tCallDepth >= kMaxCallDepth) [[unlikely]]
         return refuseDeepCall(L, popped);
     ++tCallDepth;

@@ -153,14 +153,6 @@ void pushMetatable(lua_State* L) {
 
 }  // namespace
 
-void pushInt64(lua_State* L, std::int64_t value) {
-    if (value >= -kMaxExactInteger && value <= kMaxExactInteger) {
-        lua_pushnumber(L, static_cast<lua_Number>(value));
-    } else {
-        pushInt64Box(L, value);
-    }
-}
-
 void pushUint64(lua_State* L, std::uint64_t value) {
     if (value <= static_cast<std::uint64_t>(kMaxExactInteger)) {
         lua_pushnumber(L, static_cast<lua_Number>(value));

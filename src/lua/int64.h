@@ -18,10 +18,17 @@ using Int128 = __int128;
 
 inline constexpr std::int64_t kMaxExactInteger = std::int64_t{1} << 53;
 
-void pushInt64(lua_State* L, std::int64_t value);
-void pushUint64(lua_State* L, std::uint64_t value);
 // Always a box; value must lie in [INT64_MIN, UINT64_MAX].
 void pushInt64Box(lua_State* L, Int128 value);
+// Inline: most integers that cross are small.
+inline void pushInt64(lua_State* L, std::int64_t value) {
+    if (value >= -kMaxExactInteger && value <= kMaxExactInteger) [[likely]] {
+        lua_pushnumber(L, static_cast<lua_Number>(value));
+    } else {
+        pushInt64Box(L, value);
+    }
+}
+void pushUint64(lua_State* L, std::uint64_t value);
 // The value of the box at idx; nullopt when idx holds something else.
 std::optional<Int128> int64BoxAt(lua_State* L, int idx);
 

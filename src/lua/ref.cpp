@@ -74,8 +74,6 @@ void Ref::reset() noexcept {
     --liveRefs;
 }
 
-bool Ref::valid() const noexcept { return ref_ != LUA_NOREF && *handle_; }
-
 int Ref::type() const {
     lua_State* L = state();
     if (!L) return LUA_TNONE;
@@ -84,8 +82,6 @@ int Ref::type() const {
     lua_pop(L, 1);
     return type;
 }
-
-lua_State* Ref::state() const noexcept { return ref_ == LUA_NOREF ? nullptr : *handle_; }
 
 long Ref::liveCount() noexcept { return liveRefs.load(); }
 

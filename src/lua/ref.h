@@ -32,11 +32,14 @@ public:
     void reset() noexcept;
 
     // Holds a value and its state is still open.
-    bool valid() const noexcept;
+    bool valid() const noexcept { return ref_ != LUA_NOREF && *handle_; }
     // The Lua type of the value (LUA_TNIL...), LUA_TNONE when not valid.
     int type() const;
     // The main thread of the state; null when not valid.
-    lua_State* state() const noexcept;
+    lua_State* state() const noexcept { return ref_ == LUA_NOREF ? nullptr : *handle_; }
+    // The state's lifetime as the references see it: holds the state's main thread while it is
+    // open, null once it closed; never reused for another state while held.
+    std::shared_ptr<lua_State* const> stateHandle() const noexcept { return handle_; }
     // The registry slot (for lua_rawgeti on hot paths that checked valid() already).
     int registryIndex() const noexcept { return ref_; }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <typeinfo>
+#include <vector>
 
 #include "core/script_references.h"
 #include "lua/bound_call.h"
@@ -12,7 +13,7 @@ namespace orn {
 
 class LuaCallBatch final : public IOrnCallBatch {
 public:
-    explicit LuaCallBatch(lua_State* L) : mHandler(L) {}
+    explicit LuaCallBatch(const lua::BoundCall& call) : mHandler(call.state(), call.handlerSlot()) {}
 
     // The handler for a call in state L; null when this batch belongs to another state.
     static const lua::ErrorHandlerScope* handlerFor(IOrnCallBatch* batch, lua_State* L) {
@@ -21,6 +22,12 @@ public:
         const auto* own = static_cast<const LuaCallBatch*>(batch);
         return own->mHandler.state() == L ? &own->mHandler : nullptr;
     }
+
+    // Calls the listeners whose callback is a script function of this state without a delegate
+    // or virtual call in between: the function, the bound table, the posted values and the
+    // extras go straight onto the stack, and a boolean first result is read off it. What each
+    // listener calls is kept beside the list and rebuilt when OrnCallbackChanges moved.
+    size_t walkListeners(OrnEventList& list, size_t from, size_t count, std::span<const Value> parms) override;
 
     // Every post of an event opens one: a free list of the thread's spent ones spares the
     // heap a round trip per post. A batch always ends on the thread that opened it.

@@ -35,21 +35,25 @@ CallResult OrnFunction::call(const Values& p) {
     return valuesFrom(L, handler + 1);
 }
 
+const lua::BoundCall* OrnFunction::boundCall() {
+    if (mBound.state()) return &mBound;  // no state until bound, and once it closed
+    if (!hasFunction()) return nullptr;
+    mBound = lua::BoundCall(*mScriptFunction);
+    return mBound.valid() ? &mBound : nullptr;
+}
+
 std::optional<Value> OrnFunction::callFirst(ArgParts parts, IOrnCallBatch* batch) {
-    lua_State* L = mBound.state();  // null until bound, and once the state closed
-    if (!L) {
+    const lua::BoundCall* bound = boundCall();
+    if (!bound) {
         if (!hasFunction()) return std::nullopt;
-        mBound = lua::BoundCall(*mScriptFunction);
-        // A handle over a value that is not a function fails as call() does.
-        if (!mBound.valid()) return IOrnFunction::callFirst(parts, batch);
-        L = mBound.state();
+        return IOrnFunction::callFirst(parts, batch);  // not a function: fails as call() does
     }
-    return mBound.callFirstOfParts<Value>(LuaCallBatch::handlerFor(batch, L), parts);
+    return bound->callFirstOfParts<Value>(LuaCallBatch::handlerFor(batch, bound->state()), parts);
 }
 
 std::unique_ptr<IOrnCallBatch> OrnFunction::openCallBatch() {
-    if (!hasFunction()) return nullptr;
-    return std::make_unique<LuaCallBatch>(mScriptFunction->state());
+    const lua::BoundCall* bound = boundCall();
+    return bound ? std::make_unique<LuaCallBatch>(*bound) : nullptr;
 }
 
 std::shared_ptr<engine::RoutineSource> OrnFunction::asRoutine(const Values& p) {

@@ -34,9 +34,13 @@ public:
     void clear() override {
         mScriptFunction.reset();
         mBound.reset();
+        OrnCallbackChanges::note();
     }
 
     bool hasFunction() const { return mScriptFunction && mScriptFunction->valid(); }
+    // The typed call over the function, bound on first use; null when there is no function,
+    // it is not one, or its state closed.
+    const lua::BoundCall* boundCall();
     const SharedRef& reference() const { return mScriptFunction; }
 
 private:

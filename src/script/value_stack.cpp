@@ -73,11 +73,8 @@ Value valueAt(lua_State* L, int idx) {
             return Value();
         case LUA_TBOOLEAN:
             return Value(lua_toboolean(L, idx) != 0);
-        case LUA_TNUMBER: {
-            double d = lua_tonumber(L, idx);
-            if (std::trunc(d) == d && std::fabs(d) <= double(lua::kMaxExactInteger)) return Value(int64_t(d));
-            return Value(d);
-        }
+        case LUA_TNUMBER:
+            return numberValue(lua_tonumber(L, idx));
         case LUA_TSTRING: {
             size_t n = 0;
             const char* s = lua_tolstring(L, idx, &n);

@@ -4,7 +4,10 @@
 // and every other host object travel as userdata of their registered class. Lua numbers
 // with an integral value arrive as integers, others as numbers.
 
+#include <cmath>
+
 #include "core/script_references.h"
+#include "lua/int64.h"
 #include "lua/stack.h"
 
 namespace orn {
@@ -16,6 +19,11 @@ struct ScriptArgs {
 
 void pushValue(lua_State* L, const Value& value);
 Value valueAt(lua_State* L, int idx);
+// A Lua number as a value: an integer when it has an integral value that a double holds exactly.
+inline Value numberValue(double d) {
+    if (std::trunc(d) == d && std::fabs(d) <= double(lua::kMaxExactInteger)) return Value(int64_t(d));
+    return Value(d);
+}
 // The values from stack slot `from` to the top.
 Values valuesFrom(lua_State* L, int from);
 
@@ -25,8 +33,32 @@ namespace orn::lua {
 
 template <>
 struct Stack<Value> {
-    static void push(lua_State* L, const Value& v) { pushValue(L, v); }
-    static Value check(lua_State* L, int idx) { return valueAt(L, idx); }
+    // Numbers and booleans inline: they are what the hot calls (posts, bound methods) pass most.
+    static void push(lua_State* L, const Value& v) {
+        switch (v.kind()) {
+            case Value::Kind::Integer:
+                pushInt64(L, v.asInteger());
+                return;
+            case Value::Kind::Number:
+                lua_pushnumber(L, v.asNumber());
+                return;
+            case Value::Kind::Bool:
+                lua_pushboolean(L, v.asBool());
+                return;
+            default:
+                pushValue(L, v);
+        }
+    }
+    static Value check(lua_State* L, int idx) {
+        switch (lua_type(L, idx)) {
+            case LUA_TNUMBER:
+                return numberValue(lua_tonumber(L, idx));
+            case LUA_TBOOLEAN:
+                return Value(lua_toboolean(L, idx) != 0);
+            default:
+                return valueAt(L, idx);
+        }
+    }
     static bool is(lua_State*, int) { return true; }
     static std::string name() { return "any"; }
 };

@@ -164,4 +164,89 @@ function T.the_newest_listener_for_a_tag_is_the_live_one()
     E.clear()
 end
 
+-- Each case sets listeners up on one id (their callbacks change the board while it is walked),
+-- then the id is posted twice; `want` is every call of both posts in order.
+function T.a_walk_under_changes_made_by_its_own_callbacks()
+    local id = 20
+    local cases = {
+        { "a listener removes a later one", "a b(x) a b(x)", function(seen, make)
+            E.addListener(id, "a", F.OrnDelegate(function() seen[#seen + 1] = "a" E.removeListener(id, "c") return false end))
+            E.addListener(id, "b", F.OrnDelegate(make("b", false)))
+            E.addListener(id, "c", F.OrnDelegate(make("c", false)))
+        end },
+        { "a listener removes itself", "a b(x) b(x)", function(seen, make)
+            local own
+            own = E.addListener(id, "a", F.OrnDelegate(function() seen[#seen + 1] = "a" E.removeListener(own) return false end))
+            E.addListener(id, "b", F.OrnDelegate(make("b", false)))
+        end },
+        { "a listener adds one: called from the next post", "a a new(x)", function(seen, make)
+            local added = false
+            E.addListener(id, "a", F.OrnDelegate(function()
+                seen[#seen + 1] = "a"
+                if not added then added = true E.addListener(id, "new", F.OrnDelegate(make("new", false))) end
+                return false
+            end))
+        end },
+        { "a listener posts the same id again", "a a b(inner) b(x) a b(x)", function(seen, make)
+            local nested = false
+            E.addListener(id, "a", F.OrnDelegate(function()
+                seen[#seen + 1] = "a"
+                if not nested then nested = true E.postEvent(id, { "inner" }) end
+                return false
+            end))
+            E.addListener(id, "b", F.OrnDelegate(make("b", false)))
+        end },
+        { "a listener releases its own listener", "a b(x) b(x)", function(seen, make)
+            local own
+            own = E.addListener(id, "a", F.OrnDelegate(function() seen[#seen + 1] = "a" own:clear() return false end))
+            E.addListener(id, "b", F.OrnDelegate(make("b", false)))
+        end },
+        { "a listener clears the board", "a", function(seen, make)
+            E.addListener(id, "a", F.OrnDelegate(function() seen[#seen + 1] = "a" E.clear() return false end))
+            E.addListener(id, "b", F.OrnDelegate(make("b", false)))
+        end },
+        { "a listener adds an extra to a later one's delegate", "a b(x,1,2) a b(x,1,2)", function(seen, make)
+            local later = F.OrnDelegate(make("b", false), 1)
+            local added = false
+            E.addListener(id, "a", F.OrnDelegate(function()
+                seen[#seen + 1] = "a"
+                if not added then added = true later:addParmas(2) end
+                return false
+            end))
+            E.addListener(id, "b", later)
+        end },
+        { "a listener clears the function handle of a later one", "a a", function(seen, make)
+            local handle = F.OrnFunction(make("b", false))
+            E.addListener(id, "a", F.OrnDelegate(function()
+                seen[#seen + 1] = "a"
+                handle:clear()
+                -- new references may take the cleared one's registry slot
+                for i = 1, 8 do F.OrnFunction(make("stale", false)) end
+                return false
+            end))
+            E.addListener(id, "b", F.OrnDelegate(handle))
+        end },
+        { "an error ends the post; the next one is whole", "a(x) bad a(x) bad once(x)", function(seen, make)
+            local failed = false
+            E.addListener(id, "a", F.OrnDelegate(make("a", false)))
+            E.addListener(id, "bad", F.OrnDelegate(function()
+                seen[#seen + 1] = "bad"
+                if not failed then failed = true error("listener fault") end
+                return false
+            end))
+            E.addListener(id, "once", F.OrnDelegate(make("once", true)))
+        end },
+    }
+    for _, case in ipairs(cases) do
+        local name, want, setUp = case[1], case[2], case[3]
+        E.clear()
+        local seen, make = recorder()
+        setUp(seen, make)
+        for _ = 1, 2 do pcall(E.postEvent, id, { "x" }) end
+        local got = table.concat(seen, " ")
+        assert(got == want, name .. ": " .. got)
+    end
+    E.clear()
+end
+
 return T
