@@ -15,6 +15,7 @@
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/plain_scripts.h"
+#include "app/run_tape.h"
 #include "app/snapshot_taker.h"
 #include "app/stop_signals.h"
 #include "app/terminal_console.h"
@@ -90,6 +91,14 @@ const char* const kRunHelp =
       --repl                 run each line typed on standard input as Lua in the game's state
                              between frames and print its results (errors with their traceback);
                              for development; frames run in real time
+      --record FILE          write every input that reaches the game from outside (frames,
+                             clock readings, seeds, keys and touches, console lines, socket
+                             and web answers) into FILE, to replay the run later
+      --replay FILE          run again as recorded in FILE, with no network: the same inputs
+                             in the same frames, so the same log; the frame options come from
+                             FILE and the frames run as fast as possible. A game that sends
+                             something else than it did stops, naming the frame and the
+                             difference (exit 8). docs/dev_loop.md
       --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
                              the built-in key); prefer the variable, which others cannot
                              see in the process list
@@ -176,6 +185,14 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             (arg == "--console" ? options.console : options.repl) = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            auto v = value("a tape file");
+            if (!v) return std::nullopt;
+            (arg == "--record" ? options.recordFile : options.replayFile) = *v;
+            if (!options.recordFile.empty() && !options.replayFile.empty()) {
+                error = "--record and --replay exclude each other";
+                return std::nullopt;
+            }
         } else if (arg == "--strict") {
             options.strict = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -235,6 +252,12 @@ int runHost(const RunOptions& given) {
             return kExitUsage;
         }
     }
+    std::string tapeError;
+    std::optional<RunTape> tape = RunTape::open(options, tapeError);
+    if (!tape) {
+        std::fprintf(stderr, "orn: %s\n", tapeError.c_str());
+        return options.replayFile.empty() ? kExitCannotWrite : kExitNoInput;
+    }
     std::optional<DemoFolder> demo;
     std::error_code ec;
     if (options.dataDir.empty()) {
@@ -286,7 +309,8 @@ int runHost(const RunOptions& given) {
     if (!options.snapshots.empty()) app->addComponent<SnapshotTaker>(options.snapshots);
     if (options.console || options.repl)
         app->addComponent<TerminalConsole>(
-            options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);
+            options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl,
+            tape->replaying() ? -1 : STDIN_FILENO, stdout);  // replaying, the lines come from the tape
     StopSignals stopSignals;
     std::optional<Watchdog> watchdog;
     const double watchdogSeconds = options.watchdogSeconds.value_or(options.fast ? 0 : kDefaultWatchdogSeconds);
@@ -300,16 +324,17 @@ int runHost(const RunOptions& given) {
     engine::RunOptions frames;
     frames.frames = options.frames;
     frames.fps = options.fps;
-    frames.realtime = !options.fast;
-    frames.beforeFrame = [&watchdog] {
+    frames.realtime = !options.fast && !tape->replaying();
+    frames.beforeFrame = [&watchdog, &tape] {
         if (watchdog) watchdog->beat();
+        if (!tape->beforeFrame()) return false;
         if (!StopSignals::received()) return true;
         OrnLog::LogWarning(std::string("stopping on ") + strsignal(StopSignals::received()) +
                                ": the game shuts down as at a quit (send it again to end at once)",
                            OrnLog::LogType::Game);
         return false;
     };
-    int code = engine::Engine::instance().run(frames);
+    int code = tape->finish(engine::Engine::instance().run(frames));
     engine::Engine::instance().reset();  // destroys the boot scene, which releases the framework
     if (StopSignals::received()) return StopSignals::exitCode();
     if (code == kExitOk && options.strict && log.errorCount() > 0) {

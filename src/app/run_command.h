@@ -31,6 +31,8 @@ struct RunOptions {
     bool console = false;  // lines on standard input are posted to the scripts as console commands
     bool repl = false;     // lines on standard input run as Lua in the game's state
     std::vector<std::pair<int64_t, std::string>> snapshots;  // frame, PNG file
+    std::string recordFile;                                  // --record: every outside input goes into this tape
+    std::string replayFile;                                  // --replay: the inputs come from this tape instead
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "engine/log.h"
+#include "engine/record/input_tape.h"
 #include "script/scripts.h"
 
 namespace orn {
@@ -55,10 +56,15 @@ void OrnNetwork::connectServer(const std::string& ip, int32_t port) {
     reConnectServer();
 }
 
+bool OrnNetwork::isConnected() const {
+    // Changed by the I/O thread at any moment: a recorded run keeps what the scripts saw.
+    return engine::record::readingFlag(engine::record::Kind::SocketConnected, mSocket && mSocket->isConnected());
+}
+
 void OrnNetwork::reConnectServer() {
     if (isConnected()) disconnectServer();
     mIsConnectOK = false;
-    mSocket->connection(mIP, mPort);
+    if (!network_tape::connectSent(mIP, mPort)) mSocket->connection(mIP, mPort);
 }
 
 void OrnNetwork::disconnectServer() { replaceSocket(); }
@@ -87,11 +93,13 @@ void OrnNetwork::send(std::span<const uint8_t> msg) {
                                  (mUseRandomHead ? " with its check id" : "") +
                                  " does not fit the 2-byte length prefix (at most " +
                                  std::to_string(kMaxShortPrefix - (mUseRandomHead ? kCheckIdLength : 0)) + " bytes)");
+    const std::optional<uint16_t> checkId = mUseRandomHead ? std::optional(NextCheckID()) : std::nullopt;
+    if (network_tape::messageSent(msg, checkId)) return;
     if (shortPrefix)
         mSocket->write(static_cast<uint16_t>(body));
     else
         mSocket->write(static_cast<int32_t>(body));
-    if (mUseRandomHead) mSocket->write(NextCheckID());
+    if (checkId) mSocket->write(*checkId);
     mSocket->write(msg, static_cast<int32_t>(msg.size()));
     mSocket->needSend();
 }
@@ -136,7 +144,15 @@ size_t OrnNetwork::queuedMessages() const { return mQueued; }
 
 void OrnNetwork::deliverQueued() {
     // A script that runs a frame pass from "OnNetworkReceived" finds delivery under way.
-    if (mQueued == 0 || mInDelivery) return;
+    if (mInDelivery) return;
+    if (auto replayed = network_tape::replayedDelivery()) {
+        deliver(replayed->size(), [&](size_t i) {
+            const std::string& m = (*replayed)[i];
+            return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m.data()), m.size());
+        });
+        return;
+    }
+    if (mQueued == 0) return;
     // Taken out under the lock and delivered outside it: a script that disconnects from
     // "OnNetworkReceived" waits for the I/O thread, which may be waiting for this lock.
     {
@@ -144,17 +160,27 @@ void OrnNetwork::deliverQueued() {
         mDelivering.swap(mMsgQueue);
         mQueued = 0;
     }
-    mInDelivery = true;
     // Each message as exactly its own bytes: the pooled buffer may be longer.
-    mSocketReceivedFunction.callEach(
-        mDelivering.size(),
-        [this](size_t i) {
-            const OrnMessageLuaString& message = *mDelivering[i];
-            return std::span<const uint8_t>(message.getBuffer().data(), size_t(message.getLength()));
-        },
-        [](const std::exception& e) { engine::Log::error(e.what()); });
-    mInDelivery = false;
+    deliver(mDelivering.size(), [this](size_t i) {
+        const OrnMessageLuaString& message = *mDelivering[i];
+        return std::span<const uint8_t>(message.getBuffer().data(), size_t(message.getLength()));
+    });
     OrnMessageLuaString::clear(mDelivering);
+}
+
+void OrnNetwork::deliver(size_t count, const OrnBytesFunction::BytesAt& bytesAt) {
+    network_tape::noteDelivery(count, bytesAt);
+    mInDelivery = true;
+    mSocketReceivedFunction.callEach(count, bytesAt, [](const std::exception& e) { engine::Log::error(e.what()); });
+    mInDelivery = false;
+}
+
+bool OrnNetwork::reported(network_tape::Report report, std::atomic<bool>& flag) {
+    const bool real = flag.exchange(false);
+    std::string error = real ? errorMessage() : std::string();
+    if (!network_tape::reported(report, real, error)) return false;
+    if (network_tape::replaying()) setErrorMessage(error);
+    return true;
 }
 
 void OrnNetwork::learnReceivedFunction() {
@@ -167,8 +193,9 @@ void OrnNetwork::learnReceivedFunction() {
 
 void OrnNetwork::onUpdate(float dtTime, float unscaleDtTime) {
     if (mReceiverLearned) deliverQueued();
-    if (mIsError.exchange(false)) mScriptSlot.callSelf(kOnConnectError);
-    if (mIsConnectOK.exchange(false)) {
+    using network_tape::Report;
+    if (reported(Report::ConnectError, mIsError)) mScriptSlot.callSelf(kOnConnectError);
+    if (reported(Report::ConnectOK, mIsConnectOK)) {
         const bool first = !mReceiverLearned;
         mUnconnectedSendLogged = false;
         learnReceivedFunction();
@@ -176,7 +203,7 @@ void OrnNetwork::onUpdate(float dtTime, float unscaleDtTime) {
         // Messages that came before the first report are delivered after it, not lost.
         if (first) deliverQueued();
     }
-    if (mIsConnectLost.exchange(false)) mScriptSlot.callSelf(kOnConnectLost);
+    if (reported(Report::ConnectLost, mIsConnectLost)) mScriptSlot.callSelf(kOnConnectLost);
 }
 
 void OrnNetwork::onReset() {
