@@ -91,6 +91,7 @@ TEST_F(InputTapeTest, AReplayThatReadsOrLeavesDifferentInputDivergesNamingTheFra
         EXPECT_EQ(tape.divergence(),
                   "replay diverged at frame 5: the game read a clock reading that the recording did not read in this "
                   "frame");
+        ASSERT_FALSE(errors().empty());
         EXPECT_EQ(errors().back(), tape.divergence());
     }
     {
