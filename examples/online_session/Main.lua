@@ -28,7 +28,7 @@ function OnNetworkReceived(bytes)
     local reply = F.OrnMessageBase.create(F.OrnByteStream("\0" .. bytes), #bytes + 1)
     log("reply " .. replies .. " is message " .. reply.mMsgType .. " of " .. #bytes .. " bytes")
     if replies == 2 then
-        log("the session is over")
+        log("the session is over at " .. os.date("%Y-%m-%d %H:%M:%S"))
         Engine.Application.quit(0)
     end
 end

@@ -115,19 +115,12 @@ std::optional<OrnPlatform::PlatformName> parsePlatform(const std::string& name) 
     return std::nullopt;
 }
 
-// The headless microphone hears the file; the stand-in Java side grants its permission.
-bool plugMicrophone(const std::string& path) {
-    std::string error;
-    auto sound = engine::readWavFile(path, error);
-    if (!sound) {
-        std::fprintf(stderr, "orn: --mic: %s\n", error.c_str());
-        return false;
-    }
-    engine::Microphone::setSource(std::move(sound->samples), sound->frequency);
+// The headless microphone hears the sound; the stand-in Java side grants its permission.
+void plugMicrophone(engine::WavSound sound) {
+    engine::Microphone::setSource(std::move(sound.samples), sound.frequency);
     platform::JavaStandIn::Answer granted;
     granted.value.flag = true;
     platform::JavaStandIn::shared()->setAnswer("Tools", "MicEnabled", granted);
-    return true;
 }
 
 }  // namespace
@@ -296,7 +289,16 @@ int runHost(const RunOptions& given) {
             "fast mode (--fast): frames run as fast as possible; sockets, web requests, downloads and "
             "worker jobs still take wall time",
             OrnLog::LogType::Game);
-    if (!options.micFile.empty() && !plugMicrophone(options.micFile)) return kExitNoInput;
+    std::optional<engine::WavSound> sound;
+    if (!options.micFile.empty() && !tape->replaying()) {
+        std::string error;
+        sound = engine::readWavFile(options.micFile, error);
+        if (!sound) {
+            std::fprintf(stderr, "orn: --mic: %s\n", error.c_str());
+            return kExitNoInput;
+        }
+    }
+    if (sound = tape->microphone(std::move(sound)); sound) plugMicrophone(std::move(*sound));
 
     // The first scene: an "App" object carrying the boot component, which boots on creation.
     auto app = engine::SceneObject::create("App");

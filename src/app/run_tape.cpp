@@ -7,6 +7,7 @@
 
 #include "app/exit_code.h"
 #include "app/parse_number.h"
+#include "engine/record/input_events.h"
 #include "engine/time.h"
 
 namespace orn::app {
@@ -90,6 +91,27 @@ std::optional<RunTape> RunTape::open(RunOptions& options, std::string& error) {
         run.tape_ = std::make_unique<InputTape>(std::move(*records));
     }
     return run;
+}
+
+std::optional<engine::WavSound> RunTape::microphone(std::optional<engine::WavSound> sound) {
+    if (!tape_) return sound;
+    std::vector<engine::WavSound> sounds;
+    if (sound) sounds.push_back(std::move(*sound));
+    engine::record::passEvents(
+        Kind::Microphone, 8, sounds,
+        [](PayloadWriter& w, const engine::WavSound& s) {
+            w.i32(s.frequency).u32(static_cast<uint32_t>(s.samples.size()));
+            for (float sample : s.samples) w.f32(sample);
+        },
+        [](PayloadReader& r) {
+            engine::WavSound s;
+            s.frequency = r.i32();
+            s.samples.resize(r.count(4));
+            for (float& sample : s.samples) sample = r.f32();
+            return s;
+        });
+    if (sounds.empty()) return std::nullopt;
+    return std::move(sounds.front());
 }
 
 bool RunTape::beforeFrame() {

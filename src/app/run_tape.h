@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/run_command.h"
+#include "engine/audio/wav_file.h"
 #include "engine/record/input_tape.h"
 #include "engine/record/tape_file.h"
 
@@ -25,6 +26,9 @@ public:
     ~RunTape();
 
     bool replaying() const { return tape_ && tape_->replaying(); }
+    // The sound the microphone hears (the --mic file): recording, written into the tape;
+    // replaying, replaced by the recorded one (nullopt: the recording had none).
+    std::optional<engine::WavSound> microphone(std::optional<engine::WavSound> sound);
     // Before each frame: false stops the run (a replay that diverged, or one whose recorded
     // frames have all run).
     bool beforeFrame();

@@ -38,7 +38,8 @@ kill "$server"
 wait "$server" 2>/dev/null
 server=
 code=0
-"$orn" run "$work/game" --replay "$work/run.tape" >"$work/replayed.log" 2>"$work/replay.err" || code=$?
+# The environment the game read is in the tape too.
+env -u ORN_WEB_URL -u ORN_GAME_PORT "$orn" run "$work/game" --replay "$work/run.tape" >"$work/replayed.log" 2>"$work/replay.err" || code=$?
 check "the replay ends as the recording did" 0 "$code"
 check "the replay logs what the recording logged" "" "$(diff <(untimed "$work/recorded.log") <(untimed "$work/replayed.log"))"
 check "the replay says what it did" "orn: replayed $(sed -n 's/^orn: recorded \([0-9]*\) frames.*/\1/p' "$work/record.err") frames of $work/run.tape" "$(cat "$work/replay.err")"
@@ -66,4 +67,19 @@ check "a diverging replay exits 8" 8 "$code"
 check "and names the frame and the difference" 1 \
     "$(grep -c "replay diverged at frame 0: the game sent a different HTTP request than recorded: recorded (frame 0) request 1: POST $ORN_WEB_URL with a [0-9]*-byte body '[^']*'; now request 1: POST $ORN_WEB_URL" "$work/diverged.err")"
 check "the log has it as an error line" 1 "$(grep -c "error: .*replay diverged at frame 0" "$work/diverged.log")"
+
+# Lines typed into the REPL are input too: the replay runs each in the frame it ran in, with
+# no terminal, and prints the same answers (the frame number and the wall clock among them).
+{
+    printf 'Engine.Time.frameCount\n'
+    sleep 0.3
+    printf 'Engine.Time.frameCount, os.date("%%H:%%M:%%S"), os.time()\n'
+    sleep 0.2
+    printf 'Engine.Application.quit(3)\n'
+} | "$orn" run "$src/tests/diagnostics/console_game" --repl --record "$work/repl.tape" --frames 900 >"$work/repl.log" 2>/dev/null
+code=0
+"$orn" run "$src/tests/diagnostics/console_game" --replay "$work/repl.tape" </dev/null >"$work/repl-replayed.log" 2>/dev/null || code=$?
+check "the replayed REPL quits as the recorded one did" 3 "$code"
+check "the REPL's answers were recorded" 2 "$(grep -c -E '^[0-9]+' "$work/repl.log")"
+check "the replayed REPL answers the same in the same frames" "" "$(diff <(untimed "$work/repl.log") <(untimed "$work/repl-replayed.log"))"
 report_checks replay_run

@@ -1,38 +1,6 @@
 #include "engine/record/input_events.h"
 
-#include "engine/record/input_tape.h"
-
 namespace orn::engine::record {
-
-namespace {
-
-// Recording writes `events` when there are some; replaying replaces them by the frame's
-// recorded ones, or none.
-template <typename Event, typename Put, typename Get>
-void passEvents(Kind kind, size_t eventBytes, std::vector<Event>& events, Put put, Get get) {
-    InputTape* tape = InputTape::active();
-    if (!tape) return;
-    if (!tape->replaying()) {
-        if (events.empty()) return;
-        PayloadWriter w;
-        w.u32(static_cast<uint32_t>(events.size()));
-        for (const Event& e : events) put(w, e);
-        tape->note(kind, w.take());
-        return;
-    }
-    events.clear();
-    auto payload = tape->due(kind);
-    if (!payload) return;
-    PayloadReader r(*payload);
-    const uint32_t n = r.count(eventBytes);
-    for (uint32_t i = 0; i < n; ++i) events.push_back(get(r));
-    if (!r.whole()) {
-        events.clear();
-        tape->diverge("a malformed " + kindName(kind) + " in the recording");
-    }
-}
-
-}  // namespace
 
 void passKeyEvents(std::vector<std::pair<KeyCode, bool>>& events) {
     passEvents(

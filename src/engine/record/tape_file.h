@@ -38,8 +38,9 @@ enum class Kind : uint8_t {
     HttpRequest = 12,      // a web request sent: string method, string url, string body
     HttpResponse = 13,     // its answer: u32 request number, string error, string body
     Microphone = 14,       // samples the microphone gave: f32 each
-    PlatformMessage = 15,  // a message from the platform side: string name, string text
+    PlatformMessage = 15,  // the platform side's messages a frame delivers: count, then (object, method, text)
     Download = 16,         // a download's or unpack's result: u32 number, u8 ok, string text
+    Environment = 17,      // an environment variable's reading: "1" and the value, or "0" when unset
     End = 255,             // the last record: u32 frames run, i32 exit code
 };
 
