@@ -82,4 +82,19 @@ code=0
 check "the replayed REPL quits as the recorded one did" 3 "$code"
 check "the REPL's answers were recorded" 2 "$(grep -c -E '^[0-9]+' "$work/repl.log")"
 check "the replayed REPL answers the same in the same frames" "" "$(diff <(untimed "$work/repl.log") <(untimed "$work/repl-replayed.log"))"
+
+# Downloads that resume after every cut and the unpacking of what they fetched: the replay
+# fetches nothing, finds each file as the recording left it and sees each unpack end in the
+# same frame. The lines the download's worker thread logs are not the game's: left aside.
+code=0
+sh "$src/examples/update/run.sh" "$orn" "$work/update" --record "$work/update.tape" >"$work/update.log" 2>/dev/null ||
+    code=$?
+check "the recorded update ends well" 0 "$code"
+code=0
+"$orn" run "$work/update/game" --replay "$work/update.tape" >"$work/update-replayed.log" 2>/dev/null || code=$?
+check "the replayed update ends well" 0 "$code"
+worker='开始下载线程|下载文件的长度|剩余下载长度|下载完成'
+check "the replayed update logs what the recorded one logged" "" \
+    "$(diff <(untimed "$work/update.log" | grep -v -E "$worker") <(untimed "$work/update-replayed.log"))"
+check "both downloaded, resumed and unpacked" 2 "$(grep -c -e 'update.zip interrupted at 20000 bytes' -e 'update: ok' "$work/update-replayed.log")"
 report_checks replay_run

@@ -101,7 +101,8 @@ T readingOf(Kind kind, T real, Put put, Get get) {
     if (!tape) return real;
     PayloadWriter w;
     (w.*put)(real);
-    PayloadReader r(tape->reading(kind, w.take()));
+    const std::string seen = tape->reading(kind, w.take());
+    PayloadReader r(seen);
     const T value = (r.*get)();
     if (r.whole()) return value;
     tape->diverge("a malformed " + kindName(kind) + " in the recording");

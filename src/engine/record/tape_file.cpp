@@ -74,7 +74,15 @@ std::string kindName(Kind kind) {
         case Kind::PlatformMessage:
             return "platform message";
         case Kind::Download:
-            return "download result";
+            return "download state";
+        case Kind::Environment:
+            return "environment variable reading";
+        case Kind::DownloadRequest:
+            return "download request";
+        case Kind::DownloadBusy:
+            return "download state reading";
+        case Kind::Unpack:
+            return "unpack progress";
         case Kind::End:
             return "end record";
     }

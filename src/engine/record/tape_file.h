@@ -39,8 +39,11 @@ enum class Kind : uint8_t {
     HttpResponse = 13,     // its answer: u32 request number, string error, string body
     Microphone = 14,       // samples the microphone gave: f32 each
     PlatformMessage = 15,  // the platform side's messages a frame delivers: count, then (object, method, text)
-    Download = 16,         // a download's or unpack's result: u32 number, u8 ok, string text
+    Download = 16,         // a download's state in a frame (docs/replay_format.md)
     Environment = 17,      // an environment variable's reading: "1" and the value, or "0" when unset
+    DownloadRequest = 18,  // a download started: string url, string file, u8 resumed
+    DownloadBusy = 19,     // a reading of whether a download was under way as one started: u32 0 or 1
+    Unpack = 20,           // an unpack job's view in a frame: u8 state, f64 done, f64 total
     End = 255,             // the last record: u32 frames run, i32 exit code
 };
 
