@@ -85,9 +85,9 @@ check "the replayed REPL answers the same in the same frames" "" "$(diff <(untim
 
 # Downloads that resume after every cut and the unpacking of what they fetched: the replay
 # fetches nothing, finds each file as the recording left it and sees each unpack end in the
-# same frame. The lines the download's worker thread logs are not the game's: left aside.
+# same frame (the recording is paced, so the replay must wait for them). The lines the download's worker thread logs are not the game's: left aside.
 code=0
-sh "$src/examples/update/run.sh" "$orn" "$work/update" --record "$work/update.tape" >"$work/update.log" 2>/dev/null ||
+sh "$src/examples/update/run.sh" "$orn" "$work/update" --realtime --record "$work/update.tape" >"$work/update.log" 2>/dev/null ||
     code=$?
 check "the recorded update ends well" 0 "$code"
 code=0
