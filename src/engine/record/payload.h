@@ -40,32 +40,12 @@ class PayloadReader {
 public:
     explicit PayloadReader(std::string_view bytes) : bytes_(bytes) {}
 
-    uint8_t u8() {
-        uint8_t v = 0;
-        raw(&v, 1);
-        return v;
-    }
-    uint32_t u32() {
-        uint32_t v = 0;
-        raw(&v, 4);
-        return v;
-    }
-    int32_t i32() { return static_cast<int32_t>(u32()); }
-    int64_t i64() {
-        int64_t v = 0;
-        raw(&v, 8);
-        return v;
-    }
-    float f32() {
-        float v = 0;
-        raw(&v, 4);
-        return v;
-    }
-    double f64() {
-        double v = 0;
-        raw(&v, 8);
-        return v;
-    }
+    uint8_t u8() { return get<uint8_t>(); }
+    uint32_t u32() { return get<uint32_t>(); }
+    int32_t i32() { return get<int32_t>(); }
+    int64_t i64() { return get<int64_t>(); }
+    float f32() { return get<float>(); }
+    double f64() { return get<double>(); }
     std::string str() {
         const uint32_t n = u32();
         if (!ok_ || n > bytes_.size() - at_) return fail();
@@ -88,6 +68,13 @@ private:
         ok_ = false;
         at_ = bytes_.size();
         return {};
+    }
+    // A number as it lies in the payload (little-endian, as in memory); 0 past the end.
+    template <typename T>
+    T get() {
+        T v{};
+        raw(&v, sizeof v);
+        return v;
     }
     void raw(void* v, size_t n) {
         if (!ok_ || n > bytes_.size() - at_) {
