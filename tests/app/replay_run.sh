@@ -97,4 +97,17 @@ worker='开始下载线程|下载文件的长度|剩余下载长度|下载完成
 check "the replayed update logs what the recorded one logged" "" \
     "$(diff <(untimed "$work/update.log" | grep -v -E "$worker") <(untimed "$work/update-replayed.log"))"
 check "both downloaded, resumed and unpacked" 2 "$(grep -c -e 'update.zip interrupted at 20000 bytes' -e 'update: ok' "$work/update-replayed.log")"
+
+# The microphone's sound and the platform side's messages: the replay hears the recorded tone
+# with no --mic file and gets the Java side's message in the same frame.
+platform=$src/tests/platform/run
+"$orn" pack-scripts "$platform/scripts" "$work/platform" --loose >/dev/null
+code=0
+"$orn" run "$work/platform" --fast --mic "$platform/tone.wav" --fps 8 --frames 100 --record "$work/platform.tape" \
+    >"$work/platform.log" 2>/dev/null || code=$?
+check "the recorded platform run passes its checks" "0 1" "$code $(grep -c 'PLATFORM OK' "$work/platform.log")"
+code=0
+"$orn" run "$work/platform" --replay "$work/platform.tape" >"$work/platform-replayed.log" 2>/dev/null || code=$?
+check "the replayed one too, without the WAV file" 0 "$code"
+check "and logs the same" "" "$(diff <(untimed "$work/platform.log") <(untimed "$work/platform-replayed.log"))"
 report_checks replay_run

@@ -5,8 +5,11 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "engine/input.h"
 #include "engine/random.h"
+#include "engine/scene/send_message.h"
 #include "engine/time.h"
 #include "engine_fixture.h"
 
@@ -17,10 +20,21 @@ using engine::testing::EngineTest;
 
 // What a run saw from outside, frame by frame.
 struct Seen {
-    std::vector<int> draws;          // the generator, seeded by the OS at the reset
-    std::vector<int64_t> keyFrames;  // the frames where Space went down
-    std::vector<double> clock;       // wall-clock readings of frame 3
+    std::vector<int> draws;             // the generator, seeded by the OS at the reset
+    std::vector<int64_t> keyFrames;     // the frames where Space went down
+    std::vector<int64_t> touchFrames;   // the frames with a finger on the screen
+    std::vector<double> clock;          // wall-clock readings of frame 3
+    std::vector<std::string> messages;  // the platform side's, with the frame they came in
     bool operator==(const Seen&) const = default;
+};
+
+struct Bridge : Behaviour, MessageReceiver {
+    explicit Bridge(std::vector<std::string>& heard) : heard(heard) {}
+    bool receiveMessage(std::string_view method, const std::string& text) override {
+        heard.push_back(fmt::format("{} {}({})", Time::frameCount(), method, text));
+        return true;
+    }
+    std::vector<std::string>& heard;
 };
 
 class InputTapeTest : public EngineTest {
@@ -32,15 +46,22 @@ protected:
     }
 
     // Five frames; `inject` presses Space from another thread before frame 2, as a device's
-    // input thread does.
+    // input thread does, and taps, and the platform side posts a message before frame 4.
     Seen run(bool inject) {
         Seen seen;
         engine.reset();  // draws the generator's seed from the OS
+        SceneObject::create("Bridge")->addComponent<Bridge>(seen.messages);
         for (int i = 0; i < 3; ++i) seen.draws.push_back(Random::rangeInt(0, 1 << 30));
         for (int frame = 1; frame <= 5; ++frame) {
-            if (inject && frame == 2) std::thread([] { Input::injectKeyDown(KeyCode::Space); }).join();
+            if (inject && frame == 2)
+                std::thread([] {
+                    Input::injectKeyDown(KeyCode::Space);
+                    Input::injectTap({10, 20});
+                }).join();
+            if (inject && frame == 4) std::thread([] { SendMessage::post("Bridge", "paid", "order 7"); }).join();
             engine.step(1.0f / 30);
             if (Input::getKeyDown(KeyCode::Space)) seen.keyFrames.push_back(Time::frameCount());
+            if (!Input::touches().empty()) seen.touchFrames.push_back(Time::frameCount());
             if (frame == 3) seen.clock = {Time::realtimeSinceStartup(), Time::realtimeSinceStartup()};
         }
         return seen;
@@ -74,6 +95,8 @@ protected:
 TEST_F(InputTapeTest, AReplaySeesTheRecordedSeedKeysAndClockWithoutTheirSources) {
     const Seen live = record();
     ASSERT_EQ(live.keyFrames, std::vector<int64_t>{2});
+    ASSERT_EQ(live.touchFrames, (std::vector<int64_t>{2, 3}));
+    ASSERT_EQ(live.messages, std::vector<std::string>{"4 paid(order 7)"});
     InputTape tape(recorded());
     const Seen replayed = run(false);
     EXPECT_EQ(replayed, live);
