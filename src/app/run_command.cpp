@@ -91,9 +91,10 @@ const char* const kRunHelp =
       --repl                 run each line typed on standard input as Lua in the game's state
                              between frames and print its results (errors with their traceback);
                              for development; frames run in real time
-      --record FILE          write every input that reaches the game from outside (frames,
-                             clock readings, seeds, keys and touches, console lines, socket
-                             and web answers) into FILE, to replay the run later
+      --record FILE          write every input that reaches the game from outside (clock
+                             readings, seeds, keys and touches, console lines, socket, web
+                             and download answers, unpack timing, the microphone, platform
+                             messages) into FILE, with its frame, to replay the run later
       --replay FILE          run again as recorded in FILE, with no network: the same inputs
                              in the same frames, so the same log; the frame options come from
                              FILE and the frames run as fast as possible. A game that sends
