@@ -96,6 +96,19 @@ TEST(TapeFileTest, DamagedTruncatedAndForeignTapesAreRefusedNamingTheOffset) {
     }
 }
 
+// Every cut and every flipped byte of a tape is refused or read back whole, never more.
+TEST(TapeFileTest, NoCutOrFlippedByteIsReadAsSomethingElse) {
+    const std::string good = tapeOf(kRun);
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+        std::string error;
+        EXPECT_FALSE(parseTape(flipped, error)) << "flipped at " << at;
+        EXPECT_FALSE(parseTape(good.substr(0, at), error)) << "cut at " << at;
+        fuzzTapeFile(reinterpret_cast<const uint8_t*>(flipped.data()), flipped.size());
+    }
+}
+
 TEST(TapeFileTest, TheWriterRefusesARecordPastTheBoundAndEverythingAfterIt) {
     const auto path = std::filesystem::temp_directory_path() / ("tape_bound_test_" + std::to_string(::getpid()));
     TapeWriter writer;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -238,6 +239,17 @@ std::optional<std::vector<Record>> readTapeFile(const std::string& path, std::st
     auto records = parseTape(bytes, error);
     if (!records) error = path + ": " + error;
     return records;
+}
+
+int fuzzTapeFile(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    const auto records = parseTape(bytes, error);
+    if (!records) return 0;
+    std::string again(bytes.substr(0, kTapeHeaderSize));
+    for (const Record& r : *records) again += encodeRecord(r);
+    if (again != bytes) std::abort();
+    return 0;
 }
 
 }  // namespace orn::engine::record

@@ -94,6 +94,10 @@ std::optional<std::vector<Record>> readTapeFile(const std::string& path, std::st
 // The bytes of one record as the file holds them.
 std::string encodeRecord(const Record& record);
 
+// The fuzzing entry: any bytes are parsed without harm, and what parses encodes back into
+// the same bytes.
+int fuzzTapeFile(const uint8_t* data, size_t size);
+
 // CRC-32 (the IEEE polynomial, as zip and PNG use it).
 uint32_t crc32(std::string_view bytes, uint32_t crc = 0);
 
