@@ -14,6 +14,8 @@ seed() {  # target, seed name, source file
 
 "$orn" pack-scripts ../examples/routines "$work/packed" >/dev/null
 seed script_package routines.data "$work/packed/Assets/Scripts/scripts.data"
+"$orn" run "$work/packed" --frames 20 --record "$work/run.tape" >/dev/null 2>&1  # a short run: a seed
+seed tape_file run.tape "$work/run.tape"
 "$orn" bundle ../examples/assets/bundles "$work/bundles" >/dev/null
 seed asset_bundle_index hero "$work/bundles/hero"  # entries, dependencies and sub-objects
 seed asset_bundle_index AssetsManager "$work/bundles/AssetsManager"  # the manifest bundle

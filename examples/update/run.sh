@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs the update example against a local `orn devserver` that cuts every answer after
-# 4000 bytes, so the download has to resume many times. Usage: run.sh ORN OUT_DIR
+# 4000 bytes, so the download has to resume many times. Usage: run.sh ORN OUT_DIR [run options]
 set -eu
 orn=$1
 out=$2
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$out"
 mkdir -p "$out/www/res/art" "$out/www/res/text"
@@ -18,4 +19,4 @@ server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$out/port" ] && break; sleep 0.1; done
 echo "http://127.0.0.1:$(cat "$out/port")/" > "$out/game/server.txt"
-"$orn" run "$out/game" --fast
+"$orn" run "$out/game" --fast "$@"

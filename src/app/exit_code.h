@@ -13,6 +13,8 @@ enum ExitCode : int {
     kExitCannotWrite = 5,   // an output file could not be written
     kExitCannotListen = 6,  // `orn devserver`: an endpoint could not listen
     kExitTestsFailed = 7,   // `orn test`: a test failed
+    // `orn run --replay`: the scripts did not do what the recording did
+    kExitReplayDiverged = 8,
 };
 
 }  // namespace orn::app

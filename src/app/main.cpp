@@ -27,7 +27,7 @@ const char* const kOutro = R"(  help, --help, -h           show this text; `orn 
 exit codes: a game's own quit code, else 0 success, 1 the game did not boot, 2 a mistake
 on the command line, 3 a folder or file to read is missing, 4 an error was logged (run
 --strict), 5 an output file could not be written, 6 a server could not listen, 7 a test
-failed (orn test)
+failed (orn test), 8 a replay diverged from its recording (orn run --replay)
 )";
 
 int usageError(const std::string& message) {

@@ -16,6 +16,7 @@
 #include "app/host_setup.h"
 #include "app/parse_number.h"
 #include "app/plain_scripts.h"
+#include "app/run_tape.h"
 #include "app/script_watcher.h"
 #include "app/snapshot_taker.h"
 #include "app/stop_signals.h"
@@ -100,6 +101,15 @@ const char* const kRunHelp =
                              every script; OnReload(changedNames) is called; a version that
                              fails is logged and the old code runs on; frames run in real
                              time (docs/dev_loop.md)
+      --record FILE          write every input that reaches the game from outside (clock
+                             readings, seeds, keys and touches, console lines, socket, web
+                             and download answers, unpack timing, the microphone, platform
+                             messages) into FILE, with its frame, to replay the run later
+      --replay FILE          run again as recorded in FILE, with no network: the same inputs
+                             in the same frames, so the same log; the frame options come from
+                             FILE and the frames run as fast as possible. A game that sends
+                             something else than it did stops, naming the frame and the
+                             difference (exit 8). docs/dev_loop.md
       --des-key KEY          the web services' 8-byte DES key (default: $ORN_DES_KEY, else
                              the built-in key); prefer the variable, which others cannot
                              see in the process list
@@ -116,19 +126,12 @@ std::optional<OrnPlatform::PlatformName> parsePlatform(const std::string& name) 
     return std::nullopt;
 }
 
-// The headless microphone hears the file; the stand-in Java side grants its permission.
-bool plugMicrophone(const std::string& path) {
-    std::string error;
-    auto sound = engine::readWavFile(path, error);
-    if (!sound) {
-        std::fprintf(stderr, "orn: --mic: %s\n", error.c_str());
-        return false;
-    }
-    engine::Microphone::setSource(std::move(sound->samples), sound->frequency);
+// The headless microphone hears the sound; the stand-in Java side grants its permission.
+void plugMicrophone(engine::WavSound sound) {
+    engine::Microphone::setSource(std::move(sound.samples), sound.frequency);
     platform::JavaStandIn::Answer granted;
     granted.value.flag = true;
     platform::JavaStandIn::shared()->setAnswer("Tools", "MicEnabled", granted);
-    return true;
 }
 
 }  // namespace
@@ -188,6 +191,14 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             (arg == "--console" ? options.console : options.repl) = true;
         } else if (arg == "--watch") {
             options.watch = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            auto v = value("a tape file");
+            if (!v) return std::nullopt;
+            (arg == "--record" ? options.recordFile : options.replayFile) = *v;
+            if (!options.recordFile.empty() && !options.replayFile.empty()) {
+                error = "--record and --replay exclude each other";
+                return std::nullopt;
+            }
         } else if (arg == "--strict") {
             options.strict = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -248,6 +259,12 @@ int runHost(const RunOptions& given) {
             return kExitUsage;
         }
     }
+    std::string tapeError;
+    std::optional<RunTape> tape = RunTape::open(options, tapeError);
+    if (!tape) {
+        std::fprintf(stderr, "orn: %s\n", tapeError.c_str());
+        return options.replayFile.empty() ? kExitCannotWrite : kExitNoInput;
+    }
     std::optional<DemoFolder> demo;
     std::error_code ec;
     if (options.dataDir.empty()) {
@@ -291,7 +308,16 @@ int runHost(const RunOptions& given) {
             "fast mode (--fast): frames run as fast as possible; sockets, web requests, downloads and "
             "worker jobs still take wall time",
             OrnLog::LogType::Game);
-    if (!options.micFile.empty() && !plugMicrophone(options.micFile)) return kExitNoInput;
+    std::optional<engine::WavSound> sound;
+    if (!options.micFile.empty() && !tape->replaying()) {
+        std::string error;
+        sound = engine::readWavFile(options.micFile, error);
+        if (!sound) {
+            std::fprintf(stderr, "orn: --mic: %s\n", error.c_str());
+            return kExitNoInput;
+        }
+    }
+    if (sound = tape->microphone(std::move(sound)); sound) plugMicrophone(std::move(*sound));
 
     // Watching from before the boot: an endless loop in "Main.lua" or `Main` is stopped too.
     std::optional<Watchdog> watchdog;
@@ -315,24 +341,26 @@ int runHost(const RunOptions& given) {
     }
     if (options.console || options.repl)
         app->addComponent<TerminalConsole>(
-            options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl, STDIN_FILENO, stdout);
+            options.console ? TerminalConsole::Mode::Console : TerminalConsole::Mode::Repl,
+            tape->replaying() ? -1 : STDIN_FILENO, stdout);  // replaying, the lines come from the tape
     StopSignals stopSignals;
     engine::RunOptions frames;
     frames.frames = options.frames;
     frames.fps = options.fps;
-    frames.realtime = !options.fast;
+    frames.realtime = !options.fast && !tape->replaying();
     std::optional<FastModeWaits> fastWaits;
     if (options.fast) fastWaits.emplace(options.fps);
-    frames.beforeFrame = [&watchdog, &fastWaits] {
+    frames.beforeFrame = [&watchdog, &fastWaits, &tape] {
         if (watchdog) watchdog->beat();
         if (fastWaits) fastWaits->frameBegins();
+        if (!tape->beforeFrame()) return false;
         if (!StopSignals::received()) return true;
         OrnLog::LogWarning(std::string("stopping on ") + strsignal(StopSignals::received()) +
                                ": the game shuts down as at a quit (send it again to end at once)",
                            OrnLog::LogType::Game);
         return false;
     };
-    int code = engine::Engine::instance().run(frames);
+    int code = tape->finish(engine::Engine::instance().run(frames));
     engine::Engine::instance().reset();  // destroys the boot scene, which releases the framework
     if (StopSignals::received()) return StopSignals::exitCode();
     if (code == kExitOk && options.strict && log.errorCount() > 0) {

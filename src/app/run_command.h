@@ -32,6 +32,8 @@ struct RunOptions {
     bool repl = false;     // lines on standard input run as Lua in the game's state
     std::vector<std::pair<int64_t, std::string>> snapshots;  // frame, PNG file
     bool watch = false;                                      // --watch: edited scripts reload into the running game
+    std::string recordFile;                                  // --record: every outside input goes into this tape
+    std::string replayFile;                                  // --replay: the inputs come from this tape instead
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/config.h"
 #include "core/object.h"
 #include "diagnostics/console_command.h"
+#include "engine/record/input_tape.h"
 #include "script/script_component.h"
 #include "script/scripts.h"
 
@@ -68,6 +69,7 @@ void TerminalConsole::update() {
         std::lock_guard lock(mutex_);
         lines.swap(lines_);
     }
+    engine::record::passTexts(engine::record::Kind::Console, lines);
     for (const std::string& line : lines) {
         if (mode_ == Mode::Console) {
             diagnostics::postConsoleCommand(line);

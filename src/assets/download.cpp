@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <pthread.h>
 #include <sched.h>
@@ -14,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "assets/download_tape.h"
 #include "assets/file_size_signal.h"
 #include "assets/http_range.h"
 #include "core/config.h"
@@ -275,7 +277,7 @@ OrnDownload::OrnDownload() {
 OrnDownload::~OrnDownload() { clear(); }
 
 bool OrnDownload::downloadFile(const std::string& url, const std::string& savePath, bool isNeedContinueLoad) {
-    const bool busy = mIsDownloading.load();
+    const bool busy = download_tape::busy(mIsDownloading.load());
     clear();
     if (busy) return false;
     mTotalFileSize = 0;
@@ -306,6 +308,10 @@ bool OrnDownload::downloadFile(const std::string& url, const std::string& savePa
         OrnLog::LogError("下载过程中出现错误: " + mErrorCode, LogType::Download);
         mIsDownloading = false;
         mIsDownloadOK = true;
+        return true;
+    }
+    if (download_tape::started(url, savePath, isNeedContinueLoad)) {  // replaying: the tape answers
+        clear();
         return true;
     }
     if (nbytes.empty()) nbytes.resize(kBlockSize);
@@ -356,20 +362,36 @@ void OrnDownload::clear() {
 
 void OrnDownload::onUpdate(float dtTime, float unscaleDtTime) {
     OrnObject::onUpdate(dtTime, unscaleDtTime);
-    const int64_t total = mTotalFileSize.load();
-    if (mIsDownloading.load() && total > 0 && mDownloadDelegate)
-        mDownloadDelegate->call({Value(total), Value(mCurrentFileStreamPosition.load())});
-    if (!mIsDownloadOK.exchange(false, std::memory_order_acquire)) return;
+    // What the worker published, read once: the frame's state, which a recorded run keeps.
+    download_tape::State now;
+    now.downloading = mIsDownloading.load();
+    now.total = mTotalFileSize.load();
+    now.position = mCurrentFileStreamPosition.load();
+    if ((now.finished = mIsDownloadOK.exchange(false, std::memory_order_acquire))) {
+        now.error = std::exchange(mErrorCode, std::string());
+        now.failedStatus = mFailedStatus;
+        now.total = mTotalFileSize.load();
+        now.position = mCurrentFileStreamPosition.load();
+    }
+    now = download_tape::pass(std::move(now), mSaveFilePath);
+    if (download_tape::replaying()) {  // no worker: the recorded state stands for what it published
+        mIsDownloading = now.downloading;
+        mTotalFileSize = now.total;
+        mCurrentFileStreamPosition = now.position;
+        if (now.finished && !now.error.empty()) OrnLog::LogError("下载过程中出现错误: " + now.error, LogType::Download);
+    }
+    if (now.downloading && now.total > 0 && mDownloadDelegate)
+        mDownloadDelegate->call({Value(now.total), Value(now.position)});
+    if (!now.finished) return;
     int32_t code;
     std::string text;
-    if (mErrorCode.empty()) {
-        const bool complete = mCurrentFileStreamPosition.load() == mTotalFileSize.load();
+    if (now.error.empty()) {
+        const bool complete = now.position == now.total;
         code = complete ? 1 : 0;
         text = complete ? "下载成功!!" : "文件校验失败! 重新下载!";
     } else {
-        code = mFailedStatus == 404 ? -1 : 0;
-        text = mErrorCode;
-        mErrorCode.clear();
+        code = now.failedStatus == 404 ? -1 : 0;
+        text = now.error;
     }
     if (DelegatePtr done = mComplateDelegate) done->call({Value(code), Value(text)});
 }

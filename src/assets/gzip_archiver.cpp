@@ -13,6 +13,7 @@
 
 #include "assets/archive_reader.h"
 #include "assets/tar_entry.h"
+#include "assets/unpack_tape.h"
 #include "assets/unpack_target.h"
 #include "core/directory.h"
 #include "core/log.h"
@@ -99,19 +100,26 @@ void OrnGzipArchiver::UnGzipAsync(const std::string& inPath, const std::string& 
 void OrnGzipArchiver::onUpdate(float dtTime, float unscaleDtTime) {
     OrnObject::onUpdate(dtTime, unscaleDtTime);
     std::shared_ptr<UnGzipInfo> info = mInfo;
-    switch (info->state.load(std::memory_order_acquire)) {
-        case UnGzipInfo::Extracting:
-            if (mProgressCallback && info->totalSize.load() > 0)
-                mProgressCallback->call({Value(static_cast<uint32_t>(info->currentSize.load())),
-                                         Value(static_cast<uint32_t>(info->totalSize.load()))});
+    // Read once a frame, through the tape: a replay sees the job as the recording did. The
+    // job's states are numbered as the view's.
+    const auto view = unpack_tape::pass([&info] {
+        using V = unpack_tape::View;
+        return V{static_cast<V::State>(info->state.load(std::memory_order_acquire)),
+                 static_cast<double>(info->currentSize.load()), static_cast<double>(info->totalSize.load())};
+    });
+    switch (view.state) {
+        case unpack_tape::View::Running:
+            if (mProgressCallback && view.total > 0)
+                mProgressCallback->call(
+                    {Value(static_cast<uint32_t>(view.done)), Value(static_cast<uint32_t>(view.total))});
             break;
-        case UnGzipInfo::Finished:
+        case unpack_tape::View::Finished:
             if (mFinishCallback) {
                 info->state = UnGzipInfo::Idle;
                 mFinishCallback->call();
             }
             break;
-        case UnGzipInfo::Failed: {
+        case unpack_tape::View::Failed: {
             OrnLog::LogError(info->failedException, LogType::Other);
             info->state = UnGzipInfo::Idle;
             info->failedException.clear();

@@ -7,6 +7,7 @@
 
 #include <archive_entry.h>
 
+#include "assets/unpack_tape.h"
 #include "assets/unpack_target.h"
 #include "core/log.h"
 #include "core/thread.h"
@@ -170,7 +171,15 @@ ThreadDataPtr OrnZipArchiver::asyncCopyTo(const std::string& dir) {
 
 void OrnZipArchiver::onUpdate(float dtTime, float unscaleDtTime) {
     OrnObject::onUpdate(dtTime, unscaleDtTime);
-    if (mOutcome && mOutcome->failed.exchange(false, std::memory_order_acquire)) {
+    if (!mOutcome && !mTrdData) return;
+    // Read once a frame, through the tape: a replay sees the job as the recording did.
+    const auto view = unpack_tape::pass([this] {
+        using V = unpack_tape::View;
+        const float p = mTrdData ? mTrdData->process.load() : 0.0f;
+        if (mOutcome && mOutcome->failed.load(std::memory_order_acquire)) return V{V::Failed, p, 1};
+        return V{mTrdData ? (p >= 1.0f ? V::Finished : V::Running) : V::None, p, 1};
+    });
+    if (view.state == unpack_tape::View::Failed && mOutcome->failed.exchange(false, std::memory_order_acquire)) {
         std::string error;
         {
             std::lock_guard lock(mOutcome->mutex);
@@ -181,7 +190,7 @@ void OrnZipArchiver::onUpdate(float dtTime, float unscaleDtTime) {
         if (DelegatePtr fail = mFailCallback) fail->call();
     }
     if (!mTrdData) return;
-    const float p = mTrdData->process.load();
+    const auto p = static_cast<float>(view.done);
     if (p > 0.0f && p < 1.0f && mProgressCallback) {
         mProgressCallback->call({Value(p)});
     } else if (p >= 1.0f && mFinishCallback) {

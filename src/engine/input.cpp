@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/record/input_events.h"
+
 namespace orn::engine {
 
 namespace {
@@ -103,6 +105,7 @@ void latchTouches(Keyboard& k) {
     std::vector<Touch> waiting;
     std::vector<int> seen;
     std::lock_guard lock(k.pendingMutex);
+    record::passTouchEvents(k.pendingTouches);
     for (const Touch& event : k.pendingTouches) {
         if (std::find(seen.begin(), seen.end(), event.fingerId) != seen.end()) {
             waiting.push_back(event);
@@ -133,6 +136,7 @@ void Input::latch() {
         std::lock_guard lock(k.pendingMutex);
         events.swap(k.pending);
     }
+    record::passKeyEvents(events);
     k.wentDown.reset();
     k.wentUp.reset();
     for (auto [key, down] : events) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/record/input_tape.h"
+
 namespace orn::engine {
 
 namespace {
@@ -19,7 +21,8 @@ int64_t localTimeTicks() {
     ::localtime_r(&seconds, &local);
     const int64_t sinceEpoch =
         duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(now.time_since_epoch()).count();
-    return kTicksAtUnixEpoch + sinceEpoch + static_cast<int64_t>(local.tm_gmtoff) * kTicksPerSecond;
+    return record::readingI64(record::Kind::Clock,
+                              kTicksAtUnixEpoch + sinceEpoch + static_cast<int64_t>(local.tm_gmtoff) * kTicksPerSecond);
 }
 
 }  // namespace orn::engine

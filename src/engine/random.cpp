@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/record/input_tape.h"
+
 namespace orn::engine {
 
 namespace {
@@ -28,10 +30,13 @@ struct Xorshift128 {
     }
 };
 
+// A recorded run keeps the seeds it drew, so that its replay draws the same sequence.
+uint32_t osSeed() { return record::readingU32(record::Kind::Seed, std::random_device{}()); }
+
 Xorshift128& generator() {
     static Xorshift128 g = [] {
         Xorshift128 fresh;
-        fresh.seed(std::random_device{}());
+        fresh.seed(osSeed());
         return fresh;
     }();
     return g;
@@ -41,7 +46,7 @@ Xorshift128& generator() {
 
 void Random::initState(int32_t seed) { generator().seed(static_cast<uint32_t>(seed)); }
 
-void Random::reseed() { generator().seed(std::random_device{}()); }
+void Random::reseed() { generator().seed(osSeed()); }
 
 int Random::rangeInt(int min, int max) {
     if (max <= min) return min;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "engine/record/input_tape.h"
 
 namespace orn::engine {
 
@@ -38,7 +39,8 @@ double Time::unscaledTime() { return clock().unscaledTotal; }
 
 double Time::realtimeSinceStartup() {
     if (clock().simulatedRealtime) return clock().unscaledTotal;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - clock().startedAt).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - clock().startedAt).count();
+    return record::readingF64(record::Kind::Clock, wall);
 }
 
 void Time::setSimulatedRealtime(bool simulated) { clock().simulatedRealtime = simulated; }

@@ -8,6 +8,7 @@
 #include "lua/call.h"
 #include "lua/int64.h"
 #include "lua/owner_thread.h"
+#include "lua/recorded_os_readings.h"
 
 namespace orn::lua {
 
@@ -43,6 +44,7 @@ State::State() : handle_(std::make_shared<lua_State*>(luaL_newstate())) {
     if (!L) throw std::runtime_error("cannot create a Lua state: out of memory");
     recordOwnerThread(L);
     luaL_openlibs(L);
+    recordOsReadings(L);
     lua_pushlightuserdata(L, const_cast<char*>(&kOwnerKey));
     lua_pushlightuserdata(L, this);
     lua_rawset(L, LUA_REGISTRYINDEX);

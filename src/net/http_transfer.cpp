@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "net/network_tape.h"
+
 namespace orn {
 
 namespace {
@@ -52,14 +54,25 @@ HttpTransfer::HttpTransfer(const std::string& url) : mHandles(std::make_unique<H
 
 HttpTransfer::~HttpTransfer() = default;
 
+std::unique_ptr<HttpTransfer> HttpTransfer::sent(const std::string& method, const std::string& url,
+                                                 const std::string& body) {
+    static uint32_t requests = 0;
+    const uint32_t number = ++requests;
+    std::unique_ptr<HttpTransfer> t(network_tape::requestSent(number, method, url, body) ? new HttpTransfer
+                                                                                         : new HttpTransfer(url));
+    t->mNumber = number;
+    return t;
+}
+
 std::unique_ptr<HttpTransfer> HttpTransfer::get(const std::string& url) {
-    std::unique_ptr<HttpTransfer> t(new HttpTransfer(url));
-    t->start();
+    auto t = sent("GET", url, "");
+    if (t->mHandles) t->start();
     return t;
 }
 
 std::unique_ptr<HttpTransfer> HttpTransfer::post(const std::string& url, const std::string& body) {
-    std::unique_ptr<HttpTransfer> t(new HttpTransfer(url));
+    auto t = sent("POST", url, body);
+    if (!t->mHandles) return t;
     curl_easy_setopt(t->mHandles->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(t->mHandles->easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
     t->start();
@@ -73,19 +86,34 @@ void HttpTransfer::start() {
 
 bool HttpTransfer::poll() {
     if (mDone) return true;
+    if (!mHandles) {
+        if (auto answer = network_tape::replayedResponse(mNumber)) {
+            mError = std::move(answer->first);
+            mBody = std::move(answer->second);
+            mDone = true;
+            mWait.end();
+        }
+        return mDone;
+    }
+    advance();
+    if (mDone) {
+        network_tape::noteResponse(mNumber, mError, mBody);
+        mWait.end();
+    }
+    return mDone;
+}
+
+void HttpTransfer::advance() {
     int running = 0;
     CURLMcode code = curl_multi_perform(mHandles->multi, &running);
     if (code != CURLM_OK) {
         mError = std::string("HTTP client: ") + curl_multi_strerror(code);
         mDone = true;
-        mWait.end();
-        return true;
+        return;
     }
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(mHandles->multi, &queued))
         if (msg->msg == CURLMSG_DONE) finish(msg->data.result);
-    if (mDone) mWait.end();
-    return mDone;
 }
 
 void HttpTransfer::abandon(const std::string& why) {

@@ -3,6 +3,7 @@
 // polled (once a frame, from the main thread), so no thread of ours is involved; destroying
 // it aborts the transfer.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,11 @@ public:
 private:
     struct Handles;
     explicit HttpTransfer(const std::string& url);
+    // A replayed transfer: no connection, its answer comes from the recording.
+    HttpTransfer() = default;
+    static std::unique_ptr<HttpTransfer> sent(const std::string& method, const std::string& url,
+                                              const std::string& body);
+    void advance();
     void start();
     void finish(int code);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
@@ -48,6 +54,7 @@ private:
     bool mTooLarge = false;
     bool mDone = false;
     engine::IoWait mWait{engine::IoWaitKind::WebRequest, true};
+    uint32_t mNumber = 0;  // counts the run's requests, from 1, to pair each with its recorded answer
 };
 
 }  // namespace orn

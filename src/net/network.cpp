@@ -1,10 +1,12 @@
 #include "net/network.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/config.h"
 #include "core/log.h"
 #include "engine/log.h"
+#include "engine/record/input_tape.h"
 #include "script/scripts.h"
 
 namespace orn {
@@ -58,10 +60,15 @@ void OrnNetwork::connectServer(const std::string& ip, int32_t port) {
     reConnectServer();
 }
 
+bool OrnNetwork::isConnected() const {
+    // Changed by the I/O thread at any moment: a recorded run keeps what the scripts saw.
+    return engine::record::readingFlag(engine::record::Kind::SocketConnected, mSocket && mSocket->isConnected());
+}
+
 void OrnNetwork::reConnectServer() {
     if (isConnected()) disconnectServer();
     mIsConnectOK = false;
-    mSocket->connection(mIP, mPort);
+    if (!network_tape::connectSent(mIP, mPort)) mSocket->connection(mIP, mPort);
 }
 
 void OrnNetwork::disconnectServer() { replaceSocket(); }
@@ -90,11 +97,13 @@ void OrnNetwork::send(std::span<const uint8_t> msg) {
                                  (mUseRandomHead ? " with its check id" : "") +
                                  " does not fit the 2-byte length prefix (at most " +
                                  std::to_string(kMaxShortPrefix - (mUseRandomHead ? kCheckIdLength : 0)) + " bytes)");
+    const std::optional<uint16_t> checkId = mUseRandomHead ? std::optional(NextCheckID()) : std::nullopt;
+    if (network_tape::messageSent(msg, checkId)) return;
     if (shortPrefix)
         mSocket->write(static_cast<uint16_t>(body));
     else
         mSocket->write(static_cast<int32_t>(body));
-    if (mUseRandomHead) mSocket->write(NextCheckID());
+    if (checkId) mSocket->write(*checkId);
     mSocket->write(msg, static_cast<int32_t>(msg.size()));
     mSocket->needSend();
 }
@@ -146,7 +155,15 @@ size_t OrnNetwork::queuedMessages() const { return mQueued; }
 
 void OrnNetwork::deliverQueued() {
     // A script that runs a frame pass from "OnNetworkReceived" finds delivery under way.
-    if (mQueued == 0 || mInDelivery) return;
+    if (mInDelivery) return;
+    if (auto replayed = network_tape::replayedDelivery()) {
+        deliver(replayed->size(), [&](size_t i) {
+            const std::string& m = (*replayed)[i];
+            return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m.data()), m.size());
+        });
+        return;
+    }
+    if (mQueued == 0) return;
     // Taken out under the lock and delivered outside it: a script that disconnects from
     // "OnNetworkReceived" waits for the I/O thread, which may be waiting for this lock.
     {
@@ -154,14 +171,17 @@ void OrnNetwork::deliverQueued() {
         mDelivering.swap(mMsgQueue);
         mQueued = 0;
     }
-    mInDelivery = true;
-    // The script gets each message as a byte string of its own, so the batch's buffer can
-    // be reused as soon as the batch is delivered.
-    for (const BatchPtr& batch : mDelivering)
-        mSocketReceivedFunction.callEach(
-            batch->size(), [&batch](size_t i) { return batch->message(i).bytes(); },
-            [](const std::exception& e) { engine::Log::error(e.what()); });
-    mInDelivery = false;
+    // The script gets each message as a byte string of its own, so the batches' buffers can
+    // be reused as soon as they are delivered. All of them go as one delivery: a replay
+    // gives back one a frame.
+    std::vector<size_t> ends;  // the running count at the end of each batch
+    ends.reserve(mDelivering.size());
+    size_t count = 0;
+    for (const BatchPtr& batch : mDelivering) ends.push_back(count += batch->size());
+    deliver(count, [this, &ends](size_t i) {
+        const size_t b = static_cast<size_t>(std::ranges::upper_bound(ends, i) - ends.begin());
+        return mDelivering[b]->bytes(i - (b == 0 ? 0 : ends[b - 1]));
+    });
     for (const BatchPtr& batch : mDelivering) batch->clear();
     {
         std::lock_guard lock(mQueueLock);
@@ -169,6 +189,21 @@ void OrnNetwork::deliverQueued() {
             if (mSpareBatches.size() < kMaxSpareBatches) mSpareBatches.push_back(std::move(batch));
     }
     mDelivering.clear();
+}
+
+void OrnNetwork::deliver(size_t count, const OrnBytesFunction::BytesAt& bytesAt) {
+    network_tape::noteDelivery(count, bytesAt);
+    mInDelivery = true;
+    mSocketReceivedFunction.callEach(count, bytesAt, [](const std::exception& e) { engine::Log::error(e.what()); });
+    mInDelivery = false;
+}
+
+bool OrnNetwork::reported(network_tape::Report report, std::atomic<bool>& flag) {
+    const bool real = flag.exchange(false);
+    std::string error = real ? errorMessage() : std::string();
+    if (!network_tape::reported(report, real, error)) return false;
+    if (network_tape::replaying()) setErrorMessage(error);
+    return true;
 }
 
 void OrnNetwork::learnReceivedFunction() {
@@ -181,8 +216,9 @@ void OrnNetwork::learnReceivedFunction() {
 
 void OrnNetwork::onUpdate(float dtTime, float unscaleDtTime) {
     if (mReceiverLearned) deliverQueued();
-    if (mIsError.exchange(false)) mScriptSlot.callSelf(kOnConnectError);
-    if (mIsConnectOK.exchange(false)) {
+    using network_tape::Report;
+    if (reported(Report::ConnectError, mIsError)) mScriptSlot.callSelf(kOnConnectError);
+    if (reported(Report::ConnectOK, mIsConnectOK)) {
         const bool first = !mReceiverLearned;
         mUnconnectedSendLogged = false;
         learnReceivedFunction();
@@ -190,7 +226,7 @@ void OrnNetwork::onUpdate(float dtTime, float unscaleDtTime) {
         // Messages that came before the first report are delivered after it, not lost.
         if (first) deliverQueued();
     }
-    if (mIsConnectLost.exchange(false)) mScriptSlot.callSelf(kOnConnectLost);
+    if (reported(Report::ConnectLost, mIsConnectLost)) mScriptSlot.callSelf(kOnConnectLost);
 }
 
 void OrnNetwork::onReset() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/module.h"
+#include "net/network_tape.h"
 #include "net/received_batch.h"
 #include "net/socket.h"
 #include "script/bytes_function.h"
@@ -33,7 +34,7 @@ public:
     void connectServer(const std::string& ip, int32_t port);
     // Closes a live connection first; a connect still pending is superseded by the socket.
     void reConnectServer();
-    bool isConnected() const { return mSocket && mSocket->isConnected(); }
+    bool isConnected() const;
     // Frames `msg` ([prefix][check id when mUseRandomHead][msg]) and sends it; dropped when
     // not connected. A message the 2-byte prefix cannot announce throws std::runtime_error.
     void send(std::span<const uint8_t> msg);
@@ -80,6 +81,9 @@ private:
     // Hands every queued message to the received function (the one place received
     // messages reach the scripts), then the emptied batches back to the spares.
     void deliverQueued();
+    void deliver(size_t count, const OrnBytesFunction::BytesAt& bytesAt);
+    // A connection report the I/O thread flagged (or, replaying, the recording gives).
+    bool reported(network_tape::Report report, std::atomic<bool>& flag);
     void learnReceivedFunction();
 
     std::shared_ptr<OrnNetwork_Socket> mSocket;

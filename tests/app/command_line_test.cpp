@@ -45,6 +45,8 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
     EXPECT_EQ(parseRunOptions({"--log-category", "game,Network,NONE"}, error)->logCategories,
               (std::set<std::string>{"Game", "Network", "None"}));
     EXPECT_TRUE(parseRunOptions({"--debug-net"}, error)->debugNet);
+    EXPECT_EQ(parseRunOptions({"--record", "run.tape"}, error)->recordFile, "run.tape");
+    EXPECT_EQ(parseRunOptions({"--replay", "run.tape"}, error)->replayFile, "run.tape");
     // Paced in real time unless asked otherwise; --realtime, the old switch, names the default.
     EXPECT_FALSE(parseRunOptions({}, error)->fast);
     EXPECT_FALSE(parseRunOptions({"--fast", "--realtime"}, error)->fast);
@@ -71,6 +73,8 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesMistakes) {
         {"--log-category", "Gaem"},
         {"--log-category", "Game,"},
         {"--log-category"},
+        {"--record"},
+        {"--record", "a.tape", "--replay", "b.tape"},
     };
     for (const auto& args : bad) {
         error.clear();

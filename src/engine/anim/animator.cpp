@@ -54,7 +54,7 @@ void Animator::setRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorContr
 void Animator::resetParameters() {
     parameters_.clear();
     if (!controller_) return;
-    for (const auto& p : controller_->graph().parameters) parameters_.try_emplace(p.name, p.type, p.defaultValue);
+    for (const auto& p : controller_->graph().parameters) parameters_.try_emplace(p.name, ParameterValue{p.type, p.defaultValue});
 }
 
 AnimatorStateInfo Animator::infoOf(const Playing& state) {

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/record/input_events.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_object.h"
 
@@ -74,6 +75,17 @@ void SendMessage::deliverPending() {
         due.swap(queue().messages);
         queue().dropping = false;
     }
+    // The platform side's messages are outside input: a recorded run keeps them.
+    record::passEvents(
+        record::Kind::PlatformMessage, 12, due,
+        [](record::PayloadWriter& w, const Pending& m) { w.str(m.object).str(m.method).str(m.text); },
+        [](record::PayloadReader& r) {
+            Pending m;
+            m.object = r.str();
+            m.method = r.str();
+            m.text = r.str();
+            return m;
+        });
     for (const auto& m : due) deliver(m);
 }
 
