@@ -20,6 +20,9 @@ struct SceneField {
     const char* name;
     M C::*member;
 };
+// Spelled out for compilers without deduction for aggregates.
+template <class C, class M>
+SceneField(const char*, M C::*) -> SceneField<C, M>;
 
 // A component class declares its scene-data fields once, as
 //   static auto sceneFields() { return std::tuple{SceneField{"radius", &CircleMotion::radius}, ...}; }
