@@ -2,29 +2,21 @@
 -- drive presses, clicks and keys to the listener and the class-wide handlers; the camera's
 -- settings and class-wide state read back.
 local U = LuaUtils
-local SO, TR, CO, W = U.SceneObjectEx, U.TransformEx, U.ComponentEx, U.UIWidgetEx
+local W = U.UIWidgetEx
 local C, EL = U.UICameraEx, U.UIEventListenerEx
 local T = {}
 
-local function under(parent, name, component)
-    local obj = SO._ctor(0, name)
-    TR.SetParent(SO.get_transform(obj), SO.get_transform(parent), false)
-    return SO.AddComponent(obj, component), obj
-end
+local checks = require("checks")
+local under = checks.under
 
 -- A UI root, its camera and a 200 x 80 button with a collider in the middle of the screen;
 -- the screen of the test before goes, so that its camera and button answer no more.
 local lastRoot
 local function screen()
     if lastRoot then U.ObjectEx.DestroyImmediate(0, lastRoot) end
-    local rootObj = CO.get_sceneObject(U.UIRootEx._ctor(0))
+    local panelObj, _, uiCamera, camera, rootObj = checks.uiScreen()
     lastRoot = rootObj
-    local camera, cameraObj = under(rootObj, "Camera", "Camera")
-    U.CameraEx.set_orthographic(camera, true)
-    U.CameraEx.set_orthographicSize(camera, 1)
     U.CameraEx.set_nearClipPlane(camera, -10)
-    local uiCamera = SO.AddComponent(cameraObj, "UICamera")
-    local _, panelObj = under(rootObj, "Panel", "UIPanel")
     local button, buttonObj = under(panelObj, "button", "UIWidget")
     W.SetDimensions(button, 200, 80)
     W.AddCollider(button)

@@ -1,27 +1,16 @@
 -- The drawing members of the UI facades as a script meets them: geometry of each sprite type,
 -- the panel's draw calls and their materials, fonts as objects, and the label's look-ups.
 local U = LuaUtils
-local SO, TR, CO = U.SceneObjectEx, U.TransformEx, U.ComponentEx
+local SO, CO = U.SceneObjectEx, U.ComponentEx
 local W, L, P, S, B = U.UIWidgetEx, U.UILabelEx, U.UIPanelEx, U.UISpriteEx, U.UIBasicSpriteEx
 local DC = U.UIDrawCallEx
 local UI = Engine.UI
 local T = {}
 
-local function under(parent, name, component)
-    local obj = SO._ctor(0, name)
-    TR.SetParent(SO.get_transform(obj), SO.get_transform(parent), false)
-    return SO.AddComponent(obj, component), obj
-end
+local checks = require("checks")
+local under = checks.under
 
-local function screen()
-    local rootObj = CO.get_sceneObject(U.UIRootEx._ctor(0))
-    local camera, cameraObj = under(rootObj, "Camera", "Camera")
-    U.CameraEx.set_orthographic(camera, true)
-    U.CameraEx.set_orthographicSize(camera, 1)
-    SO.AddComponent(cameraObj, "UICamera")
-    local panel, panelObj = under(rootObj, "Panel", "UIPanel")
-    return panelObj, panel
-end
+local screen = checks.uiScreen
 
 local function atlas(name)
     local a = Engine.UIAtlas.New(name, 256, 128)

@@ -1,27 +1,15 @@
 -- The UI facades as a screen script uses them: widgets, labels, panels and sprites that read
 -- back what was written, fixed texts in the layout, listener slots, and the tool functions.
 local U = LuaUtils
-local SO, TR, CO = U.SceneObjectEx, U.TransformEx, U.ComponentEx
+local SO, TR = U.SceneObjectEx, U.TransformEx
 local W, L, P, S = U.UIWidgetEx, U.UILabelEx, U.UIPanelEx, U.UISpriteEx
 local UI = Engine.UI
 local T = {}
 
-local function under(parent, name, component)
-    local obj = SO._ctor(0, name)
-    TR.SetParent(SO.get_transform(obj), SO.get_transform(parent), false)
-    return SO.AddComponent(obj, component), obj
-end
+local checks = require("checks")
+local under = checks.under
 
--- A UI root with its camera and a panel, as games build them.
-local function screen()
-    local rootObj = CO.get_sceneObject(U.UIRootEx._ctor(0))
-    local camera, cameraObj = under(rootObj, "Camera", "Camera")
-    U.CameraEx.set_orthographic(camera, true)
-    U.CameraEx.set_orthographicSize(camera, 1)
-    SO.AddComponent(cameraObj, "UICamera")
-    local _, panelObj = under(rootObj, "Panel", "UIPanel")
-    return panelObj
-end
+local screen = checks.uiScreen
 
 function T.widget_label_and_panel_settings_read_back()
     local panelObj = screen()

@@ -14,11 +14,8 @@ local function fresh(layer)
     return panel, lastRoot
 end
 
-local function under(parent, name, component)
-    local obj = SO._ctor(0, name)
-    TR.SetParent(SO.get_transform(obj), SO.get_transform(parent), false)
-    return SO.AddComponent(obj, component), obj
-end
+local checks = require("checks")
+local under = checks.under
 
 function T.the_fixed_texts_read_and_write_as_a_table()
     Tools.set_uiFixString(0, {[1001] = "你好", [7] = "x"})

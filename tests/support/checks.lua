@@ -22,4 +22,25 @@ function checks.fails(pattern, f, ...)
     assert(tostring(err):find(pattern, 1, true), "unexpected error: " .. tostring(err))
 end
 
+-- A new scene object under `parent` carrying `component`; answers the component and the object.
+function checks.under(parent, name, component)
+    local U = LuaUtils
+    local obj = U.SceneObjectEx._ctor(0, name)
+    U.TransformEx.SetParent(U.SceneObjectEx.get_transform(obj), U.SceneObjectEx.get_transform(parent), false)
+    return U.SceneObjectEx.AddComponent(obj, component), obj
+end
+
+-- A UI root with its orthographic camera (a UI camera on it) and a panel, as games build them;
+-- answers the panel's object, the panel, the UI camera, the camera and the root's object.
+function checks.uiScreen()
+    local U = LuaUtils
+    local rootObj = U.ComponentEx.get_sceneObject(U.UIRootEx._ctor(0))
+    local camera, cameraObj = checks.under(rootObj, "Camera", "Camera")
+    U.CameraEx.set_orthographic(camera, true)
+    U.CameraEx.set_orthographicSize(camera, 1)
+    local uiCamera = U.SceneObjectEx.AddComponent(cameraObj, "UICamera")
+    local panel, panelObj = checks.under(rootObj, "Panel", "UIPanel")
+    return panelObj, panel, uiCamera, camera, rootObj
+end
+
 return checks

@@ -9,11 +9,7 @@ class SpriteTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        atlas = std::make_shared<UIAtlas>("common", 256, 128);
-        UISpriteData button{"button", 0, 0, 128, 64};
-        button.borderLeft = button.borderRight = 20;
-        button.borderTop = button.borderBottom = 10;
-        ASSERT_TRUE(atlas->addSprite(button));
+        atlas = buttonAtlas();
     }
     std::shared_ptr<UIAtlas> atlas;
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/screen.h"
+#include "ui/ui_atlas.h"
 #include "ui/ui_camera.h"
 #include "ui/ui_components.h"
 #include "ui/ui_panel.h"
@@ -42,6 +43,16 @@ protected:
     void TearDown() override {
         engine::Engine::instance().reset();
         resetToolkit();
+    }
+
+    // A 256 x 128 atlas "common" holding a 128 x 64 "button" with borders of 20 and 10.
+    static std::shared_ptr<UIAtlas> buttonAtlas() {
+        auto atlas = std::make_shared<UIAtlas>("common", 256, 128);
+        UISpriteData button{"button", 0, 0, 128, 64};
+        button.borderLeft = button.borderRight = 20;
+        button.borderTop = button.borderBottom = 10;
+        EXPECT_TRUE(atlas->addSprite(button));
+        return atlas;
     }
 
     static std::shared_ptr<engine::SceneObject> child(engine::SceneObject& parent, const std::string& name) {
