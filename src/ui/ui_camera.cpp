@@ -240,9 +240,10 @@ UIWidget* UICamera::hitWidget(glm::vec2 screenPosition, engine::RaycastHit* hit)
         const glm::vec3 local = a + (b - a) * t;
         if (!box->containsLocalXY(local)) return;
         if (best && widget->raycastDepth() <= best->raycastDepth()) return;
+        const glm::vec3 point = object.transform().transformPoint(local);
+        if (widget->hitCheck && !widget->hitCheck(point)) return;
         best = widget.get();
         if (!hit) return;
-        const glm::vec3 point = object.transform().transformPoint(local);
         *hit = {box, point, -object.transform().forward(), glm::length(point - near)};
     });
     return best;
