@@ -88,8 +88,9 @@ end
 
 function T.the_panel_list_reads_and_writes_and_on_clip_move_hears_the_region()
     local _, panel, _, rootObj = screen()
+    local other = under(rootObj, "Other", "UIPanel")
     local list = P.get_list(0)
-    assert(list[#list] == panel)
+    assert(#list == 2 and list[1] == panel and list[2] == other)
     P.set_list(0, {panel})
     assert(names(P.get_list(0)) == "Panel" and #P.get_list(0) == 1, "only the listed panels draw")
     local later = under(rootObj, "Later", "UIPanel")
