@@ -71,6 +71,19 @@ TEST_F(EventsTest, AWidgetWhoseHitCheckRefusesThePointLetsItThroughToTheOneBelow
     EXPECT_NEAR(asked.front().x, back->transform().transformPoint({30, 0, 0}).x, 1e-3f);
 }
 
+TEST_F(EventsTest, AHitCheckMayDestroyWidgetsAndResetItselfDuringTheHitTest) {
+    std::weak_ptr<engine::SceneObject> back = button("back", {0, 0, 0}, 1)->sceneObjectPtr();
+    auto front = button("front", {50, 0, 0}, 5);
+    front->hitCheck = [&](const glm::vec3&) {
+        engine::destroyImmediate(back.lock());  // the widget found so far goes
+        front->hitCheck = nullptr;
+        return false;
+    };
+    tap(onScreen(*front, {-20, 0, 0}));  // where both overlap
+    EXPECT_TRUE(back.expired());
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(EventsTest, AReleaseAfterMovingPastTheThresholdIsNoClick) {
     auto ok = button("ok", {0, 0, 0}, 1);
     const glm::vec2 at = onScreen(*ok);
