@@ -79,9 +79,9 @@ TEST_F(EventsTest, AHitCheckMayDestroyWidgetsAndResetItselfDuringTheHitTest) {
         front->hitCheck = nullptr;
         return false;
     };
-    tap(onScreen(*front, {-20, 0, 0}));  // where both overlap
+    EXPECT_EQ(UICamera::Raycast(onScreen(*front, {-20, 0, 0})), nullptr);  // where both overlapped
     EXPECT_TRUE(back.expired());
-    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(front->hitCheck, nullptr);
 }
 
 TEST_F(EventsTest, AReleaseAfterMovingPastTheThresholdIsNoClick) {
