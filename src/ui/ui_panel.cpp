@@ -6,7 +6,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene_object.h"
@@ -128,10 +127,7 @@ const std::vector<std::shared_ptr<UIDrawCall>>& UIPanel::drawCalls() const {
             call.renderQueue = renderQueue == RenderQueue::Explicit ? startingRenderQueue : queue++;
             call.sortingOrder = sortingOrder;
             call.depthStart = widget->depth();
-            call.clipRegion = clips ? std::optional<glm::vec4>(glm::vec4(baseClipRegion_.x + clipOffset_.x,
-                                                                         baseClipRegion_.y + clipOffset_.y,
-                                                                         baseClipRegion_.z, baseClipRegion_.w))
-                                    : std::nullopt;
+            call.clipRegion = clips ? std::optional<glm::vec4>(finalClipRegion()) : std::nullopt;
             call.clipSoftness = clips ? clipSoftness : glm::vec2(0);
             lastKey = key;
         }
