@@ -44,6 +44,7 @@ struct DrawingSlot {
     int32_t owner;
 
     static Value toValue(int32_t owner, UIWidget& w) { return Core::AddDependentObject(owner, w.sharedAs<UIWidget>()); }
+    static Value toValue(int32_t owner, UIPanel& p) { return Core::AddDependentObject(owner, p.sharedAs<UIPanel>()); }
     static Value toValue(int32_t, UIGeometry& g) { return g.vertexCount(); }
     static Value toValue(int32_t owner, const std::shared_ptr<Material>& m) {
         return m ? Value(Core::AddDependentObject(owner, m)) : Value();
@@ -51,6 +52,18 @@ struct DrawingSlot {
     template <class... A>
     void operator()(A&&... args) const {
         delegate->call(Values{toValue(owner, args)...});
+    }
+};
+
+// A script's hit check: called with the world point split into x, y, z; the point hits only
+// when the first result is true (no result, or a failed call, lets it through).
+struct HitCheckSlot {
+    std::shared_ptr<OrnDelegate> delegate;
+    int32_t owner;
+
+    bool operator()(const glm::vec3& world) const {
+        CallResult result = delegate->call(Values{world.x, world.y, world.z});
+        return result && !result->empty() && result->front().truthy();
     }
 };
 
@@ -113,6 +126,7 @@ void addWidgetDrawingMembers(FacadeBuilder<UIWidget>& b) {
     describeDelegate<DrawingSlot>(b, "onPostFill", &UIWidget::onPostFill);
     describeDelegate<DrawingSlot>(b, "onRender", &UIWidget::onRender);
     describeDelegate<DrawingSlot>(b, "mOnRender", &UIWidget::onRender);
+    describeDelegate<HitCheckSlot>(b, "hitCheck", &UIWidget::hitCheck);
     b.property("geometry", [](const UIWidget& w) { return std::make_shared<UIGeometry>(w.geometry()); })
         .field(
             "fillGeometry", [](const UIWidget& w) { return w.fillGeometry; },
@@ -151,6 +165,7 @@ void addWidgetDrawingMembers(FacadeBuilder<UIWidget>& b) {
                 [](const UIWidget& w, const std::shared_ptr<Transform>& t) { return w.CalculateBounds(t.get()); })
         .method("CreatePanel", [](UIWidget& w) { return shared(w.CreatePanel()); })
         .method("CheckLayer", &UIWidget::CheckLayer)
+        .method("RemoveFromPanel", &UIWidget::RemoveFromPanel)
         .method("MakePixelPerfect", &UIWidget::MakePixelPerfect)
         .staticMethod(
             "FullCompareFunc", {"left", "right"},
@@ -162,6 +177,7 @@ void addWidgetDrawingMembers(FacadeBuilder<UIWidget>& b) {
 
 void addPanelDrawingMembers(FacadeBuilder<UIPanel>& b) {
     describeDelegate<DrawingSlot>(b, "onGeometryUpdated", &UIPanel::onGeometryUpdated);
+    describeDelegate<DrawingSlot>(b, "onClipMove", &UIPanel::onClipMove);
     b.property("drawCalls", &callList)
         .method("FindDrawCall", {"w"},
                 [](const UIPanel& p, const WidgetPtr& w) { return w ? p.FindDrawCall(*w) : nullptr; })
@@ -206,7 +222,7 @@ void addPanelDrawingMembers(FacadeBuilder<UIPanel>& b) {
                 return glm::vec4(r.x, r.y, r.z / 2, r.w / 2);
             },
             [](UIPanel& p, glm::vec4 v) {
-                p.baseClipRegion = {v.x - p.clipOffset.x, v.y - p.clipOffset.y, v.z * 2, v.w * 2};
+                p.setBaseClipRegion({v.x - p.clipOffset().x, v.y - p.clipOffset().y, v.z * 2, v.w * 2});
             })
         .property("width", [](const UIPanel& p) { return p.GetViewSize().x; })
         .property("height", [](const UIPanel& p) { return p.GetViewSize().y; })

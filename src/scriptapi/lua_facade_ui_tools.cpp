@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/value_argument.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/random.h"
 #include "engine/render/camera.h"
@@ -181,6 +183,19 @@ void describeSmallHelpers(FacadeBuilder<UITools>& b) {
                                 all.push_back(static_cast<engine::KeyCode>(k));
                             return all;
                         })
+        .staticMethod("PlaySound", {"clip"},
+                      [](const std::shared_ptr<engine::AudioClip>& clip) { return UITools::PlaySound(clip); })
+        .staticMethod("PlaySound", {"clip", "volume"},
+                      [](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+                          return UITools::PlaySound(clip, volume);
+                      })
+        .staticMethod("PlaySound", {"clip", "volume", "pitch"},
+                      [](const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch) {
+                          return UITools::PlaySound(clip, volume, pitch);
+                      })
+        .staticMethod("Save", {"fileName", "bytes"},
+                      [](const std::string& name, const std::string& bytes) { return UITools::Save(name, bytes); })
+        .staticMethod("Load", {"fileName"}, [](const std::string& name) { return UITools::Load(name); })
         .staticMethod("GetHierarchy", {"obj"},
                       [](const SceneObjectPtr& obj) { return obj ? UITools::GetHierarchy(*obj) : std::string(); })
         .staticMethod("GetTypeName", {"obj"},

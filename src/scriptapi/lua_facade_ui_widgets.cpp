@@ -124,15 +124,11 @@ void registerUIPanelFacade(lua_State* L) {
             [](UIPanel& p, int v) { p.sortingOrder = v; })
         .field(
             "clipping", [](const UIPanel& p) { return p.clipping; }, [](UIPanel& p, ui::Clipping v) { p.clipping = v; })
-        .property(
-            "baseClipRegion", [](const UIPanel& p) { return p.baseClipRegion; },
-            [](UIPanel& p, glm::vec4 v) { p.baseClipRegion = v; })
+        .property("baseClipRegion", &UIPanel::baseClipRegion, &UIPanel::setBaseClipRegion)
         .property(
             "clipSoftness", [](const UIPanel& p) { return p.clipSoftness; },
             [](UIPanel& p, glm::vec2 v) { p.clipSoftness = v; })
-        .property(
-            "clipOffset", [](const UIPanel& p) { return p.clipOffset; },
-            [](UIPanel& p, glm::vec2 v) { p.clipOffset = v; })
+        .property("clipOffset", &UIPanel::clipOffset, &UIPanel::setClipOffset)
         .field(
             "renderQueue", [](const UIPanel& p) { return p.renderQueue; },
             [](UIPanel& p, ui::RenderQueue v) { p.renderQueue = v; })
@@ -147,11 +143,24 @@ void registerUIPanelFacade(lua_State* L) {
                       return all;
                   })
         .property("drawCallCount", [](const UIPanel& p) { return static_cast<int>(p.drawCalls().size()); })
-        .staticProperty("list", [] {
-            std::vector<std::shared_ptr<UIPanel>> all;
-            for (UIPanel* p : UIPanel::ordered()) all.push_back(p->sharedAs<UIPanel>());
-            return all;
-        });
+        .method("AddWidget", {"w"},
+                [](UIPanel& p, const std::shared_ptr<UIWidget>& w) {
+                    if (w) p.AddWidget(*w);
+                })
+        .method("RemoveWidget", {"w"},
+                [](UIPanel& p, const std::shared_ptr<UIWidget>& w) {
+                    if (w) p.RemoveWidget(*w);
+                })
+        .staticProperty(
+            "list",
+            [] {
+                std::vector<std::shared_ptr<UIPanel>> all;
+                for (UIPanel* p : UIPanel::ordered()) all.push_back(p->sharedAs<UIPanel>());
+                return all;
+            },
+            [](const std::vector<std::shared_ptr<UIPanel>>& panels) {
+                UIPanel::setList(std::vector<std::weak_ptr<UIPanel>>(panels.begin(), panels.end()));
+            });
     addPanelDrawingMembers(b);
 }
 

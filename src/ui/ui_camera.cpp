@@ -223,7 +223,8 @@ void UICamera::CancelNextTooltip() { records().tooltipCanceled = true; }
 UIWidget* UICamera::hitWidget(glm::vec2 screenPosition, engine::RaycastHit* hit) const {
     auto camera = cachedCamera();
     if (!camera || !camera->enabled()) return nullptr;
-    UIWidget* best = nullptr;
+    // Held, not pointed at: a script's hit check may destroy widgets while the walk goes on.
+    std::shared_ptr<UIWidget> best;
     engine::Engine::instance().forEachSceneObject([&](SceneObject& object) {
         if (!object.activeInHierarchy() || !(eventReceiverMask & (1 << object.layer()))) return;
         if (!(camera->cullingMask & (1 << object.layer()))) return;
@@ -240,12 +241,13 @@ UIWidget* UICamera::hitWidget(glm::vec2 screenPosition, engine::RaycastHit* hit)
         const glm::vec3 local = a + (b - a) * t;
         if (!box->containsLocalXY(local)) return;
         if (best && widget->raycastDepth() <= best->raycastDepth()) return;
-        best = widget.get();
-        if (!hit) return;
         const glm::vec3 point = object.transform().transformPoint(local);
+        if (auto check = widget->hitCheck; check && !check(point)) return;  // a copy: it may reset itself
+        best = widget;
+        if (!hit) return;
         *hit = {box, point, -object.transform().forward(), glm::length(point - near)};
     });
-    return best;
+    return best && !best->destroyed() ? best.get() : nullptr;
 }
 
 SceneObjectPtr UICamera::Raycast(glm::vec2 screenPosition) {

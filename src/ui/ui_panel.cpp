@@ -6,7 +6,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene_object.h"
@@ -30,32 +29,77 @@ void collect(const engine::Transform& at, const UIPanel& owner, std::vector<UIWi
     }
 }
 
+std::vector<std::weak_ptr<UIPanel>>& listed() {
+    static std::vector<std::weak_ptr<UIPanel>> panels;
+    return panels;
+}
+
 }  // namespace
+
+void UIPanel::attached() {
+    UIRect::attached();
+    listed().push_back(sharedAs<UIPanel>());
+}
 
 std::array<glm::vec3, 4> UIPanel::localCorners() const {
     if (clipping == Clipping::None) {
         const glm::vec3 p(0);
         return {p, p, p, p};
     }
-    const float cx = baseClipRegion.x + clipOffset.x, cy = baseClipRegion.y + clipOffset.y;
-    const float hw = baseClipRegion.z / 2, hh = baseClipRegion.w / 2;
+    const float cx = baseClipRegion_.x + clipOffset_.x, cy = baseClipRegion_.y + clipOffset_.y;
+    const float hw = baseClipRegion_.z / 2, hh = baseClipRegion_.w / 2;
     return {glm::vec3(cx - hw, cy - hh, 0), glm::vec3(cx - hw, cy + hh, 0), glm::vec3(cx + hw, cy + hh, 0),
             glm::vec3(cx + hw, cy - hh, 0)};
 }
 
 void UIPanel::SetRect(float x, float y, float width, float height) {
     if (clipping == Clipping::None) return;  // a panel without a region has no rectangle to move
-    baseClipRegion = {x + width / 2 - clipOffset.x, y + height / 2 - clipOffset.y, width, height};
+    setBaseClipRegion({x + width / 2 - clipOffset_.x, y + height / 2 - clipOffset_.y, width, height});
+}
+
+void UIPanel::setBaseClipRegion(const glm::vec4& value) {
+    if (value == baseClipRegion_) return;
+    baseClipRegion_ = value;
+    clipMoved();
+}
+
+void UIPanel::setClipOffset(const glm::vec2& value) {
+    if (value == clipOffset_) return;
+    clipOffset_ = value;
+    clipMoved();
+}
+
+void UIPanel::clipMoved() {
+    if (clipping != Clipping::None && onClipMove) onClipMove(*this);
 }
 
 std::vector<UIWidget*> UIPanel::widgets() const {
     std::vector<UIWidget*> found;
     collect(transform(), *this, found);
+    std::erase_if(found, [this](const UIWidget* w) { return w->panel() != this; });
+    for (const auto& weak : added_)
+        if (auto w = weak.lock();
+            w && !w->destroyed() && w->panel() == this && std::find(found.begin(), found.end(), w.get()) == found.end())
+            found.push_back(w.get());
     std::stable_sort(found.begin(), found.end(), [](const UIWidget* a, const UIWidget* b) {
         if (a->depth() != b->depth()) return a->depth() < b->depth();
         return a->materialKey() < b->materialKey();
     });
     return found;
+}
+
+void UIPanel::AddWidget(UIWidget& widget) {
+    widget.takenOut_ = false;
+    widget.addedTo_ = sharedAs<UIPanel>();
+    std::erase_if(added_, [&](const std::weak_ptr<UIWidget>& w) { return w.expired() || w.lock().get() == &widget; });
+    added_.push_back(widget.sharedAs<UIWidget>());
+}
+
+void UIPanel::RemoveWidget(UIWidget& widget) {
+    if (widget.panel() != this) return;
+    widget.addedTo_.reset();
+    widget.takenOut_ = true;
+    std::erase_if(added_, [&](const std::weak_ptr<UIWidget>& w) { return w.expired() || w.lock().get() == &widget; });
 }
 
 const std::vector<std::shared_ptr<UIDrawCall>>& UIPanel::drawCalls() const {
@@ -83,10 +127,7 @@ const std::vector<std::shared_ptr<UIDrawCall>>& UIPanel::drawCalls() const {
             call.renderQueue = renderQueue == RenderQueue::Explicit ? startingRenderQueue : queue++;
             call.sortingOrder = sortingOrder;
             call.depthStart = widget->depth();
-            call.clipRegion = clips ? std::optional<glm::vec4>(glm::vec4(baseClipRegion.x + clipOffset.x,
-                                                                         baseClipRegion.y + clipOffset.y,
-                                                                         baseClipRegion.z, baseClipRegion.w))
-                                    : std::nullopt;
+            call.clipRegion = clips ? std::optional<glm::vec4>(finalClipRegion()) : std::nullopt;
             call.clipSoftness = clips ? clipSoftness : glm::vec2(0);
             lastKey = key;
         }
@@ -127,6 +168,7 @@ void UIPanel::tearDown() {
     }
     drawCalls_.clear();
     onGeometryUpdated = nullptr;
+    onClipMove = nullptr;
     UIRect::tearDown();
 }
 
@@ -187,7 +229,8 @@ int UIPanel::clipCount() const {
 
 glm::vec4 UIPanel::finalClipRegion() const {
     if (clipping != Clipping::None)
-        return {baseClipRegion.x + clipOffset.x, baseClipRegion.y + clipOffset.y, baseClipRegion.z, baseClipRegion.w};
+        return {baseClipRegion_.x + clipOffset_.x, baseClipRegion_.y + clipOffset_.y, baseClipRegion_.z,
+                baseClipRegion_.w};
     const glm::vec2 window = GetWindowSize();
     return {0, 0, window.x, window.y};
 }
@@ -205,7 +248,7 @@ glm::vec2 UIPanel::GetWindowSize() const {
 }
 
 glm::vec2 UIPanel::GetViewSize() const {
-    if (clipping != Clipping::None) return {baseClipRegion.z, baseClipRegion.w};
+    if (clipping != Clipping::None) return {baseClipRegion_.z, baseClipRegion_.w};
     return GetWindowSize();
 }
 
@@ -275,17 +318,23 @@ bool UIPanel::ConstrainTargetToBounds(engine::Transform& target) const {
 }
 
 std::vector<UIPanel*> UIPanel::ordered() {
+    std::erase_if(listed(), [](const std::weak_ptr<UIPanel>& p) { return p.expired(); });
     std::vector<UIPanel*> panels;
-    engine::Engine::instance().forEachSceneObject([&](engine::SceneObject& object) {
-        for (const auto& component : object.components())
-            if (auto* panel = dynamic_cast<UIPanel*>(component.get()); panel && !panel->destroyed())
-                panels.push_back(panel);
-    });
+    for (const auto& weak : listed())
+        if (auto panel = weak.lock(); panel && !panel->destroyed()) panels.push_back(panel.get());
     std::stable_sort(panels.begin(), panels.end(), [](const UIPanel* a, const UIPanel* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->sortingOrder < b->sortingOrder;
     });
     return panels;
+}
+
+void UIPanel::setList(const std::vector<std::weak_ptr<UIPanel>>& replacement) {
+    listed().clear();
+    for (const auto& panel : replacement)  // each panel once, in the order given
+        if (std::none_of(listed().begin(), listed().end(),
+                         [&](const std::weak_ptr<UIPanel>& p) { return p.lock() == panel.lock(); }))
+            listed().push_back(panel);
 }
 
 }  // namespace orn::ui

@@ -36,9 +36,14 @@ public:
     int depth = 0;
     int sortingOrder = 0;
     Clipping clipping = Clipping::None;
-    glm::vec4 baseClipRegion{0, 0, 300, 200};  // centre x, y and size, in the panel's space
+    // The clip region (centre x, y and size, in the panel's space) and the offset that scrolls
+    // it; a change of either on a clipping panel calls onClipMove.
+    const glm::vec4& baseClipRegion() const { return baseClipRegion_; }
+    void setBaseClipRegion(const glm::vec4& value);
+    const glm::vec2& clipOffset() const { return clipOffset_; }
+    void setClipOffset(const glm::vec2& value);
+    std::function<void(UIPanel&)> onClipMove;
     glm::vec2 clipSoftness{4, 4};
-    glm::vec2 clipOffset{0, 0};
     RenderQueue renderQueue = RenderQueue::Automatic;
     int startingRenderQueue = 3000;
 
@@ -46,8 +51,15 @@ public:
     std::array<glm::vec3, 4> localCorners() const override;
     void SetRect(float x, float y, float width, float height) override;
 
-    // The widgets this panel draws, in draw order.
+    // The widgets this panel draws, in draw order: those below it (down to the next panel) and
+    // those added to it, less those taken out.
     std::vector<UIWidget*> widgets() const;
+    // Draws `widget` from now on wherever it is in the hierarchy, until it is taken out or added
+    // to another panel.
+    void AddWidget(UIWidget& widget);
+    // Stops drawing `widget` when this panel draws it, until it is added to a panel again or
+    // asks for its panel with CreatePanel.
+    void RemoveWidget(UIWidget& widget);
     // Its visible widgets batched into draws, rebuilt from the widgets as they are now.
     const std::vector<std::shared_ptr<UIDrawCall>>& drawCalls() const;
     // The draw call drawing `widget`, or null.
@@ -57,8 +69,11 @@ public:
     // Alpha 1 inside the region, falling to 0 over the soft edge; 1 without clipping.
     float clipAlphaAt(const glm::vec3& world) const;
 
-    // Every panel in the scene in draw order: depth, then sorting order, then creation order.
+    // Every listed panel in draw order: depth, then sorting order, then creation order. A panel
+    // joins the list as it is made; a game may replace the list, and a panel left out of it is
+    // not drawn until the list takes it back.
     static std::vector<UIPanel*> ordered();
+    static void setList(const std::vector<std::weak_ptr<UIPanel>>& replacement);
     static int CompareFunc(const UIPanel* left, const UIPanel* right);
     // One more than the deepest panel's depth.
     static int nextUnusedDepth();
@@ -99,9 +114,15 @@ public:
     bool softBorderPadding = true;
 
 protected:
+    void attached() override;  // joins the list of panels
     void tearDown() override;  // also drops onGeometryUpdated, which may hold a script function
 
 private:
+    void clipMoved();
+
+    glm::vec4 baseClipRegion_{0, 0, 300, 200};
+    glm::vec2 clipOffset_{0, 0};
+    std::vector<std::weak_ptr<UIWidget>> added_;
     mutable std::vector<std::shared_ptr<UIDrawCall>> drawCalls_;
     mutable bool rebuilding_ = false;  // a callback asking for the calls gets them as they are
 };

@@ -14,6 +14,8 @@
 #include <glm/vec3.hpp>
 
 namespace orn::engine {
+class AudioClip;
+class AudioSource;
 class Camera;
 class SceneObject;
 class Transform;
@@ -118,6 +120,16 @@ public:
     // Reads the fixed UI texts from the development sources next to the data folder (language 1:
     // Chinese, 2: English); fails on a missing file, a bad key or a repeated one.
     static void LoadUIFixDic(int type);
+
+    // Plays the clip on the audio source of the first UI camera's object (added when missing) at
+    // volume × soundVolume; none without a clip, a UI camera, or with a volume below 0.01.
+    static std::shared_ptr<engine::AudioSource> PlaySound(const std::shared_ptr<engine::AudioClip>& clip,
+                                                          float volume = 1, float pitch = 1);
+    // The game's own files in the persistent data folder. The name is a plain file name (no
+    // folder, no "." or ".."); Save replaces the whole file at once and fails (logged) on a bad
+    // name or a failed write; Load answers none for a bad name or a missing file.
+    static bool Save(std::string_view fileName, std::string_view bytes);
+    static std::optional<std::string> Load(std::string_view fileName);
 
     static void reset();
 };

@@ -100,9 +100,13 @@ void UIWidget::SetRect(float x, float y, float w, float h) {
 bool UIWidget::isVisible() const { return finalAlpha() > 0.001f && isActiveAndEnabled() && panel() != nullptr; }
 
 UIPanel* UIWidget::panel() const {
-    for (engine::Transform* t = &transform(); t; t = t->parent())
-        if (auto found = t->sceneObject().getComponent<UIPanel>()) return found.get();
-    return nullptr;
+    if (takenOut_) return nullptr;
+    if (auto added = addedTo_.lock(); added && !added->destroyed()) return added.get();
+    return UIPanel::Find(&transform());
+}
+
+void UIWidget::RemoveFromPanel() {
+    if (UIPanel* p = panel()) p->RemoveWidget(*this);
 }
 
 std::shared_ptr<engine::BoxCollider> UIWidget::collider() const {
@@ -178,6 +182,7 @@ engine::Bounds UIWidget::CalculateBounds(const engine::Transform* relativeTo) co
 }
 
 UIPanel* UIWidget::CreatePanel() {
+    takenOut_ = false;
     if (UIPanel* found = panel()) return found;
     engine::Transform* top = &transform();
     while (top->parent()) top = top->parent();
@@ -219,6 +224,7 @@ void UIWidget::tearDown() {
     onChange = nullptr;
     onPostFill = nullptr;
     onRender = nullptr;
+    hitCheck = nullptr;
     UIRect::tearDown();
 }
 

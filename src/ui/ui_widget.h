@@ -71,6 +71,9 @@ public:
     bool autoResizeBoxCollider = false;
     bool hideIfOffScreen = false;
     std::function<void()> onChange;  // the size or position changed through this widget
+    // Asked by the UI camera's hit test with the world point where the ray meets the widget:
+    // false lets the point through to whatever lies below. Unset, every point on the collider hits.
+    std::function<bool(const glm::vec3&)> hitCheck;
 
     std::array<glm::vec3, 4> localCorners() const override;
     glm::vec2 localSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -82,7 +85,11 @@ public:
 
     // Shown: alpha above nothing, active and enabled, in a panel.
     bool isVisible() const;
+    // The panel drawing it: the one it was added to, else the nearest at or above it; none
+    // once taken out of its panel.
     UIPanel* panel() const;
+    // Takes it out of its panel's draw list (UIPanel::RemoveWidget).
+    void RemoveFromPanel();
     // Drawing. The quads the widget draws, in its own space (none for a bare widget), then
     // onPostFill's changes; what the panel batches them by (the material) and with.
     virtual void OnFill(UIGeometry& out) const;
@@ -115,7 +122,8 @@ public:
     bool UpdateTransform();
     // The box around its corners, in its own space or in the space of `relativeTo`.
     engine::Bounds CalculateBounds(const engine::Transform* relativeTo = nullptr) const;
-    // The panel drawing it; without one a panel is added to its topmost parent (or itself).
+    // The panel drawing it (putting it back in the one above it when it was taken out); without
+    // one a panel is added to its topmost parent (or itself).
     UIPanel* CreatePanel();
     // Moves the widget to its panel's layer.
     void CheckLayer();
@@ -140,6 +148,7 @@ protected:
     void tearDown() override;
 
 private:
+    friend class UIPanel;
     void changed();
 
     int width_ = 100;
@@ -150,6 +159,8 @@ private:
     std::shared_ptr<engine::Material> material_;
     bool shown_ = false;
     glm::mat4 lastWorld_{0};
+    std::weak_ptr<UIPanel> addedTo_;  // the panel it was added to, over the hierarchy's
+    bool takenOut_ = false;
 };
 
 }  // namespace orn::ui

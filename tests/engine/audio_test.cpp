@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/microphone.h"
 #include "engine/audio/wav_file.h"
 #include "engine/scene/send_message.h"
@@ -125,6 +127,34 @@ TEST_F(MicrophoneTest, LoopingWrapsAroundTheClip) {
     EXPECT_EQ(Microphone::position(""), 2000);
     Microphone::end("");
     EXPECT_FALSE(Microphone::isRecording(""));
+}
+
+TEST_F(EngineTest, AnAudioSourcePlaysItsClipToTheEndOrRoundAgain) {
+    auto source = SceneObject::create("speaker")->addComponent<AudioSource>();
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());                        // nothing to play
+    source->clip = AudioClip::create("ping", 8000, 1, 8000);  // one second
+    const struct {
+        bool loop;
+        float pitch;
+        float after;  // seconds of frames
+        bool playing;
+        float time;
+    } cases[] = {
+        {false, 1, 0.5f, true, 0.5f},  {false, 1, 1.25f, false, 0}, {true, 1, 1.25f, true, 0.25f},
+        {false, 2, 0.25f, true, 0.5f}, {false, 2, 0.75f, false, 0},
+    };
+    for (const auto& c : cases) {
+        source->loop = c.loop;
+        source->pitch = c.pitch;
+        source->Play();
+        for (float t = 0; t < c.after - 1e-4f; t += 0.25f) engine.step(0.25f);
+        EXPECT_EQ(source->isPlaying(), c.playing) << c.loop << " " << c.pitch << " " << c.after;
+        EXPECT_NEAR(source->time(), c.time, 1e-4f) << c.loop << " " << c.pitch << " " << c.after;
+    }
+    source->Play();
+    source->setEnabled(false);  // a disabled source falls silent
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(EngineTest, PostedMessagesArriveAtTheNextFrame) {

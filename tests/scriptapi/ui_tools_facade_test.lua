@@ -82,4 +82,23 @@ function T.create_ui_builds_a_tree_and_fit_on_screen_keeps_a_popup_inside()
     assert(Root.get_constraint(roots[#roots]) == 3, "fits the height by default")
 end
 
+function T.play_sound_plays_a_clip_on_the_ui_camera_and_files_keep_bytes()
+    local panel = fresh(10)
+    local camera = Tools.FindCameraForLayer(0, 10)
+    local clip = U.Core.AddObject(Engine.AudioClip.Create("click", 4410, 1, 44100))
+    assert(not pcall(Tools.PlaySound, 0, clip, 0), "at no volume there is no source to answer")
+    local source = Tools.PlaySound(0, clip, 0.5, 2)
+    assert(source and CO.get_sceneObject(source) == CO.get_sceneObject(camera), "on the UI camera")
+    local playing = U.Core.GetObject(source)
+    assert(playing.isPlaying and playing.volume == 0.5 and playing.pitch == 2 and playing.clip.name == "click")
+    assert(Tools.PlaySound(0, clip) == source, "the camera's source plays the next sound too")
+
+    local bytes = "slot\0\255data"
+    assert(Tools.Save(0, "lua_slot.sav", bytes))
+    assert(Tools.Load(0, "lua_slot.sav") == bytes)
+    assert(Tools.Load(0, "no_such.sav") == nil)
+    assert(not Tools.Save(0, "../escape.sav", "x") and Tools.Load(0, "../lua_slot.sav") == nil,
+           "only plain names in the game's folder")
+end
+
 return T

@@ -54,6 +54,36 @@ TEST_F(EventsTest, TheDeepestOverlappingWidgetTakesTheTap) {
     EXPECT_EQ(journal, (std::vector<std::string>{"press front", "release front", "click front"}));
 }
 
+TEST_F(EventsTest, AWidgetWhoseHitCheckRefusesThePointLetsItThroughToTheOneBelow) {
+    auto back = button("back", {0, 0, 0}, 1);
+    auto front = button("front", {50, 0, 0}, 5);
+    std::vector<glm::vec3> asked;
+    // The front widget takes only its right half (world x above its own position).
+    front->hitCheck = [&](const glm::vec3& world) {
+        asked.push_back(world);
+        return world.x > front->transform().position().x;
+    };
+    tap(onScreen(*back, {30, 0, 0}));   // in the front widget's left half
+    tap(onScreen(*front, {80, 0, 0}));  // in its right half
+    EXPECT_EQ(journal, (std::vector<std::string>{"press back", "release back", "click back", "press front",
+                                                 "release front", "click front"}));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NEAR(asked.front().x, back->transform().transformPoint({30, 0, 0}).x, 1e-3f);
+}
+
+TEST_F(EventsTest, AHitCheckMayDestroyWidgetsAndResetItselfDuringTheHitTest) {
+    std::weak_ptr<engine::SceneObject> back = button("back", {0, 0, 0}, 1)->sceneObjectPtr();
+    auto front = button("front", {50, 0, 0}, 5);
+    front->hitCheck = [&](const glm::vec3&) {
+        engine::destroyImmediate(back.lock());  // the widget found so far goes
+        front->hitCheck = nullptr;
+        return false;
+    };
+    EXPECT_EQ(UICamera::Raycast(onScreen(*front, {-20, 0, 0})), nullptr);  // where both overlapped
+    EXPECT_TRUE(back.expired());
+    EXPECT_EQ(front->hitCheck, nullptr);
+}
+
 TEST_F(EventsTest, AReleaseAfterMovingPastTheThresholdIsNoClick) {
     auto ok = button("ok", {0, 0, 0}, 1);
     const glm::vec2 at = onScreen(*ok);

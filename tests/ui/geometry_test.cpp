@@ -199,7 +199,7 @@ TEST_F(GeometryTest, DrawCallsBatchByMaterialAndKeepTheirIds) {
     c->spriteName = "dot";
     c->setDepth(4);
     panel->clipping = Clipping::SoftClip;
-    panel->baseClipRegion = {0, 0, 400, 300};
+    panel->setBaseClipRegion({0, 0, 400, 300});
     panel->clipSoftness = {8, 6};
 
     const auto calls = panel->drawCalls();

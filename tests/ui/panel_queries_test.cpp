@@ -10,8 +10,8 @@ protected:
     void SetUp() override {
         UITest::SetUp();
         panel->clipping = Clipping::SoftClip;
-        panel->baseClipRegion = {0, 0, 200, 100};
-        panel->clipOffset = {10, 0};  // the region spans x -90..110, y -50..50
+        panel->setBaseClipRegion({0, 0, 200, 100});
+        panel->setClipOffset({10, 0});  // the region spans x -90..110, y -50..50
     }
 };
 

@@ -121,7 +121,7 @@ TEST_F(SnapshotTest, AnUnwritableFileIsAnErrorAndLeavesNothing) {
 
 TEST_F(SnapshotTest, APanelClipsWhatItDraws) {
     panel->clipping = Clipping::SoftClip;
-    panel->baseClipRegion = {0, 0, 200, 100};
+    panel->setBaseClipRegion({0, 0, 200, 100});
     step();
     Image clipped = snapshot();
     auto at = [&](int x, int y) { return &clipped.rgba[static_cast<std::size_t>((y * clipped.width + x) * 4)]; };

@@ -138,7 +138,7 @@ TEST_F(UITest, APanelDrawsByDepthThenBatchesByMaterial) {
 
 TEST_F(UITest, ASoftClippingPanelClipsAndFadesAtItsEdges) {
     panel->clipping = Clipping::SoftClip;
-    panel->baseClipRegion = {0, 0, 200, 100};
+    panel->setBaseClipRegion({0, 0, 200, 100});
     panel->clipSoftness = {10, 10};
     auto w = widget<UIWidget>("w");
     w->SetDimensions(400, 50);

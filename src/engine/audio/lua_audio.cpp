@@ -3,6 +3,7 @@
 #include "engine/audio/lua_audio.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/microphone.h"
 #include "engine/audio/wav_file.h"
 #include "engine/log.h"
@@ -32,6 +33,16 @@ void registerAudioClasses(lua_State* L) {
                 })
         .method("SetData",
                 [](AudioClip& clip, const std::vector<float>& data, int offset) { return clip.setData(data, offset); });
+    lua::ClassBuilder<AudioSource>(L, "Engine", "AudioSource")
+        .base<Behaviour>()
+        .field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .property("isPlaying", &AudioSource::isPlaying)
+        .property("time", &AudioSource::time)
+        .method("Play", &AudioSource::Play)
+        .method("Stop", &AudioSource::Stop);
     lua::StaticClassBuilder(L, "Engine", "Microphone")
         .staticProperty("devices", [] { return Microphone::devices(); })
         .staticMethod("Start", &Microphone::start)

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the engine's audio in the module "Engine": AudioClip and the headless Microphone.
+// Registers the engine's audio in the module "Engine": AudioClip, AudioSource and the headless Microphone.
 
 struct lua_State;
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -30,6 +31,7 @@ std::map<std::string, ComponentTypes::Factory, std::less<>>& factories() {
     static std::map<std::string, ComponentTypes::Factory, std::less<>> byName = {
         {"Animation", makeOne<Animation>},
         {"Animator", makeOne<Animator>},
+        {"AudioSource", makeOne<AudioSource>},
         {"BoxCollider", makeOne<BoxCollider>},
         {"Camera", makeOne<Camera>},
         {"CapsuleCollider", makeOne<CapsuleCollider>},
