@@ -11,12 +11,8 @@ local under = checks.under
 
 -- A UI root, its camera and a 200 x 80 button with a collider in the middle of the screen;
 -- the screen of the test before goes, so that its camera and button answer no more.
-local lastRoot
 local function screen()
-    if lastRoot then U.ObjectEx.DestroyImmediate(0, lastRoot) end
-    local panelObj, _, uiCamera, camera, rootObj = checks.uiScreen()
-    lastRoot = rootObj
-    U.CameraEx.set_nearClipPlane(camera, -10)
+    local panelObj, _, uiCamera, camera = checks.freshUiScreen()
     local button, buttonObj = under(panelObj, "button", "UIWidget")
     W.SetDimensions(button, 200, 80)
     W.AddCollider(button)

@@ -2,28 +2,16 @@
 -- check, widgets added to and taken out of a panel's draw list, the panel list, and the
 -- clipping panel's move callback.
 local U = LuaUtils
-local SO, TR, CO, W, P = U.SceneObjectEx, U.TransformEx, U.ComponentEx, U.UIWidgetEx, U.UIPanelEx
+local W, P = U.UIWidgetEx, U.UIPanelEx
 local C = U.UICameraEx
 local T = {}
 
-local function under(parent, name, component)
-    local obj = SO._ctor(0, name)
-    TR.SetParent(SO.get_transform(obj), SO.get_transform(parent), false)
-    return SO.AddComponent(obj, component), obj
-end
+local checks = require("checks")
+local under = checks.under
 
 -- A UI root with its camera and a panel; the screen of the test before goes.
-local lastRoot
 local function screen()
-    if lastRoot then U.ObjectEx.DestroyImmediate(0, lastRoot) end
-    local rootObj = CO.get_sceneObject(U.UIRootEx._ctor(0))
-    lastRoot = rootObj
-    local camera, cameraObj = under(rootObj, "Camera", "Camera")
-    U.CameraEx.set_orthographic(camera, true)
-    U.CameraEx.set_orthographicSize(camera, 1)
-    U.CameraEx.set_nearClipPlane(camera, -10)
-    local uiCamera = SO.AddComponent(cameraObj, "UICamera")
-    local panel, panelObj = under(rootObj, "Panel", "UIPanel")
+    local panelObj, panel, uiCamera, _, rootObj = checks.freshUiScreen()
     return uiCamera, panel, panelObj, rootObj
 end
 

@@ -43,4 +43,15 @@ function checks.uiScreen()
     return panelObj, panel, uiCamera, camera, rootObj
 end
 
+-- As uiScreen, after destroying the screen the call before made, so that its camera and
+-- widgets answer no more; the camera sees from z = -10.
+local lastScreenRoot
+function checks.freshUiScreen()
+    if lastScreenRoot then LuaUtils.ObjectEx.DestroyImmediate(0, lastScreenRoot) end
+    local panelObj, panel, uiCamera, camera, rootObj = checks.uiScreen()
+    lastScreenRoot = rootObj
+    LuaUtils.CameraEx.set_nearClipPlane(camera, -10)
+    return panelObj, panel, uiCamera, camera, rootObj
+end
+
 return checks
