@@ -1,5 +1,6 @@
 #include "host_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <unistd.h>
@@ -28,8 +29,11 @@ std::vector<uint8_t> scrambled(const std::string& source) {
 void HostFixture::SetUp() {
     mRefsAtStart = lua::Ref::liveCount();
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::temp_directory_path() /
-                    ("orn-test-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    // One folder, not a tree: parameterised tests' names hold slashes, and a tree's upper
+    // folders would outlive TearDown.
+    std::string name = "orn-test-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    fs::path root = fs::temp_directory_path() / name;
     fs::remove_all(root);
     dataDir = root / "persistent";
     streamingDir = root / "streaming";
