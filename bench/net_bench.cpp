@@ -13,6 +13,9 @@
 // every registered object's update and calls through a traceback handler); the baseline
 // writes one byte and reads on the calling thread, blocking in the kernel, and calls
 // lua_pcall without a handler. BM_DeliverQueuedBatch times the main thread's pass alone.
+// A round of 10000 is about 200 kB: the module's I/O thread reads it in parts that double from
+// 4 KiB, so the main thread delivers the first messages while the rest is read and cut (read
+// whole, the first message waited for the last one to be cut, some 100 us a round).
 
 #include <cstring>
 #include <filesystem>

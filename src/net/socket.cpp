@@ -1,5 +1,6 @@
 #include "net/socket.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -16,7 +17,10 @@ namespace orn {
 
 namespace {
 constexpr auto kSocketLog = OrnLog::LogType::Network;
-}
+// The first read of a burst: about two hundred small messages, which reach the main thread
+// while the I/O thread reads the rest.
+constexpr size_t kFirstReadOfABurst = 4096;
+}  // namespace
 
 // Everything the I/O thread touches. Handlers hold it by shared pointer and carry the
 // generation of the connection they belong to; a handler of an older generation ends
@@ -48,6 +52,12 @@ struct OrnNetwork_Socket::Link {
     // I/O thread only.
     asio::ip::tcp::socket socket{io};
     std::vector<uint8_t> receiveBuffer = std::vector<uint8_t>(STREAM_BUFF_LEN);
+    // What the next read asks for. Each receive is handed over whole, so reading a burst in
+    // one go would keep its first message from the main thread until the last one is cut;
+    // reads that double from kFirstReadOfABurst up to the buffer keep the main thread busy
+    // from the start and still take a long burst in few reads. A read that the socket could
+    // not fill ends the burst.
+    size_t readSize = kFirstReadOfABurst;
     OrnFrameCutter cutter;
     OrnFrameCutter::Settings settings;
     IOrnReadStream* frame = nullptr;
@@ -135,6 +145,7 @@ struct OrnNetwork_Socket::Link {
         }
         if (settings.debug) OrnLog::Log("连接服务器成功!!", kSocketLog);
         cutter.reset();
+        readSize = kFirstReadOfABurst;
         {
             // Not after a disconnect() that retired this generation meanwhile.
             std::lock_guard lock(callMutex);
@@ -154,7 +165,7 @@ struct OrnNetwork_Socket::Link {
         }
         try {
             socket.async_read_some(
-                asio::buffer(receiveBuffer),
+                asio::buffer(receiveBuffer.data(), readSize),
                 [self = selfRef(), gen](const asio::error_code& ec, size_t n) { self->receivedChunk(gen, ec, n); });
         } catch (const std::exception& e) {
             OrnLog::LogError(e.what(), kSocketLog);
@@ -176,6 +187,7 @@ struct OrnNetwork_Socket::Link {
             return;
         }
         if (settings.deepDebug) traceChunk(n);
+        readSize = n == readSize ? std::min(2 * readSize, receiveBuffer.size()) : kFirstReadOfABurst;
         std::string failure;
         bool ok = true;
         {

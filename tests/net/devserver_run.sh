@@ -1,6 +1,7 @@
 #!/bin/sh
 # As a user runs them: `orn devserver` with a reply table and verified check ids, and
-# `orn run` of the client script in tests/lua/net against it. Prints the run's exit code.
+# `orn run` of the client scripts in tests/lua/net against it (the exchange, then a burst).
+# Prints each run's exit code.
 set -eu
 orn=$1
 source_dir=$2
@@ -25,3 +26,10 @@ echo "return {port = $port, seed = 4242, quit = true}" > "$work/src/devserver_en
 code=0
 "$orn" run "$work/game" --realtime --frames 300 || code=$?
 echo "exit=$code"
+
+rm -rf "$work/game"
+cp "$source_dir/tests/lua/net/devserver_burst.lua" "$work/src/Main.lua"
+"$orn" pack-scripts "$work/src" "$work/game" > /dev/null
+code=0
+"$orn" run "$work/game" --realtime --frames 600 || code=$?
+echo "burst exit=$code"

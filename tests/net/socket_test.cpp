@@ -17,6 +17,8 @@ struct Recorder {
     std::mutex mutex;
     std::vector<Bytes> frames;
     std::vector<std::string> errors;
+    // The frames seen when each receive was handed over.
+    std::vector<size_t> handOvers;
     int connects = 0;
 
     void bind(OrnNetwork_Socket& socket) {
@@ -34,6 +36,10 @@ struct Recorder {
             [this](const std::string& msg) {
                 std::lock_guard l(mutex);
                 errors.push_back(msg);
+            },
+            [this] {
+                std::lock_guard l(mutex);
+                handOvers.push_back(frames.size());
             });
     }
     size_t frameCount() {
@@ -86,6 +92,24 @@ TEST_F(SocketTest, FramesArriveWhateverTheReceivesLookLike) {
     ASSERT_TRUE(eventually([&] { return recorder.frameCount() == 4; }));
     std::lock_guard l(recorder.mutex);
     EXPECT_EQ(recorder.frames, (std::vector<Bytes>{a, b, a, b}));
+}
+
+// The main thread can start on a burst while the I/O thread still reads it.
+TEST_F(SocketTest, ABurstIsHandedOverFromASmallFirstPartInOrder) {
+    connect();
+    constexpr int kFrames = 10000;
+    Bytes burst;
+    for (int i = 0; i < kFrames; ++i) {
+        const Bytes framed = frame(Bytes(16, uint8_t(i)));
+        burst.insert(burst.end(), framed.begin(), framed.end());
+    }
+    peer.send(burst);  // 200 kB, in the socket long before a single read would be done with it
+    ASSERT_TRUE(eventually([&] { return recorder.frameCount() == size_t(kFrames); }));
+    std::lock_guard l(recorder.mutex);
+    ASSERT_FALSE(recorder.handOvers.empty());
+    EXPECT_LE(recorder.handOvers.front(), 4096u / 20) << "the first read of a burst is 4 KiB";
+    EXPECT_GT(recorder.handOvers.size(), 1u);
+    for (int i = 0; i < kFrames; ++i) ASSERT_EQ(recorder.frames[size_t(i)], Bytes(16, uint8_t(i))) << "frame " << i;
 }
 
 TEST_F(SocketTest, TheShortPrefixCarriesTheLargestBody) {
