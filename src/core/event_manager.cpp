@@ -138,7 +138,9 @@ void OrnEventManager::walk(OrnEventList& list, std::span<const Value> parms, Orn
             if (!finished(*l) && l->checkIn(batch, parms)) l->done();
         }
     }
-    if (list.walks == 0 && std::erase_if(list.listeners, [](const EventListenerPtr& l) { return finished(*l); }) > 0)
+    if (list.walks > 0 || list.sweptAt == OrnListenerFinishes::count) return;
+    list.sweptAt = OrnListenerFinishes::count;
+    if (std::erase_if(list.listeners, [](const EventListenerPtr& l) { return finished(*l); }) > 0)
         OrnCallbackChanges::note();
 }
 

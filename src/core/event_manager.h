@@ -19,6 +19,9 @@ struct OrnEventList {
     // Walks of this list in progress (a callback may post the same id again). While one
     // runs, nothing is erased from `listeners`: removals wait for the outermost sweep.
     int32_t walks = 0;
+    // OrnListenerFinishes::count at the last sweep, which left no finished listener behind:
+    // while the count stands there, a sweep has nothing to erase.
+    uint64_t sweptAt = 0;
     // The script host's flattened calls of `listeners` (IOrnCallBatch::walkListeners).
     std::unique_ptr<IOrnListenerCache> cache;
 };
