@@ -4,7 +4,9 @@
 // removed listeners are swept out after each walk. Main thread only; no locks.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -54,8 +56,15 @@ public:
     }
     // Walks the listeners of `id`, then those of event_logic. An exception from a callback
     // (or a non-boolean first result) aborts the dispatch without that walk's sweep.
-    static void postEvent(int32_t id, const Values& parms);
-    static void postEvent(OrnEventType id, const Values& parms) { postEvent(static_cast<int32_t>(id), parms); }
+    static void postEvent(int32_t id, std::span<const Value> parms);
+    static void postEvent(OrnEventType id, std::span<const Value> parms) { postEvent(static_cast<int32_t>(id), parms); }
+    // For a list written at the call site (`postEvent(id, {Value(1)})`): no Values built.
+    static void postEvent(int32_t id, std::initializer_list<Value> parms) {
+        postEvent(id, std::span<const Value>(parms.begin(), parms.size()));
+    }
+    static void postEvent(OrnEventType id, std::initializer_list<Value> parms) {
+        postEvent(static_cast<int32_t>(id), parms);
+    }
     // Clears every listener and forgets every id.
     static void clear();
 

@@ -1,5 +1,6 @@
 #include "script/call_batch.h"
 
+#include <array>
 #include <new>
 #include <vector>
 
@@ -91,21 +92,22 @@ ListenerCalls& cacheOf(OrnEventList& list) {
     return static_cast<ListenerCalls&>(*list.cache);
 }
 
-// The posted values of a run of listeners. A few (the usual case) are pushed once above the
-// handler and each call copies them from there (lua_pushvalue) instead of converting every
-// Value again; a long list is converted for each call, as twice its length may not fit the
-// stack. Pops what it pushed when the run ends, exceptions included, so the generic path
-// finds the stack at the handler.
+// The posted values of a run of listeners, converted once. A few (the usual case) are kept in
+// a typed form: numbers and booleans are pushed straight for each call (cheaper than copying
+// a stack slot), anything else is pushed once above the handler and copied from there. A long
+// list is converted for each call, as twice its length may not fit the stack. Pops what it
+// pushed when the run ends, exceptions included, so the generic path finds the stack at the
+// handler.
 class PostedArguments {
 public:
     PostedArguments(lua_State* L, std::span<const Value> parms)
-        : L_(L), parms_(parms), base_(lua_gettop(L)), copied_(parms.size() <= lua::kBatchArguments) {
-        if (!copied_) return;
-        // Room for the values and a call of their copies with its function and up to
-        // kBatchArguments more; lua_checkstack's limit holds for the rest of this C frame (see
+        : L_(L), parms_(parms), base_(lua_gettop(L)), typed_(parms.size() <= kTyped) {
+        if (!typed_) return;
+        // Room for the values and a call of theirs with its function and up to kBatchArguments
+        // more; lua_checkstack's limit holds for the rest of this C frame (see
         // lua::ErrorHandlerScope).
         lua::reserveStack(L, 2 * count() + 1 + lua::kBatchArguments);
-        for (const Value& v : parms) lua::Stack<Value>::push(L, v);
+        for (size_t i = 0; i < parms.size(); ++i) values_[i] = typedOf(parms[i]);
     }
     ~PostedArguments() { lua_settop(L_, base_); }
     PostedArguments(const PostedArguments&) = delete;
@@ -114,21 +116,60 @@ public:
     int count() const { return static_cast<int>(parms_.size()); }
     // Room for a call of the function, `others` bound values and the posted ones.
     void reserveCall(int others) const {
-        if (!copied_ || others > lua::kBatchArguments) lua::reserveStack(L_, 1 + others + count());
+        if (!typed_ || others > lua::kBatchArguments) lua::reserveStack(L_, 1 + others + count());
     }
     void push() const {
-        if (!copied_) return pushEach(L_, parms_);
-        for (int i = 1; i <= count(); ++i) lua_pushvalue(L_, base_ + i);
+        if (!typed_) return pushEach(L_, parms_);
+        for (size_t i = 0; i < parms_.size(); ++i) {
+            const TypedValue& v = values_[i];
+            switch (v.kind) {
+                case TypedValue::Kind::Number:
+                    lua_pushnumber(L_, v.number);
+                    break;
+                case TypedValue::Kind::Boolean:
+                    lua_pushboolean(L_, v.boolean);
+                    break;
+                case TypedValue::Kind::Slot:
+                    lua_pushvalue(L_, v.slot);
+                    break;
+            }
+        }
     }
     static void pushEach(lua_State* L, std::span<const Value> values) {
         for (const Value& v : values) lua::Stack<Value>::push(L, v);
     }
 
 private:
+    static constexpr size_t kTyped = lua::kBatchArguments;
+    struct TypedValue {
+        enum class Kind : uint8_t { Number, Boolean, Slot };
+        Kind kind = Kind::Slot;
+        int boolean = 0;
+        int slot = 0;
+        lua_Number number = 0;
+    };
+    // Pushes what has no typed form (as Stack<Value> would) and names its slot.
+    TypedValue typedOf(const Value& v) const {
+        TypedValue typed;
+        if (v.isBool()) {
+            typed.kind = TypedValue::Kind::Boolean;
+            typed.boolean = v.asBool() ? 1 : 0;
+        } else if (v.kind() == Value::Kind::Number ||
+                   (v.kind() == Value::Kind::Integer && lua::isExactNumber(v.asInteger()))) {
+            typed.kind = TypedValue::Kind::Number;
+            typed.number = v.asNumber();
+        } else {
+            lua::Stack<Value>::push(L_, v);
+            typed.slot = lua_gettop(L_);
+        }
+        return typed;
+    }
+
     lua_State* L_;
     std::span<const Value> parms_;
     int base_;
-    bool copied_;
+    bool typed_;
+    std::array<TypedValue, kTyped> values_;
 };
 
 }  // namespace

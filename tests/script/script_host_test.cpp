@@ -284,6 +284,14 @@ TEST_F(ScriptHostTest, EventsReachScriptListenersWholeAndLeaveTheStackAsItWas) {
         E.addListener(501, "inner", F.OrnDelegate(function(a) seen[#seen + 1] = "inner:" .. a end))
         E.addListener(502, "count", F.OrnDelegate(function(...) counted = select("#", ...) end))
         E.addListener(503, "nil", F.OrnDelegate(function() return nil end))
+        local function kinds(...)
+            local t = {}
+            for i = 1, select("#", ...) do t[i] = type((select(i, ...))) .. "=" .. tostring((select(i, ...))) end
+            return table.concat(t, " ")
+        end
+        for _, tag in ipairs({ "first", "second" }) do
+            E.addListener(505, tag, F.OrnDelegate(function(...) seen[#seen + 1] = kinds(...) end))
+        end
         E.addListener(504, "raise", F.OrnDelegate(function() error("listener fault") end))
         function seenText() local t = table.concat(seen, " ") seen = {} return t end
     )lua");
@@ -293,6 +301,14 @@ TEST_F(ScriptHostTest, EventsReachScriptListenersWholeAndLeaveTheStackAsItWas) {
     EXPECT_EQ(run("return seenText()")[0].asString(), "panel:a,1,extra once:2 inner:inner");
     OrnEventManager::postEvent(500, {Value("b")});
     EXPECT_EQ(run("return seenText()")[0].asString(), "panel:b,extra") << "the one-shot listener finished";
+    EXPECT_EQ(lua_gettop(L()), top);
+
+    // Each kind of posted value reaches every listener of the walk as itself.
+    OrnEventManager::postEvent(
+        505, {Value(true), Value(false), Value(2.5), Value(int64_t{7}), Value(int64_t{1} << 60), Value(), Value("s")});
+    const std::string kinds =
+        "boolean=true boolean=false number=2.5 number=7 userdata=1152921504606846976 nil=nil string=s";
+    EXPECT_EQ(run("return seenText()")[0].asString(), kinds + " " + kinds);
     EXPECT_EQ(lua_gettop(L()), top);
 
     for (int count : {0, 40, 300, 5000}) {
