@@ -141,16 +141,17 @@ public:
 
 private:
     static constexpr size_t kTyped = lua::kBatchArguments;
+    // Left uninitialised until typedOf fills it: a post zeroes no room it does not use.
     struct TypedValue {
         enum class Kind : uint8_t { Number, Boolean, Slot };
-        Kind kind = Kind::Slot;
-        int boolean = 0;
-        int slot = 0;
-        lua_Number number = 0;
+        Kind kind;
+        int boolean;
+        int slot;
+        lua_Number number;
     };
     // Pushes what has no typed form (as Stack<Value> would) and names its slot.
     TypedValue typedOf(const Value& v) const {
-        TypedValue typed;
+        TypedValue typed{TypedValue::Kind::Slot, 0, 0, 0};
         if (v.isBool()) {
             typed.kind = TypedValue::Kind::Boolean;
             typed.boolean = v.asBool() ? 1 : 0;
