@@ -2,7 +2,11 @@
 // Each path is timed as the benchmark writes it (arguments made once) and as a call site
 // writes it (arguments and the table's data made per call). Read each figure against
 // BM_RawLuaPcall: the typed call should stay within 1.2x of raw. An event dispatch to N
-// script listeners reads against BM_RawLuaPcallListeners (per_listener).
+// script listeners reads against BM_RawLuaPcallListeners (per_listener), aiming at 1.3x for
+// 10 and 100 listeners; BM_RawLuaPcallListenersReadingResults is the part of that gap that
+// lies in LuaJIT (handler and results wanted), the rest is the post's own work. Pin it to
+// one core and read the medians of interleaved repetitions: LuaJIT's traces make single runs
+// of these loops swing by up to 2x.
 
 #include <benchmark/benchmark.h>
 
@@ -170,6 +174,27 @@ void BM_RawLuaPcallListeners(benchmark::State& st) {
     perListener(st);
 }
 BENCHMARK(BM_RawLuaPcallListeners)->Arg(1)->Arg(10)->Arg(100);
+
+// The floor of a dispatch's own script calls: the same raw loop with the traceback handler
+// pushed once and each call's results kept (LUA_MULTRET), as a listener's first result is read
+// and "returned nothing" differs from "returned nil". Wanting results costs LuaJIT a few ns
+// per call that nothing on the host side can take back.
+void BM_RawLuaPcallListenersReadingResults(benchmark::State& st) {
+    ListenerFixture f(static_cast<int>(st.range(0)));
+    lua_State* L = f.state.get();
+    for (auto _ : st) {
+        const orn::lua::ErrorHandlerScope handler(L);
+        const int top = lua_gettop(L);
+        for (const auto& function : f.functions) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function.registryIndex());
+            lua_pushnumber(L, 1);
+            if (lua_pcall(L, 1, LUA_MULTRET, handler.index()) != 0) st.SkipWithError("pcall failed");
+            if (lua_gettop(L) != top) lua_settop(L, top);
+        }
+    }
+    perListener(st);
+}
+BENCHMARK(BM_RawLuaPcallListenersReadingResults)->Arg(1)->Arg(10)->Arg(100);
 
 // An event posted to N script listeners, as the host posts it (its argument list made per post).
 void BM_EventDispatch(benchmark::State& st) {

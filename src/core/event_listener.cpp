@@ -19,7 +19,7 @@ void OrnEventListener::takeFirstResult(const Value& first) {
     if (!first.isBool())
         throw std::runtime_error("event listener " + std::to_string(mEventId) + "_" + mTAG.value_or("") +
                                  ": the callback must return a boolean first, got " + first.toString());
-    mIsDone = first.asBool();
+    setDone(first.asBool());
 }
 
 void OrnEventListener::done() {

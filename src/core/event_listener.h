@@ -15,16 +15,33 @@ namespace orn {
 // A subscriber tag; nullopt is the script side's nil.
 using EventTag = std::optional<std::string>;
 
+// Counts the listeners marked removed or done. While it stands where it stood when a walk's
+// view of a list was made, no listener of that list finished since, so a walk need not read
+// each listener's flags. Main thread only.
+struct OrnListenerFinishes {
+    static inline uint64_t count = 0;
+};
+
 class OrnEventListener : public HostObject {
 public:
     OrnEventListener(int32_t id, EventTag tag, DelegatePtr call)
         : mEventId(id), mTAG(std::move(tag)), mDelegate(std::move(call)) {}
 
-    void markRemoved() { mRemoved = true; }
+    void markRemoved() {
+        mRemoved = true;
+        ++OrnListenerFinishes::count;
+    }
     // Adding a listener (again) makes it live, whatever it was before.
-    void markLive() { mRemoved = mIsDone = false; }
+    void markLive() {
+        mRemoved = mIsDone = false;
+        OrnCallbackChanges::note();
+    }
     bool isRemoved() const { return mRemoved; }
     bool isDone() const { return mIsDone; }
+    void setDone(bool done) {
+        mIsDone = done;
+        if (done) ++OrnListenerFinishes::count;
+    }
     bool hasTag() const { return mTAG && !mTAG->empty(); }
     // Ordinal equality; two nil tags are equal.
     bool isSameTag(const EventTag& tag) const { return mTAG == tag; }
@@ -49,6 +66,8 @@ public:
     int32_t mEventId;
     EventTag mTAG;
     DelegatePtr mDelegate;
+
+private:
     bool mIsDone = false;
     bool mRemoved = false;
 };

@@ -38,6 +38,18 @@ public:
 
 // The list of event_logic, looked up once: every post walks it.
 OrnEventList* logicList = nullptr;
+// The list of the id posted last (a frame posts the same ids over and over), kept until
+// clear(): nothing else takes a list out of sEventSet.
+int32_t lastPostedId = 0;
+OrnEventList* lastPostedList = nullptr;
+
+OrnEventList* postedList(int32_t id) {
+    if (lastPostedList && lastPostedId == id) return lastPostedList;
+    const auto it = OrnEventManager::sEventSet.find(id);
+    if (it == OrnEventManager::sEventSet.end()) return nullptr;
+    lastPostedId = id;
+    return lastPostedList = it->second.get();
+}
 
 // The script host's fast path for the walk once a script call opened the batch (or this
 // listener's function opens it); null when the listener has no script function to open one with.
@@ -138,15 +150,17 @@ void OrnEventManager::walk(OrnEventList& list, std::span<const Value> parms, Orn
             if (!finished(*l) && l->checkIn(batch, parms)) l->done();
         }
     }
-    if (list.walks == 0 && std::erase_if(list.listeners, [](const EventListenerPtr& l) { return finished(*l); }) > 0)
+    if (list.walks > 0 || list.sweptAt == OrnListenerFinishes::count) return;
+    list.sweptAt = OrnListenerFinishes::count;
+    if (std::erase_if(list.listeners, [](const EventListenerPtr& l) { return finished(*l); }) > 0)
         OrnCallbackChanges::note();
 }
 
-void OrnEventManager::postEvent(int32_t id, const Values& parms) {
+void OrnEventManager::postEvent(int32_t id, std::span<const Value> parms) {
     PostScope post;
     // The script calls of both walks share one traceback handler.
     OrnCallBatch batch;
-    if (auto it = sEventSet.find(id); it != sEventSet.end()) walk(*it->second, parms, batch);
+    if (OrnEventList* list = postedList(id)) walk(*list, parms, batch);
     if (logicList) walk(*logicList, parms, batch);
 }
 
@@ -156,7 +170,7 @@ void OrnEventManager::clear() {
         if (postDepth > 0) parkedLists.push_back(list);
     }
     sEventSet.clear();
-    logicList = nullptr;
+    logicList = lastPostedList = nullptr;
     OrnCallbackChanges::note();
 }
 

@@ -4,7 +4,9 @@
 // removed listeners are swept out after each walk. Main thread only; no locks.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct OrnEventList {
     // Walks of this list in progress (a callback may post the same id again). While one
     // runs, nothing is erased from `listeners`: removals wait for the outermost sweep.
     int32_t walks = 0;
+    // OrnListenerFinishes::count at the last sweep, which left no finished listener behind:
+    // while the count stands there, a sweep has nothing to erase.
+    uint64_t sweptAt = 0;
     // The script host's flattened calls of `listeners` (IOrnCallBatch::walkListeners).
     std::unique_ptr<IOrnListenerCache> cache;
 };
@@ -51,8 +56,15 @@ public:
     }
     // Walks the listeners of `id`, then those of event_logic. An exception from a callback
     // (or a non-boolean first result) aborts the dispatch without that walk's sweep.
-    static void postEvent(int32_t id, const Values& parms);
-    static void postEvent(OrnEventType id, const Values& parms) { postEvent(static_cast<int32_t>(id), parms); }
+    static void postEvent(int32_t id, std::span<const Value> parms);
+    static void postEvent(OrnEventType id, std::span<const Value> parms) { postEvent(static_cast<int32_t>(id), parms); }
+    // For a list written at the call site (`postEvent(id, {Value(1)})`): no Values built.
+    static void postEvent(int32_t id, std::initializer_list<Value> parms) {
+        postEvent(id, std::span<const Value>(parms.begin(), parms.size()));
+    }
+    static void postEvent(OrnEventType id, std::initializer_list<Value> parms) {
+        postEvent(static_cast<int32_t>(id), parms);
+    }
     // Clears every listener and forgets every id.
     static void clear();
 

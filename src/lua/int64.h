@@ -17,12 +17,16 @@ namespace orn::lua {
 using Int128 = __int128;
 
 inline constexpr std::int64_t kMaxExactInteger = std::int64_t{1} << 53;
+// Whether a plain Lua number holds it exactly (else it crosses as a box).
+inline constexpr bool isExactNumber(std::int64_t value) {
+    return value >= -kMaxExactInteger && value <= kMaxExactInteger;
+}
 
 // Always a box; value must lie in [INT64_MIN, UINT64_MAX].
 void pushInt64Box(lua_State* L, Int128 value);
 // Inline: most integers that cross are small.
 inline void pushInt64(lua_State* L, std::int64_t value) {
-    if (value >= -kMaxExactInteger && value <= kMaxExactInteger) [[likely]] {
+    if (isExactNumber(value)) [[likely]] {
         lua_pushnumber(L, static_cast<lua_Number>(value));
     } else {
         pushInt64Box(L, value);

@@ -284,6 +284,14 @@ TEST_F(ScriptHostTest, EventsReachScriptListenersWholeAndLeaveTheStackAsItWas) {
         E.addListener(501, "inner", F.OrnDelegate(function(a) seen[#seen + 1] = "inner:" .. a end))
         E.addListener(502, "count", F.OrnDelegate(function(...) counted = select("#", ...) end))
         E.addListener(503, "nil", F.OrnDelegate(function() return nil end))
+        local function kinds(...)
+            local t = {}
+            for i = 1, select("#", ...) do t[i] = type((select(i, ...))) .. "=" .. tostring((select(i, ...))) end
+            return table.concat(t, " ")
+        end
+        for _, tag in ipairs({ "first", "second" }) do
+            E.addListener(505, tag, F.OrnDelegate(function(...) seen[#seen + 1] = kinds(...) end))
+        end
         E.addListener(504, "raise", F.OrnDelegate(function() error("listener fault") end))
         function seenText() local t = table.concat(seen, " ") seen = {} return t end
     )lua");
@@ -293,6 +301,14 @@ TEST_F(ScriptHostTest, EventsReachScriptListenersWholeAndLeaveTheStackAsItWas) {
     EXPECT_EQ(run("return seenText()")[0].asString(), "panel:a,1,extra once:2 inner:inner");
     OrnEventManager::postEvent(500, {Value("b")});
     EXPECT_EQ(run("return seenText()")[0].asString(), "panel:b,extra") << "the one-shot listener finished";
+    EXPECT_EQ(lua_gettop(L()), top);
+
+    // Each kind of posted value reaches every listener of the walk as itself.
+    OrnEventManager::postEvent(
+        505, {Value(true), Value(false), Value(2.5), Value(int64_t{7}), Value(int64_t{1} << 60), Value(), Value("s")});
+    const std::string kinds =
+        "boolean=true boolean=false number=2.5 number=7 userdata=1152921504606846976 nil=nil string=s";
+    EXPECT_EQ(run("return seenText()")[0].asString(), kinds + " " + kinds);
     EXPECT_EQ(lua_gettop(L()), top);
 
     for (int count : {0, 40, 300, 5000}) {
@@ -310,6 +326,66 @@ TEST_F(ScriptHostTest, EventsReachScriptListenersWholeAndLeaveTheStackAsItWas) {
         EXPECT_NE(e.traceback().find("Main.lua"), std::string::npos) << e.traceback();
     }
     EXPECT_EQ(lua_gettop(L()), top);
+    OrnEventManager::clear();
+}
+
+// A listener the walk cannot call itself (a host callable, a function of another state, a
+// listener subclass) splits the script listeners into runs; every listener still gets the
+// posted values whole, and both states' stacks end as they were.
+TEST_F(ScriptHostTest, AWalkSplitIntoRunsGivesEveryListenerThePostedValues) {
+    writeLoose("Main.lua", R"lua(
+        seen = {}
+        function join(...)
+            local t = {}
+            for i = 1, select("#", ...) do t[i] = tostring((select(i, ...))) end
+            return table.concat(t, ",")
+        end
+        function record(tag) return function(...) seen[#seen + 1] = tag .. ":" .. join(...) end end
+        function seenText() local t = table.concat(seen, " ") seen = {} return t end
+    )lua");
+    ASSERT_TRUE(boot());
+    struct Counted : OrnEventListener {
+        using OrnEventListener::OrnEventListener;
+        bool checkIn(OrnCallBatch& batch, std::span<const Value> parms) override {
+            ++calls;
+            return OrnEventListener::checkIn(batch, parms);
+        }
+        int calls = 0;
+    };
+    lua::State other;
+    lua::doString(other.get(), "seen = '' function f(a, b, c) seen = seen .. a .. ',' .. b .. ',' .. tostring(c) end");
+    lua_getglobal(other.get(), "f");
+    const FunctionPtr otherFunction =
+        std::make_shared<OrnFunction>(std::make_shared<const lua::Ref>(lua::Ref::pop(other.get())));
+    Values hostSaw;
+    const auto host = std::make_shared<OrnHostCall>([&](const Values& p) {
+        hostSaw = p;
+        return CallResult(Values{});
+    });
+    constexpr int32_t kId = 510;
+    auto script = [&](const char* tag) {
+        return std::make_shared<OrnDelegate>(run(std::string("return record('") + tag + "')"));
+    };
+    OrnEventManager::addListener(kId, "a", script("a"));
+    OrnEventManager::addListener(kId, "host", std::make_shared<OrnDelegate>(Values{Value(HostObjectPtr(host))}));
+    OrnEventManager::addListener(kId, "b", script("b"));
+    OrnEventManager::addListener(kId, "other", std::make_shared<OrnDelegate>(Values{Value(otherFunction)}));
+    const auto counted = std::make_shared<Counted>(kId, "counted", script("c"));
+    OrnEventManager::addListener(counted);
+    OrnEventManager::addListener(kId, "d", script("d"));
+
+    const int top = lua_gettop(L());
+    for (int post = 0; post < 2; ++post) {
+        OrnEventManager::postEvent(kId, {Value("s"), Value(2), Value(true)});
+        EXPECT_EQ(run("return seenText()")[0].asString(), "a:s,2,true b:s,2,true c:s,2,true d:s,2,true");
+        EXPECT_EQ(hostSaw, (Values{Value("s"), Value(2), Value(true)}));
+        EXPECT_EQ(lua_gettop(L()), top);
+    }
+    lua_getglobal(other.get(), "seen");
+    EXPECT_STREQ(lua_tostring(other.get(), -1), "s,2,trues,2,true");
+    lua_pop(other.get(), 1);
+    EXPECT_EQ(lua_gettop(other.get()), 0);
+    EXPECT_EQ(counted->calls, 2);
     OrnEventManager::clear();
 }
 

@@ -196,6 +196,11 @@ function T.a_walk_under_changes_made_by_its_own_callbacks()
             end))
             E.addListener(id, "b", F.OrnDelegate(make("b", false)))
         end },
+        { "a listener finishes a later one through its check", "a b(y) a b(y)", function(seen, make)
+            local later = F.OrnEventListener(id, "b", F.OrnDelegate(make("b", true)))
+            E.addListener(id, "a", F.OrnDelegate(function() seen[#seen + 1] = "a" later:check({ "y" }) return false end))
+            E.addListener(later)
+        end },
         { "a listener releases its own listener", "a b(x) b(x)", function(seen, make)
             local own
             own = E.addListener(id, "a", F.OrnDelegate(function() seen[#seen + 1] = "a" own:clear() return false end))
