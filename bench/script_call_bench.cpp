@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/event_manager.h"
 #include "core/module.h"
+#include "core/script_table_slot.h"
 #include "lua/bound_call.h"
 #include "lua/call.h"
 #include "lua/state.h"
@@ -119,6 +120,20 @@ void BM_BoundMethodAsCallSite(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_BoundMethodAsCallSite);
+
+// What the core's call sites write (a behaviour's trigger, a module's message): the table's
+// slot calls a method by name, bound on first use, no result read.
+void BM_ScriptTableSlotInvoke(benchmark::State& st) {
+    Fixture f;
+    orn::ScriptTableSlot slot;
+    slot.mScriptTable = f.table;
+    static const std::string kOnHit = "onHit";
+    for (auto _ : st) {
+        const orn::Value args[] = {orn::Value(1)};
+        slot.invoke(kOnHit, args);
+    }
+}
+BENCHMARK(BM_ScriptTableSlotInvoke);
 
 // A dispatch loop: the handler pushed once for a batch of calls.
 void BM_BoundCallBatch(benchmark::State& st) {

@@ -220,12 +220,18 @@ private:
         }
     }
 
+    // Puts the top back when the result has been read (or its read failed).
+    struct TopReset {
+        lua_State* L;
+        int top;
+        ~TopReset() { lua_settop(L, top); }
+    };
+    // The result is made straight in the caller's slot (no move of R), the top put back after.
     template <class R>
     static R readResult(lua_State* L, int index, int top) {
         try {
-            R result = Stack<R>::check(L, index);
-            lua_settop(L, top);
-            return result;
+            const TopReset reset{L, top};
+            return Stack<R>::check(L, index);
         } catch (const ArgumentError& e) {
             throwResultError(L, top, e);
         }
