@@ -1,8 +1,12 @@
 // Host-to-script call cost beside a raw lua_pcall of the same Lua function in the same state.
 // Each path is timed as the benchmark writes it (arguments made once) and as a call site
 // writes it (arguments and the table's data made per call). Read each figure against
-// BM_RawLuaPcall: the typed call should stay within 1.2x of raw. An event dispatch to N
-// script listeners reads against BM_RawLuaPcallListeners (per_listener).
+// BM_RawLuaPcall: the typed call should stay within 1.2x of raw. Calls that keep the script's
+// traceback read against BM_RawLuaPcallWithHandler, the core's two forms among them: a bound
+// method read for one result (BM_BoundMethodAsCallSite) and a table slot's method call with
+// no result, as behaviours and modules make it (BM_ScriptTableSlotInvoke); both should stay
+// within 1.2x of it. An event dispatch to N script listeners reads against
+// BM_RawLuaPcallListeners (per_listener).
 
 #include <benchmark/benchmark.h>
 
