@@ -1,12 +1,16 @@
 // Host-to-script call cost beside a raw lua_pcall of the same Lua function in the same state.
 // Each path is timed as the benchmark writes it (arguments made once) and as a call site
 // writes it (arguments and the table's data made per call). Read each figure against
-// BM_RawLuaPcall: the typed call should stay within 1.2x of raw. An event dispatch to N
-// script listeners reads against BM_RawLuaPcallListeners (per_listener), aiming at 1.3x for
-// 10 and 100 listeners; BM_RawLuaPcallListenersReadingResults is the part of that gap that
-// lies in LuaJIT (handler and results wanted), the rest is the post's own work. Pin it to
-// one core and read the medians of interleaved repetitions: LuaJIT's traces make single runs
-// of these loops swing by up to 2x.
+// BM_RawLuaPcall: the typed call should stay within 1.2x of raw. Calls that keep the script's
+// traceback read against BM_RawLuaPcallWithHandler, the core's two forms among them: a bound
+// method read for one result (BM_BoundMethodAsCallSite) and a table slot's method call with
+// no result, as behaviours and modules make it (BM_ScriptTableSlotInvoke); both should stay
+// within 1.2x of it. An event dispatch to N script listeners reads against
+// BM_RawLuaPcallListeners (per_listener), aiming at 1.3x for 10 and 100 listeners;
+// BM_RawLuaPcallListenersReadingResults is the part of that gap that lies in LuaJIT (handler
+// and results wanted), the rest is the post's own work. Pin it to one core and read the
+// medians of interleaved repetitions: LuaJIT's traces make single runs of these loops swing
+// by up to 2x.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +18,7 @@
 #include "core/config.h"
 #include "core/event_manager.h"
 #include "core/module.h"
+#include "core/script_table_slot.h"
 #include "lua/bound_call.h"
 #include "lua/call.h"
 #include "lua/state.h"
@@ -123,6 +128,20 @@ void BM_BoundMethodAsCallSite(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_BoundMethodAsCallSite);
+
+// What the core's call sites write (a behaviour's trigger, a module's message): the table's
+// slot calls a method by name, bound on first use, no result read.
+void BM_ScriptTableSlotInvoke(benchmark::State& st) {
+    Fixture f;
+    orn::ScriptTableSlot slot;
+    slot.mScriptTable = f.table;
+    static const std::string kOnHit = "onHit";
+    for (auto _ : st) {
+        const orn::Value args[] = {orn::Value(1)};
+        slot.invoke(kOnHit, args);
+    }
+}
+BENCHMARK(BM_ScriptTableSlotInvoke);
 
 // A dispatch loop: the handler pushed once for a batch of calls.
 void BM_BoundCallBatch(benchmark::State& st) {

@@ -11,10 +11,8 @@ BoundCall::BoundCall(Ref function, Ref self) : function_(std::move(function)), s
     hasSelf_ = self_.valid();
 }
 
-void BoundCall::throwResultError(lua_State* L, int top, const ArgumentError& error) {
-    std::string message = std::string("bad script call result (") + error.what() + ")";
-    lua_settop(L, top);
-    throw Error(std::move(message));
+void BoundCall::throwResultError(const ArgumentError& error) {
+    throw Error(std::string("bad script call result (") + error.what() + ")");
 }
 
 }  // namespace orn::lua

@@ -93,12 +93,11 @@ public:
     R call(const A&... args) const {
         lua_State* L = function_.state();  // null when not valid: one look for both
         if (!L) return R();
-        const int top = lua_gettop(L);
         reserveStack(L, static_cast<int>(sizeof...(A)));
         lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
         pushCallee(L);
         (Stack<A>::push(L, args), ...);
-        return finish<R>(L, top, top + 1, static_cast<int>(sizeof...(A)));
+        return finishAboveOwnHandler<R>(L, static_cast<int>(sizeof...(A)));
     }
 
     // The same with the handler of `handler` (same state, still on the stack).
@@ -110,7 +109,7 @@ public:
         handler.reserveCall(top, static_cast<int>(sizeof...(A)));
         pushCallee(L);
         (Stack<A>::push(L, args), ...);
-        return finish<R>(L, top, handler.index(), static_cast<int>(sizeof...(A)));
+        return finish<R>(L, handler.index(), static_cast<int>(sizeof...(A)), 0);
     }
 
     // The elements of `args` (any sized range) as the arguments, each through Stack<element>.
@@ -118,13 +117,12 @@ public:
     R callEach(const Range& args) const {
         lua_State* L = function_.state();  // null when not valid: one look for both
         if (!L) return R();
-        const int top = lua_gettop(L);
         const int count = static_cast<int>(std::size(args));
         reserveStack(L, count);
         lua_rawgeti(L, LUA_REGISTRYINDEX, handler_);
         pushCallee(L);
         for (const auto& arg : args) Stack<std::remove_cvref_t<decltype(arg)>>::push(L, arg);
-        return finish<R>(L, top, top + 1, count);
+        return finishAboveOwnHandler<R>(L, count);
     }
 
     // The elements of each range in `parts` (a range of ranges) one after another, with the
@@ -208,29 +206,44 @@ private:
         return true;
     }
 
-    // Runs the call pushed above the handler at `handler` and puts the top back to `top`.
+    // Runs the call of `count` arguments pushed with the handler at `handler` and takes
+    // everything it left off the stack, and the `own` slots it found below the callee too.
+    // The top is put back relative to where the call leaves it, so no lua_gettop is needed
+    // before the call.
     template <class R>
-    R finish(lua_State* L, int top, int handler, int count) const {
+    R finish(lua_State* L, int handler, int count, int own) const {
         constexpr bool kVoid = std::is_void_v<R>;
-        if (protectedCall(L, count + (hasSelf_ ? 1 : 0), kVoid ? 0 : 1, handler) != 0) throwCallError(L, top);
+        if (protectedCall(L, count + (hasSelf_ ? 1 : 0), kVoid ? 0 : 1, handler) != 0)
+            throwCallError(L, -1 - own);  // the error value is popped first
         if constexpr (kVoid) {
-            lua_settop(L, top);
+            if (own > 0) lua_settop(L, -1 - own);
         } else {
-            return readResult<R>(L, -1, top);
+            return readResult<R>(L, -1, -2 - own);
         }
     }
+    // The same with the handler pushed just below the callee (by this call).
+    template <class R>
+    R finishAboveOwnHandler(lua_State* L, int count) const {
+        return finish<R>(L, -(count + (hasSelf_ ? 1 : 0) + 2), count, 1);
+    }
 
+    // Puts the top back when the result has been read (or its read failed).
+    struct TopReset {
+        lua_State* L;
+        int top;
+        ~TopReset() { lua_settop(L, top); }
+    };
+    // The result is made straight in the caller's slot (no move of R), the top put back after.
     template <class R>
     static R readResult(lua_State* L, int index, int top) {
         try {
-            R result = Stack<R>::check(L, index);
-            lua_settop(L, top);
-            return result;
+            const TopReset reset{L, top};
+            return Stack<R>::check(L, index);
         } catch (const ArgumentError& e) {
-            throwResultError(L, top, e);
+            throwResultError(e);  // the guard has put the top back
         }
     }
-    [[noreturn]] static void throwResultError(lua_State* L, int top, const ArgumentError& error);
+    [[noreturn]] static void throwResultError(const ArgumentError& error);
 
     Ref function_;
     Ref self_;

@@ -21,7 +21,12 @@ void pushValue(lua_State* L, const Value& value);
 Value valueAt(lua_State* L, int idx);
 // A Lua number as a value: an integer when it has an integral value that a double holds exactly.
 inline Value numberValue(double d) {
-    if (std::trunc(d) == d && std::fabs(d) <= double(lua::kMaxExactInteger)) return Value(int64_t(d));
+    // In range first (NaN is not): only then is the conversion defined. One round trip
+    // through int64 is cheaper than std::trunc without SSE4.1.
+    if (std::fabs(d) <= double(lua::kMaxExactInteger)) {
+        const auto i = static_cast<int64_t>(d);
+        if (static_cast<double>(i) == d) return Value(i);
+    }
     return Value(d);
 }
 // The values from stack slot `from` to the top.

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -243,6 +245,40 @@ TEST_F(ScriptHostTest, BoundMethodsCallTheTableFirstAndFollowItsChanges) {
     module->onReset();
     EXPECT_EQ(run("return game.reset"), Values{Value(true)}) << "a method added later is found";
     module->unregister();
+}
+
+TEST_F(ScriptHostTest, ABoundMethodsNumberResultIsAnIntegerExactlyWhenItHoldsOne) {
+    writeLoose("Main.lua", R"lua(
+        game = {}
+        function game:number(text) return assert(loadstring("return " .. text))() end
+    )lua");
+    ASSERT_TRUE(boot());
+    auto table = scripts()->getGlobalTable("game");
+    ASSERT_TRUE(table);
+    BoundMethodPtr number = table->bindMethod("number");
+    const struct {
+        const char* text;
+        Value expected;
+    } cases[] = {{"7", Value(7)},
+                 {"-1.5", Value(-1.5)},
+                 {"2^53", Value(int64_t{1} << 53)},
+                 {"-2^53", Value(-(int64_t{1} << 53))},
+                 {"2^53 + 2", Value(9007199254740994.0)},
+                 {"-0.0", Value(0)},
+                 {"1e300", Value(1e300)},
+                 {"-1e300", Value(-1e300)},
+                 {"math.huge", Value(HUGE_VAL)}};
+    const int top = lua_gettop(L());
+    for (const auto& c : cases) {
+        const Value args[] = {Value(c.text)};
+        const Value got = number->invokeForResult(args);
+        EXPECT_EQ(got.kind(), c.expected.kind()) << c.text;
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+    const Value nan[] = {Value("0/0")};
+    const Value got = number->invokeForResult(nan);
+    EXPECT_TRUE(got.kind() == Value::Kind::Number && std::isnan(got.asNumber())) << "NaN stays a number";
+    EXPECT_EQ(lua_gettop(L()), top);
 }
 
 TEST_F(ScriptHostTest, AScriptErrorInAHostCallReachesTheCallerAndLeavesTheStackAsItWas) {

@@ -68,8 +68,18 @@ function T.every_road_back_into_the_scripts_is_bounded()
         module:attachScript(F.OrnTable(tbl), false)
         return pcall(module.callMethod, module, "deeper", { module:getData(), 1 })
     end
+    -- A module's message goes through the table's bound method.
+    roads.boundMethod = function(depth)
+        local tbl = {}
+        function tbl:onMessage(n)
+            depth.n = n
+            if n < kRunaway then module:onMessage({ n + 1 }) end
+        end
+        module:attachScript(F.OrnTable(tbl), false)
+        return pcall(module.onMessage, module, { 1 })
+    end
 
-    for _, name in ipairs({ "delegate", "func", "event", "doString", "moduleMethod" }) do
+    for _, name in ipairs({ "delegate", "func", "event", "doString", "moduleMethod", "boundMethod" }) do
         local depth = { n = 0 }
         local ok, message = roads[name](depth)
         expectBounded(name, depth.n, ok, message)
