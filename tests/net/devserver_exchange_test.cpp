@@ -43,7 +43,9 @@ protected:
     // Boots the client script against `server`, its generator seeded with `clientSeed`, and
     // steps frames until the exchange ends or the devserver drops the client.
     void play(app::DevserverGame& server, uint64_t clientSeed) {
-        writeLoose("Main.lua", readSource(fs::path(ORN_SOURCE_DIR) / "tests/lua/net/devserver_client.lua"));
+        const fs::path scripts = fs::path(ORN_SOURCE_DIR) / "tests/lua/net";
+        writeLoose("Main.lua", readSource(scripts / "devserver_client.lua"));
+        writeLoose("devserver_connection.lua", readSource(scripts / "devserver_connection.lua"));
         writeLoose("devserver_endpoint.lua",
                    "return {port = " + std::to_string(server.port()) + ", seed = " + std::to_string(clientSeed) + "}");
         ASSERT_TRUE(boot());

@@ -21,6 +21,7 @@ port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 
 
 mkdir "$work/src"
 cp "$source_dir/tests/lua/net/devserver_client.lua" "$work/src/Main.lua"
+cp "$source_dir/tests/lua/net/devserver_connection.lua" "$work/src/"
 echo "return {port = $port, seed = 4242, quit = true}" > "$work/src/devserver_endpoint.lua"
 "$orn" pack-scripts "$work/src" "$work/game" > /dev/null
 code=0

@@ -1,11 +1,12 @@
 -- A burst against `orn devserver` (echoing everything but message 1): 3000 messages sent in
 -- one frame come back as one burst, many receives long. Every one must reach
 -- OnNetworkReceived once and in the order sent, and a message the script keeps must stay
--- whole after the receive that brought it has been reused. The module "devserver_endpoint"
--- gives {port = N, seed = S}; the run quits with 0 when all holds, 1 otherwise.
+-- whole after the receive that brought it has been reused. The modules "devserver_endpoint"
+-- ({port = N, seed = S}) and "devserver_connection" go beside it; the run quits with 0 when
+-- all holds, 1 otherwise.
 
 local F = OrnFramework
-local endpoint = require("devserver_endpoint")
+local connect = require("devserver_connection")
 local count = 3000
 local received, misplaced, kept = 0, 0, nil
 
@@ -30,21 +31,12 @@ function OnNetworkReceived(bytes)
 end
 
 function Main()
-    local net = F.OrnNetwork()
-    assert(net:register("game"))
-    net.mUseRandomHead = true
-    net:SetCheckIdSeed(endpoint.seed)
-    net:attachScript({
-        onConnectOK = function(self)
-            for i = 0, count - 1 do
-                local message = F.OrnScriptNetMessage.create(9)
-                message:writeInt(i)
-                message:writeString("burst")
-                net:send(message:getBuffer())
-            end
-        end,
-        onConnectError = function(self) finish(false, "connect error: " .. net.mErrorMsg) end,
-        onConnectLost = function(self) finish(false, "connection lost: " .. net.mErrorMsg) end,
-    }, false)
-    net:connectServer("127.0.0.1", endpoint.port)
+    connect(function(net)
+        for i = 0, count - 1 do
+            local message = F.OrnScriptNetMessage.create(9)
+            message:writeInt(i)
+            message:writeString("burst")
+            net:send(message:getBuffer())
+        end
+    end, function(text) finish(false, text) end)
 end

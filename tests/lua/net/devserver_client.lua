@@ -1,5 +1,5 @@
--- A game client against `orn devserver`: connects to the game endpoint named by the module
--- "devserver_endpoint" ({port = N, seed = S, quit = bool}), sends two messages with check
+-- A game client against `orn devserver`: connects (the module "devserver_connection") to the
+-- game endpoint named by the module "devserver_endpoint" ({port = N, seed = S, quit = bool}), sends two messages with check
 -- ids drawn from the shared generator and checks the replies the devserver's table gives:
 -- id 1 is answered with message 2 carrying CA FE, anything else is echoed.
 -- exchange.done turns true when both replies came back; with quit set the run ends with
@@ -7,6 +7,7 @@
 
 local F = OrnFramework
 local endpoint = require("devserver_endpoint")
+local connect = require("devserver_connection")
 
 exchange = { done = false, failures = {}, replies = 0 }
 
@@ -42,24 +43,16 @@ end
 
 function Main()
     F.OrnConfig.isDebugNetWorkInDeep = false
-    local net = F.OrnNetwork()
-    assert(net:register("game"))
-    net.mUseRandomHead = true
-    net:SetCheckIdSeed(endpoint.seed)
-    net:attachScript({
-        onConnectOK = function(self)
-            local first = F.OrnScriptNetMessage.create(1)
-            first:writeInt(42)
-            net:send(first:getBuffer())
-            local second = F.OrnScriptNetMessage.create(7)
-            second:writeString("hello")
-            second:writeInt(-2)
-            net:send(second:getBuffer())
-        end,
-        onConnectError = function(self)
-            check(false, "connect error: " .. net.mErrorMsg)
-            finish()
-        end,
-    }, false)
-    net:connectServer("127.0.0.1", endpoint.port)
+    connect(function(net)
+        local first = F.OrnScriptNetMessage.create(1)
+        first:writeInt(42)
+        net:send(first:getBuffer())
+        local second = F.OrnScriptNetMessage.create(7)
+        second:writeString("hello")
+        second:writeInt(-2)
+        net:send(second:getBuffer())
+    end, function(text)
+        check(false, text)
+        finish()
+    end)
 end
