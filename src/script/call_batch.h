@@ -2,9 +2,7 @@
 // The script host's batch for a loop of calls: the traceback handler pushed once onto the
 // state's stack, popped when the loop ends.
 
-#include <cstddef>
 #include <typeinfo>
-#include <vector>
 
 #include "core/script_references.h"
 #include "lua/bound_call.h"
@@ -28,11 +26,6 @@ public:
     // extras go straight onto the stack, and a boolean first result is read off it. What each
     // listener calls is kept beside the list and rebuilt when OrnCallbackChanges moved.
     size_t walkListeners(OrnEventList& list, size_t from, size_t count, std::span<const Value> parms) override;
-
-    // Every post of an event opens one: a free list of the thread's spent ones spares the
-    // heap a round trip per post. A batch always ends on the thread that opened it.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* spent, std::size_t size) noexcept;
 
 private:
     lua::ErrorHandlerScope mHandler;
