@@ -82,13 +82,15 @@ ListenerCalls& cacheOf(OrnEventList& list) {
 // handler.
 class PostedArguments {
 public:
-    PostedArguments(lua_State* L, std::span<const Value> parms)
+    // `handler`: the batch's handler slot, room for kRunRoom values reserved above it.
+    PostedArguments(lua_State* L, int handler, std::span<const Value> parms)
         : L_(L), parms_(parms), base_(lua_gettop(L)), typed_(parms.size() <= kTyped) {
         if (!typed_) return;
         // Room for the values and a call of theirs with its function and up to kBatchArguments
         // more; lua_checkstack's limit holds for the rest of this C frame (see
-        // lua::ErrorHandlerScope).
-        lua::reserveStack(L, 2 * count() + 1 + lua::kBatchArguments);
+        // lua::ErrorHandlerScope), so a run that starts at the handler finds it reserved.
+        static_assert(2 * static_cast<int>(kTyped) + 1 + lua::kBatchArguments <= LuaCallBatch::kRunRoom);
+        if (base_ != handler) lua::reserveStack(L, 2 * count() + 1 + lua::kBatchArguments);
         for (size_t i = 0; i < parms.size(); ++i) values_[i] = typedOf(parms[i]);
     }
     ~PostedArguments() { lua_settop(L_, base_); }
@@ -162,7 +164,7 @@ size_t LuaCallBatch::walkListeners(OrnEventList& list, size_t from, size_t count
     ListenerCalls& cache = cacheOf(list);
     if (!cache.current(L) || cache.calls.size() != list.listeners.size())
         cache.rebuild(list.listeners, L, lua::Ref(L, mHandler.index()));
-    const PostedArguments posted(L, parms);
+    const PostedArguments posted(L, mHandler.index(), parms);
     const int top = lua_gettop(L);
     ListenerCall looked;
     for (size_t i = from; i < count; ++i) {

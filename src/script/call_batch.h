@@ -11,7 +11,8 @@ namespace orn {
 
 class LuaCallBatch final : public IOrnCallBatch {
 public:
-    explicit LuaCallBatch(const lua::BoundCall& call) : mHandler(call.state(), call.handlerSlot()) {}
+    // Room for a run's posted values and a call of theirs (see walkListeners) is reserved here.
+    explicit LuaCallBatch(const lua::BoundCall& call) : mHandler(call.state(), call.handlerSlot(), kRunRoom) {}
 
     // The handler for a call in state L; null when this batch belongs to another state.
     static const lua::ErrorHandlerScope* handlerFor(IOrnCallBatch* batch, lua_State* L) {
@@ -26,6 +27,10 @@ public:
     // extras go straight onto the stack, and a boolean first result is read off it. What each
     // listener calls is kept beside the list and rebuilt when OrnCallbackChanges moved.
     size_t walkListeners(OrnEventList& list, size_t from, size_t count, std::span<const Value> parms) override;
+
+    // A run of listeners pushes up to kBatchArguments posted values, then the function, its
+    // bound values and the posted ones again for each call.
+    static constexpr int kRunRoom = 3 * lua::kBatchArguments + 1;
 
 private:
     lua::ErrorHandlerScope mHandler;
