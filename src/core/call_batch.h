@@ -23,6 +23,12 @@ public:
         return mBatch;
     }
 
+    // The same for listener `index` of the list `cache` is kept beside (see IOrnListenerCache).
+    IOrnCallBatch* forListener(IOrnListenerCache& cache, size_t index) {
+        if (!mBatch) mBatch = cache.openCallBatch(mRoom, index);
+        return mBatch;
+    }
+
     // The batch opened so far; null before the loop's first script call.
     IOrnCallBatch* opened() const { return mBatch; }
 

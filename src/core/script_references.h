@@ -53,6 +53,10 @@ struct OrnCallBatchRoom {
 class IOrnListenerCache {
 public:
     virtual ~IOrnListenerCache() = default;
+    // A batch for a walk that reaches listener `index` of the list, made in `room` from what
+    // the cache kept (no look at the listener, its delegate or its function); null when the
+    // cache is out of date or that listener is no script call of its own.
+    virtual IOrnCallBatch* openCallBatch(OrnCallBatchRoom& room, size_t index) = 0;
 };
 
 // Counts the changes that can alter what an event walk calls: a list's contents, a listener's

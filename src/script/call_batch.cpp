@@ -1,6 +1,7 @@
 #include "script/call_batch.h"
 
 #include <array>
+#include <new>
 #include <vector>
 
 #include "core/event_manager.h"
@@ -58,12 +59,21 @@ public:
         finishes = OrnListenerFinishes::count;
         state = stateOf.stateHandle();
         builtFor = L;
+        handlerSlot = lua::errorHandlerIndex(L);
+    }
+
+    IOrnCallBatch* openCallBatch(OrnCallBatchRoom& room, size_t index) override {
+        if (!builtFor || !current(builtFor) || index >= calls.size() || calls[index].kind != ListenerCall::Kind::Call)
+            return nullptr;
+        static_assert(sizeof(LuaCallBatch) <= sizeof(room.bytes) && alignof(LuaCallBatch) <= alignof(OrnCallBatchRoom));
+        return new (room.bytes) LuaCallBatch(builtFor, handlerSlot);
     }
 
     uint64_t changes = 0;
     // OrnListenerFinishes::count at the rebuild: the calls of finished listeners are Skip.
     uint64_t finishes = 0;
     lua_State* builtFor = nullptr;
+    int handlerSlot = LUA_NOREF;  // builtFor's traceback handler
     std::shared_ptr<lua_State* const> state;
     std::vector<ListenerCall> calls;
 };

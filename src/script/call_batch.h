@@ -12,7 +12,9 @@ namespace orn {
 class LuaCallBatch final : public IOrnCallBatch {
 public:
     // Room for a run's posted values and a call of theirs (see walkListeners) is reserved here.
-    explicit LuaCallBatch(const lua::BoundCall& call) : mHandler(call.state(), call.handlerSlot(), kRunRoom) {}
+    explicit LuaCallBatch(const lua::BoundCall& call) : LuaCallBatch(call.state(), call.handlerSlot()) {}
+    // For the state L with its traceback handler at registry slot `handlerSlot`.
+    LuaCallBatch(lua_State* L, int handlerSlot) : mHandler(L, handlerSlot, kRunRoom) {}
 
     // The handler for a call in state L; null when this batch belongs to another state.
     static const lua::ErrorHandlerScope* handlerFor(IOrnCallBatch* batch, lua_State* L) {
