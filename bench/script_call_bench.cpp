@@ -8,7 +8,8 @@
 // within 1.2x of it. An event dispatch to N script listeners reads against
 // BM_RawLuaPcallListeners (per_listener), aiming at 1.3x for 10 and 100 listeners;
 // BM_RawLuaPcallListenersReadingResults is the part of that gap that lies in LuaJIT (handler
-// and results wanted), the rest is the post's own work. Pin it to one core and read the
+// and results wanted: the same traces run, but longer), the rest is the post's own work; at
+// one listener that is mostly the post's fixed cost (its lists, the batch and the handler). Pin it to one core and read the
 // medians of interleaved repetitions: LuaJIT's traces make single runs of these loops swing
 // by up to 2x.
 

@@ -53,9 +53,12 @@ OrnEventList* postedList(int32_t id) {
 
 // The script host's fast path for the walk once a script call opened the batch (or this
 // listener's function opens it); null when the listener has no script function to open one with.
-IOrnCallBatch* fastPath(OrnCallBatch& batch, const OrnEventListener& l) {
+IOrnCallBatch* fastPath(OrnCallBatch& batch, const OrnEventList& list, size_t index) {
     if (IOrnCallBatch* opened = batch.opened()) return opened;
-    const OrnDelegate* delegate = l.mDelegate.get();
+    // The list's cache, when up to date, opens it without a look at the listener.
+    if (list.cache)
+        if (IOrnCallBatch* opened = batch.forListener(*list.cache, index)) return opened;
+    const OrnDelegate* delegate = list.listeners[index]->mDelegate.get();
     if (!delegate || delegate->hostCall || !delegate->function) return nullptr;
     return batch.forCall(*delegate->function);
 }
@@ -140,7 +143,7 @@ void OrnEventManager::walk(OrnEventList& list, std::span<const Value> parms, Orn
         // Listeners added during the walk wait for the next dispatch.
         const size_t count = list.listeners.size();
         for (size_t i = 0; i < count; ++i) {
-            if (IOrnCallBatch* fast = fastPath(batch, *list.listeners[i])) {
+            if (IOrnCallBatch* fast = fastPath(batch, list, i)) {
                 i = fast->walkListeners(list, i, count, parms);
                 if (i == count) break;
             }

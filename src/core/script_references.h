@@ -2,6 +2,7 @@
 // The three references host code holds to script-side things. The core uses only these
 // interfaces; the script host implements them over Lua, tests implement them in C++.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -43,10 +44,19 @@ public:
     }
 };
 
+// Where an OrnCallBatch makes its script host's batch: in the loop's frame, not the heap.
+struct OrnCallBatchRoom {
+    alignas(std::max_align_t) std::byte bytes[32];
+};
+
 // What a call batch keeps beside an event list between posts (its listeners' calls, flattened).
 class IOrnListenerCache {
 public:
     virtual ~IOrnListenerCache() = default;
+    // A batch for a walk that reaches listener `index` of the list, made in `room` from what
+    // the cache kept (no look at the listener, its delegate or its function); null when the
+    // cache is out of date or that listener is no script call of its own.
+    virtual IOrnCallBatch* openCallBatch(OrnCallBatchRoom& room, size_t index) = 0;
 };
 
 // Counts the changes that can alter what an event walk calls: a list's contents, a listener's
@@ -70,9 +80,9 @@ public:
     // returned nothing (a nil result is a result). `batch` may come from another function
     // and is ignored when it does not fit this one. This default goes through call().
     virtual std::optional<Value> callFirst(ArgParts parts, IOrnCallBatch* batch = nullptr);
-    // A batch for a loop of calls to functions of this one's script state; null when there
-    // is nothing to share.
-    virtual std::unique_ptr<IOrnCallBatch> openCallBatch() { return nullptr; }
+    // A batch for a loop of calls to functions of this one's script state, made in `room`
+    // (the loop's own, so opening one allocates nothing); null when there is nothing to share.
+    virtual IOrnCallBatch* openCallBatch(OrnCallBatchRoom& /*room*/) { return nullptr; }
     // The function run as a routine: each step resumes it as a coroutine (started with `p`)
     // until it returns. Null when there is no function or the script host runs none.
     virtual std::shared_ptr<engine::RoutineSource> asRoutine(const Values& p) { return nullptr; }

@@ -57,6 +57,13 @@ public:
         lua_rawgeti(L, LUA_REGISTRYINDEX, handlerSlot);
         index_ = lua_gettop(L);
     }
+    // The same with room for `room` values above the handler (at least kBatchArguments), for a
+    // batch that pushes more than its calls before them: one lua_checkstack for all of it.
+    ErrorHandlerScope(lua_State* L, int handlerSlot, int room) : L_(L) {
+        reserveStack(L, room + 1);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handlerSlot);
+        index_ = lua_gettop(L);
+    }
     ~ErrorHandlerScope() { lua_settop(L_, index_ - 1); }
     ErrorHandlerScope(const ErrorHandlerScope&) = delete;
     ErrorHandlerScope& operator=(const ErrorHandlerScope&) = delete;

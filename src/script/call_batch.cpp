@@ -12,23 +12,6 @@ namespace orn {
 
 namespace {
 
-constexpr std::size_t kKeptBatches = 8;
-
-// Spent batches of this thread, kept for the next posts; a few at most (posts nest shallowly).
-struct SpentBatches {
-    std::vector<void*> blocks;
-    SpentBatches() { blocks.reserve(kKeptBatches); }
-    ~SpentBatches() {
-        for (void* block : blocks) ::operator delete(block);
-    }
-};
-
-thread_local SpentBatches spent;
-
-}  // namespace
-
-namespace {
-
 // One listener of a list as the fast walk calls it.
 struct ListenerCall {
     enum class Kind : uint8_t { Skip, Call, Generic };
@@ -76,12 +59,21 @@ public:
         finishes = OrnListenerFinishes::count;
         state = stateOf.stateHandle();
         builtFor = L;
+        handlerSlot = lua::errorHandlerIndex(L);
+    }
+
+    IOrnCallBatch* openCallBatch(OrnCallBatchRoom& room, size_t index) override {
+        if (!builtFor || !current(builtFor) || index >= calls.size() || calls[index].kind != ListenerCall::Kind::Call)
+            return nullptr;
+        static_assert(sizeof(LuaCallBatch) <= sizeof(room.bytes) && alignof(LuaCallBatch) <= alignof(OrnCallBatchRoom));
+        return new (room.bytes) LuaCallBatch(builtFor, handlerSlot);
     }
 
     uint64_t changes = 0;
     // OrnListenerFinishes::count at the rebuild: the calls of finished listeners are Skip.
     uint64_t finishes = 0;
     lua_State* builtFor = nullptr;
+    int handlerSlot = LUA_NOREF;  // builtFor's traceback handler
     std::shared_ptr<lua_State* const> state;
     std::vector<ListenerCall> calls;
 };
@@ -100,13 +92,15 @@ ListenerCalls& cacheOf(OrnEventList& list) {
 // handler.
 class PostedArguments {
 public:
-    PostedArguments(lua_State* L, std::span<const Value> parms)
+    // `handler`: the batch's handler slot, room for kRunRoom values reserved above it.
+    PostedArguments(lua_State* L, int handler, std::span<const Value> parms)
         : L_(L), parms_(parms), base_(lua_gettop(L)), typed_(parms.size() <= kTyped) {
         if (!typed_) return;
         // Room for the values and a call of theirs with its function and up to kBatchArguments
         // more; lua_checkstack's limit holds for the rest of this C frame (see
-        // lua::ErrorHandlerScope).
-        lua::reserveStack(L, 2 * count() + 1 + lua::kBatchArguments);
+        // lua::ErrorHandlerScope), so a run that starts at the handler finds it reserved.
+        static_assert(2 * static_cast<int>(kTyped) + 1 + lua::kBatchArguments <= LuaCallBatch::kRunRoom);
+        if (base_ != handler) lua::reserveStack(L, 2 * count() + 1 + lua::kBatchArguments);
         for (size_t i = 0; i < parms.size(); ++i) values_[i] = typedOf(parms[i]);
     }
     ~PostedArguments() { lua_settop(L_, base_); }
@@ -180,7 +174,7 @@ size_t LuaCallBatch::walkListeners(OrnEventList& list, size_t from, size_t count
     ListenerCalls& cache = cacheOf(list);
     if (!cache.current(L) || cache.calls.size() != list.listeners.size())
         cache.rebuild(list.listeners, L, lua::Ref(L, mHandler.index()));
-    const PostedArguments posted(L, parms);
+    const PostedArguments posted(L, mHandler.index(), parms);
     const int top = lua_gettop(L);
     ListenerCall looked;
     for (size_t i = from; i < count; ++i) {
@@ -216,23 +210,6 @@ size_t LuaCallBatch::walkListeners(OrnEventList& list, size_t from, size_t count
         if (l.isDone()) l.done();
     }
     return count;
-}
-
-void* LuaCallBatch::operator new(std::size_t size) {
-    if (size == sizeof(LuaCallBatch) && !spent.blocks.empty()) {
-        void* block = spent.blocks.back();
-        spent.blocks.pop_back();
-        return block;
-    }
-    return ::operator new(size);
-}
-
-void LuaCallBatch::operator delete(void* block, std::size_t size) noexcept {
-    if (size == sizeof(LuaCallBatch) && spent.blocks.size() < kKeptBatches) {
-        spent.blocks.push_back(block);  // within the reserved room: no allocation
-        return;
-    }
-    ::operator delete(block);
 }
 
 }  // namespace orn

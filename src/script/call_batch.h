@@ -2,9 +2,7 @@
 // The script host's batch for a loop of calls: the traceback handler pushed once onto the
 // state's stack, popped when the loop ends.
 
-#include <cstddef>
 #include <typeinfo>
-#include <vector>
 
 #include "core/script_references.h"
 #include "lua/bound_call.h"
@@ -13,7 +11,10 @@ namespace orn {
 
 class LuaCallBatch final : public IOrnCallBatch {
 public:
-    explicit LuaCallBatch(const lua::BoundCall& call) : mHandler(call.state(), call.handlerSlot()) {}
+    // Room for a run's posted values and a call of theirs (see walkListeners) is reserved here.
+    explicit LuaCallBatch(const lua::BoundCall& call) : LuaCallBatch(call.state(), call.handlerSlot()) {}
+    // For the state L with its traceback handler at registry slot `handlerSlot`.
+    LuaCallBatch(lua_State* L, int handlerSlot) : mHandler(L, handlerSlot, kRunRoom) {}
 
     // The handler for a call in state L; null when this batch belongs to another state.
     static const lua::ErrorHandlerScope* handlerFor(IOrnCallBatch* batch, lua_State* L) {
@@ -29,10 +30,9 @@ public:
     // listener calls is kept beside the list and rebuilt when OrnCallbackChanges moved.
     size_t walkListeners(OrnEventList& list, size_t from, size_t count, std::span<const Value> parms) override;
 
-    // Every post of an event opens one: a free list of the thread's spent ones spares the
-    // heap a round trip per post. A batch always ends on the thread that opened it.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* spent, std::size_t size) noexcept;
+    // A run of listeners pushes up to kBatchArguments posted values, then the function, its
+    // bound values and the posted ones again for each call.
+    static constexpr int kRunRoom = 3 * lua::kBatchArguments + 1;
 
 private:
     lua::ErrorHandlerScope mHandler;

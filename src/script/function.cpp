@@ -51,9 +51,10 @@ std::optional<Value> OrnFunction::callFirst(ArgParts parts, IOrnCallBatch* batch
     return bound->callFirstOfParts<Value>(LuaCallBatch::handlerFor(batch, bound->state()), parts);
 }
 
-std::unique_ptr<IOrnCallBatch> OrnFunction::openCallBatch() {
+IOrnCallBatch* OrnFunction::openCallBatch(OrnCallBatchRoom& room) {
+    static_assert(sizeof(LuaCallBatch) <= sizeof(room.bytes) && alignof(LuaCallBatch) <= alignof(OrnCallBatchRoom));
     const lua::BoundCall* bound = boundCall();
-    return bound ? std::make_unique<LuaCallBatch>(*bound) : nullptr;
+    return bound ? new (room.bytes) LuaCallBatch(*bound) : nullptr;
 }
 
 std::shared_ptr<engine::RoutineSource> OrnFunction::asRoutine(const Values& p) {

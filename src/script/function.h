@@ -28,7 +28,7 @@ public:
     CallResult call(const Values& p) override;
     // Through a typed call bound on first use; with a LuaCallBatch of the same state, its handler.
     std::optional<Value> callFirst(ArgParts parts, IOrnCallBatch* batch = nullptr) override;
-    std::unique_ptr<IOrnCallBatch> openCallBatch() override;
+    IOrnCallBatch* openCallBatch(OrnCallBatchRoom& room) override;
     // A LuaCoroutineRoutine of the function.
     std::shared_ptr<engine::RoutineSource> asRoutine(const Values& p) override;
     void clear() override {

@@ -1,6 +1,7 @@
 #include "core/event_manager.h"
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -231,9 +232,9 @@ public:
         mSeen.push_back(batch);
         return firstResult(mBody());
     }
-    std::unique_ptr<IOrnCallBatch> openCallBatch() override {
+    IOrnCallBatch* openCallBatch(OrnCallBatchRoom& room) override {
         ++mOpened;
-        return std::make_unique<Batch>(mOpen);
+        return new (room.bytes) Batch(mOpen);
     }
     void clear() override {}
 

@@ -425,6 +425,30 @@ TEST_F(ScriptHostTest, AWalkSplitIntoRunsGivesEveryListenerThePostedValues) {
     OrnEventManager::clear();
 }
 
+// A list's kept calls outlive the state they were made for: once it is closed, a post calls
+// nothing of it and touches it no more, and a listener of the host's state still hears it.
+TEST_F(ScriptHostTest, APostAfterTheListenersStateClosedCallsNothingOfIt) {
+    writeLoose("Main.lua", "heard = 0");
+    ASSERT_TRUE(boot());
+    auto other = std::make_optional<lua::State>();
+    lua::doString(other->get(), "heard = 0 function f() heard = heard + 1 end");
+    lua_getglobal(other->get(), "f");
+    const FunctionPtr otherFunction =
+        std::make_shared<OrnFunction>(std::make_shared<const lua::Ref>(lua::Ref::pop(other->get())));
+    constexpr int32_t kId = 511;
+    OrnEventManager::addListener(kId, "other", std::make_shared<OrnDelegate>(Values{Value(otherFunction)}));
+    OrnEventManager::postEvent(kId, {});
+    lua_getglobal(other->get(), "heard");
+    EXPECT_EQ(lua_tointeger(other->get(), -1), 1);
+    other.reset();
+    OrnEventManager::postEvent(kId, {});
+    OrnEventManager::addListener(kId, "host",
+                                 std::make_shared<OrnDelegate>(run("return function() heard = heard + 1 end")));
+    OrnEventManager::postEvent(kId, {});
+    EXPECT_EQ(run("return heard")[0].asNumber(), 1);
+    OrnEventManager::clear();
+}
+
 TEST_F(ScriptHostTest, BootFailsWhenTheMainScriptCannotRun) {
     struct Case {
         const char* name;
