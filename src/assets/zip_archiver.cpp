@@ -176,7 +176,12 @@ void OrnZipArchiver::onUpdate(float dtTime, float unscaleDtTime) {
     const auto view = unpack_tape::pass([this] {
         using V = unpack_tape::View;
         const float p = mTrdData ? mTrdData->process.load() : 0.0f;
-        if (mOutcome && mOutcome->failed.load(std::memory_order_acquire)) return V{V::Failed, p, 1};
+        if (mOutcome && mOutcome->failed.load(std::memory_order_acquire)) {
+            // Reported once the job reads as done, so a script that hears of the failure sees
+            // the job ended; until then nothing is reported, not even progress.
+            if (mTrdData && !mTrdData->isDone.load(std::memory_order_acquire)) return V{V::Running, 0, 1};
+            return V{V::Failed, p, 1};
+        }
         return V{mTrdData ? (p >= 1.0f ? V::Finished : V::Running) : V::None, p, 1};
     });
     if (view.state == unpack_tape::View::Failed && mOutcome->failed.exchange(false, std::memory_order_acquire)) {
