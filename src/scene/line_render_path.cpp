@@ -1,16 +1,13 @@
 #include "scene/line_render_path.h"
 
+#include "engine/scene/member_copy.h"
 #include "engine/scene/scene_object.h"
 
 namespace orn::scene {
 
 std::shared_ptr<engine::Object> LineRenderPath::copy() const {
-    auto made = std::make_shared<LineRenderPath>();
-    made->Target = Target;
-    made->Follow = Follow;
-    made->OffsetY = OffsetY;
-    made->LengthRatio = LengthRatio;
-    return made;
+    using L = LineRenderPath;
+    return engine::copyOfMembers(*this, &L::Target, &L::Follow, &L::OffsetY, &L::LengthRatio);
 }
 
 void LineRenderPath::awake() {

@@ -1,17 +1,13 @@
 #include "scene/orn_trigger_animation.h"
 
+#include "engine/scene/member_copy.h"
 #include "engine/time.h"
 
 namespace orn::scene {
 
 std::shared_ptr<engine::Object> OrnTriggerAnimation::copy() const {
-    auto made = std::make_shared<OrnTriggerAnimation>();
-    made->mRefreshTime = mRefreshTime;
-    made->animator = animator;
-    made->ani = ani;
-    made->srcAniName = srcAniName;
-    made->destAniName = destAniName;
-    return made;
+    using T = OrnTriggerAnimation;
+    return engine::copyOfMembers(*this, &T::mRefreshTime, &T::animator, &T::ani, &T::srcAniName, &T::destAniName);
 }
 
 void OrnTriggerAnimation::play(const std::string& name) {

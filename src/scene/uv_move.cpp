@@ -2,18 +2,15 @@
 
 #include <cmath>
 
+#include "engine/scene/member_copy.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time.h"
 
 namespace orn::scene {
 
 std::shared_ptr<engine::Object> UVMove::copy() const {
-    auto made = std::make_shared<UVMove>();
-    made->IsXScroll = IsXScroll;
-    made->IsYScroll = IsYScroll;
-    made->XScrollSpeed = XScrollSpeed;
-    made->YScrollSpeed = YScrollSpeed;
-    return made;
+    return engine::copyOfMembers(*this, &UVMove::IsXScroll, &UVMove::IsYScroll, &UVMove::XScrollSpeed,
+                                 &UVMove::YScrollSpeed);
 }
 
 void UVMove::awake() {

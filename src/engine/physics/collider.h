@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/member_copy.h"
 
 class btCollisionShape;
 
@@ -43,10 +44,9 @@ protected:
     // A new collider of the same class with the common settings and the given members copied.
     template <class T, class... Members>
     static std::shared_ptr<Object> copyWith(const T& from, Members T::*... members) {
-        auto made = std::make_shared<T>();
+        auto made = copyOfMembers(from, members...);
         made->enabled = from.enabled;
         made->isTrigger = from.isTrigger;
-        ((made.get()->*members = from.*members), ...);
         return made;
     }
     void attached() override;

@@ -1,15 +1,12 @@
 #include "engine/physics/rigid_body.h"
 
+#include "engine/scene/member_copy.h"
+
 namespace orn::engine {
 
 std::shared_ptr<Object> RigidBody::copy() const {
-    auto made = std::make_shared<RigidBody>();
-    made->mass = mass;
-    made->useGravity = useGravity;
-    made->isKinematic = isKinematic;
-    made->constraints = constraints;
-    made->velocity = velocity;
-    return made;
+    using R = RigidBody;
+    return copyOfMembers(*this, &R::mass, &R::useGravity, &R::isKinematic, &R::constraints, &R::velocity);
 }
 
 }  // namespace orn::engine

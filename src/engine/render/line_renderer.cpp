@@ -3,19 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/scene/member_copy.h"
 #include "engine/scene/transform.h"
 
 namespace orn::engine {
 
 std::shared_ptr<Object> LineRenderer::copy() const {
-    auto made = std::make_shared<LineRenderer>();
+    using L = LineRenderer;
+    auto made = copyOfMembers(*this, &L::positions_, &L::useWorldSpace, &L::startWidth, &L::endWidth, &L::startColor,
+                              &L::endColor);
     copySettingsTo(*made);
-    made->positions_ = positions_;
-    made->useWorldSpace = useWorldSpace;
-    made->startWidth = startWidth;
-    made->endWidth = endWidth;
-    made->startColor = startColor;
-    made->endColor = endColor;
     return made;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/member_copy.h"
 #include "engine/scene/transform.h"
 #include "engine/time.h"
 
@@ -18,18 +19,9 @@ constexpr double kCarrySlack = 1e-6;
 }  // namespace
 
 std::shared_ptr<Object> ParticleSystem::copy() const {
-    auto made = std::make_shared<ParticleSystem>();
-    made->duration = duration;
-    made->loop = loop;
-    made->playOnAwake = playOnAwake;
-    made->startLifetime = startLifetime;
-    made->startSpeed = startSpeed;
-    made->startSize = startSize;
-    made->simulationSpeed = simulationSpeed;
-    made->rateOverTime = rateOverTime;
-    made->maxParticles = maxParticles;
-    made->bursts = bursts;
-    return made;
+    using P = ParticleSystem;
+    return copyOfMembers(*this, &P::duration, &P::loop, &P::playOnAwake, &P::startLifetime, &P::startSpeed,
+                         &P::startSize, &P::simulationSpeed, &P::rateOverTime, &P::maxParticles, &P::bursts);
 }
 
 void ParticleSystem::play() {

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/scene/member_copy.h"
+
 namespace orn::engine {
 
 class Component;
@@ -53,9 +55,7 @@ public:
     // A new T holding the declared fields of `from`: the scene data a copy takes.
     template <class T>
     static std::shared_ptr<T> copyOf(const T& from) {
-        auto made = std::make_shared<T>();
-        std::apply([&](const auto&... f) { ((*made.*f.member = from.*f.member), ...); }, T::sceneFields());
-        return made;
+        return std::apply([&](const auto&... f) { return copyOfMembers(from, f.member...); }, T::sceneFields());
     }
 
     // JSON to member value; false when the value has another type.
