@@ -170,17 +170,6 @@ public:
         return true;
     }
 
-    // callKeepingFirst for a loop that keeps the function's registry slot itself (a function
-    // bound without self, of `handler`'s state).
-    template <class Parts>
-    static bool callSlotKeepingFirst(lua_State* L, int function, const ErrorHandlerScope& handler, const Parts& parts) {
-        const int top = lua_gettop(L);
-        const int count = countOf(parts);
-        handler.reserveCall(top, count);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, function);
-        pushParts(L, parts);
-        return keepFirst(L, top, handler.index(), count, top);
-    }
     int registrySlot() const noexcept { return function_.registryIndex(); }
     // The registry slot of the state's traceback handler, looked up at bind time.
     int handlerSlot() const noexcept { return handler_; }
